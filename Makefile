@@ -1,0 +1,47 @@
+# Front door: `make` builds, `make run` starts QUARLO, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DEPS_STAMP := $(BUILD)/.deps-ok
+
+.PHONY: all run test deps clean install
+
+all: $(BUILD)/quarlo
+
+# Debian packages the build and the tests need. Installed when run as root,
+# otherwise the one apt-get command is printed.
+PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux
+
+$(DEPS_STAMP):
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Missing packages. Run: sudo apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+	@mkdir -p $(BUILD) && touch $@
+
+deps: $(DEPS_STAMP)
+
+$(BUILD)/CMakeCache.txt: $(DEPS_STAMP) CMakeLists.txt
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(BUILD)/quarlo: $(BUILD)/CMakeCache.txt FORCE
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: $(BUILD)/quarlo
+	$(BUILD)/quarlo $(ARGS)
+
+test: $(BUILD)/quarlo
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: $(BUILD)/quarlo
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD)
+
+FORCE:

@@ -1,0 +1,31 @@
+#pragma once
+// DOS file names on a Linux file system, and the files opened through them.
+//
+// "\" and "/" both separate directories. A drive "X:" maps to the directory
+// in the environment variable QUARLO_DRIVE_X (the current directory when
+// unset). Existing files and directories are found whatever the case of
+// their names; a new file is created with the name as typed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::dos_files {
+
+// The Linux path for a DOS name (existing components matched without regard
+// to case). Throws HostError(kBadFileName) for an empty name.
+std::string ResolvePath(const std::string& dosName);
+// True when the name holds a character DOS refuses in file names.
+bool HasIllegalCharacter(const std::string& dosName);
+
+std::unique_ptr<File> OpenForReading(const std::string& dosName);
+std::unique_ptr<File> OpenForWriting(const std::string& dosName);
+std::unique_ptr<File> OpenRecordFile(const std::string& dosName);
+std::vector<std::string> ListFiles(const std::string& dosPattern);
+bool Exists(const std::string& dosName);
+// True when a DOS name (no directory) matches a DOS wildcard pattern.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+}  // namespace platform::dos_files

@@ -1,0 +1,105 @@
+#include "platform/host_base.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos_files.h"
+
+namespace platform {
+
+HostBase::HostBase() {
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+    video_[2 * i] = ' ';
+    video_[2 * i + 1] = 7;
+  }
+}
+
+void HostBase::BiosScroll(int function, int top, int left, int bottom, int right, int lines,
+                          int attribute) {
+  top = std::clamp(top, 0, kScreenRows - 1);
+  bottom = std::clamp(bottom, 0, kScreenRows - 1);
+  left = std::clamp(left, 0, kScreenColumns - 1);
+  right = std::clamp(right, 0, kScreenColumns - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  if (lines <= 0 || lines > height) lines = height;  // 0 blanks the window, as the BIOS does
+  const int width = (right - left + 1) * 2;
+  auto rowAt = [&](int r) { return video_.data() + r * 160 + left * 2; };
+  const bool up = function == 6;
+  if (up) {
+    for (int r = top; r + lines <= bottom; ++r) std::memmove(rowAt(r), rowAt(r + lines), width);
+    for (int r = bottom - lines + 1; r <= bottom; ++r)
+      for (int c = 0; c < width; c += 2) rowAt(r)[c] = ' ', rowAt(r)[c + 1] = attribute;
+  } else {
+    for (int r = bottom; r - lines >= top; --r) std::memmove(rowAt(r), rowAt(r - lines), width);
+    for (int r = top; r < top + lines; ++r)
+      for (int c = 0; c < width; c += 2) rowAt(r)[c] = ' ', rowAt(r)[c + 1] = attribute;
+  }
+  if (left == 0 && right == kScreenColumns - 1 && lines < height) OnScroll(top, bottom, lines, up);
+}
+
+void HostBase::Print(const std::string& text) {
+  for (unsigned char ch : text) {
+    const int offset = (cursorRow_ - 1) * 160 + (cursorColumn_ - 1) * 2;
+    video_[offset] = ch;
+    video_[offset + 1] = static_cast<std::uint8_t>(printAttribute());
+    if (cursorColumn_ < kScreenColumns) {
+      ++cursorColumn_;
+    } else if (cursorRow_ < kScreenRows - 1) {
+      cursorColumn_ = 1;
+      ++cursorRow_;
+    }
+    // On the message row the cursor stays in the last column.
+  }
+}
+
+void HostBase::PrintNewLine() {
+  cursorColumn_ = 1;
+  if (cursorRow_ < kScreenRows - 1) {
+    ++cursorRow_;
+  } else {
+    BiosScroll(6, 0, 0, kScreenRows - 2, kScreenColumns - 1, 1, printAttribute());
+    cursorRow_ = kScreenRows - 1;
+  }
+}
+
+void HostBase::SetColours(int foreground, int background, int border) {
+  foreground_ = foreground & 15;
+  background_ = background & 7;
+  border_ = border & 15;
+}
+
+void HostBase::ClearScreen() {
+  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+    video_[2 * i] = ' ';
+    video_[2 * i + 1] = static_cast<std::uint8_t>(printAttribute());
+  }
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+}
+
+void HostBase::Locate(int row, int column) {
+  cursorRow_ = std::clamp(row, 1, kScreenRows);
+  cursorColumn_ = std::clamp(column, 1, kScreenColumns);
+}
+
+void HostBase::SetCursorShape(int startLine, int endLine) {
+  cursorStart_ = startLine;
+  cursorEnd_ = endLine;
+}
+
+std::unique_ptr<File> HostBase::OpenForReading(const std::string& dosName) {
+  return dos_files::OpenForReading(dosName);
+}
+std::unique_ptr<File> HostBase::OpenForWriting(const std::string& dosName) {
+  return dos_files::OpenForWriting(dosName);
+}
+std::unique_ptr<File> HostBase::OpenRecordFile(const std::string& dosName) {
+  return dos_files::OpenRecordFile(dosName);
+}
+std::vector<std::string> HostBase::ListFiles(const std::string& dosPattern) {
+  return dos_files::ListFiles(dosPattern);
+}
+bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists(dosName); }
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The parts of a host that do not depend on how the screen is presented: the
+// cell array with the ordinary text output and the BIOS scroll, the cursor,
+// the keyboard status byte, and DOS-named files. The terminal and the scripted
+// host both derive from it, so both behave the same for the editor.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class HostBase : public Platform {
+ public:
+  HostBase();
+
+  std::uint8_t* VideoMemory() override { return video_.data(); }
+  void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
+                  int attribute) override;
+  void Print(const std::string& text) override;
+  void PrintNewLine() override;
+  void SetColours(int foreground, int background, int border) override;
+  void SetPrintForeground(int foreground) override { foreground_ = foreground & 15; }
+  void ClearScreen() override;
+  void Locate(int row, int column) override;
+  int CursorRow() const override { return cursorRow_; }
+  int CursorColumn() const override { return cursorColumn_; }
+  void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  void SetCursorShape(int startLine, int endLine) override;
+
+  std::uint8_t KeyboardFlags() override { return keyboardFlags_; }
+  void SetKeyboardFlags(std::uint8_t flags) override { keyboardFlags_ = flags; }
+
+  std::unique_ptr<File> OpenForReading(const std::string& dosName) override;
+  std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
+  std::unique_ptr<File> OpenRecordFile(const std::string& dosName) override;
+  std::vector<std::string> ListFiles(const std::string& dosPattern) override;
+  bool FileExists(const std::string& dosName) override;
+
+  // Presentation state, read by the front ends and by tests.
+  bool cursorVisible() const { return cursorVisible_; }
+  int cursorStartLine() const { return cursorStart_; }
+  int cursorEndLine() const { return cursorEnd_; }
+  int borderColour() const { return border_; }
+  int printAttribute() const { return (background_ & 7) * 16 + (foreground_ & 15); }
+
+ protected:
+  // Called when the BIOS scroll moved a whole-width band of rows, so a front
+  // end can scroll the terminal instead of repainting it.
+  virtual void OnScroll(int /*top*/, int /*bottom*/, int /*lines*/, bool /*up*/) {}
+  // Toggles the Insert bit as the BIOS does when the Ins key is pressed.
+  void ToggleInsertFlag() { keyboardFlags_ ^= kInsertFlag; }
+
+  std::array<std::uint8_t, kVideoBytes> video_{};
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = true;
+  int cursorStart_ = 0;
+  int cursorEnd_ = 7;
+  std::uint8_t keyboardFlags_ = 0;
+};
+
+}  // namespace platform

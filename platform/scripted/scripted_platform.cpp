@@ -1,0 +1,116 @@
+#include "platform/scripted/scripted_platform.h"
+
+#include <cctype>
+
+namespace platform {
+
+namespace key {
+std::string Alt(char letter) {
+  // PC scan codes of the letter keys, A to Z.
+  static const unsigned char kScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  return Ext(kScan[std::toupper(static_cast<unsigned char>(letter)) - 'A']);
+}
+}  // namespace key
+
+ScriptedPlatform::ScriptedPlatform() {
+#ifdef QUARLO_SOURCE_DATA_DIR
+  dataDirectory = QUARLO_SOURCE_DATA_DIR "/";
+#endif
+}
+
+void ScriptedPlatform::Type(const std::string& text) {
+  for (char c : text) keys_.push_back(std::string(1, c));
+}
+
+std::string ScriptedPlatform::NextKey() {
+  if (beforeKeyRead) beforeKeyRead();
+  if (keys_.empty()) throw InputClosed{};
+  std::string k = keys_.front();
+  keys_.pop_front();
+  if (k == key::kIns) ToggleInsertFlag();
+  return k;
+}
+
+std::string ScriptedPlatform::PollKey() { return NextKey(); }
+std::string ScriptedPlatform::WaitKey() { return NextKey(); }
+
+void ScriptedPlatform::DiscardPendingKeys() {
+  // The script models keys typed ahead, not keys typed during a pause, so
+  // nothing is waiting in the buffer at this point.
+}
+
+namespace {
+// Counts writes and fails the chosen one, for the disk-full and device-error
+// paths of the tests.
+class FaultyFile : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> inner, std::function<void()> onWrite)
+      : inner_(std::move(inner)), onWrite_(std::move(onWrite)) {}
+  std::size_t Read(void* b, std::size_t n) override { return inner_->Read(b, n); }
+  void Write(const void* d, std::size_t n) override {
+    onWrite_();
+    inner_->Write(d, n);
+  }
+  std::size_t ReadAt(std::uint64_t o, void* b, std::size_t n) override { return inner_->ReadAt(o, b, n); }
+  void Commit() override { inner_->Commit(); }
+
+ private:
+  std::unique_ptr<File> inner_;
+  std::function<void()> onWrite_;
+};
+
+class RecordingPrinter : public File {
+ public:
+  explicit RecordingPrinter(ScriptedPlatform& host, int& seen) : host_(host), seen_(seen) {}
+  ~RecordingPrinter() override { ++host_.printRunsClosed; }
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
+  void Write(const void* d, std::size_t n) override {
+    if (host_.failNthPrinterWrite > 0 && ++seen_ == host_.failNthPrinterWrite)
+      throw HostError{host_.failPrinterCode};
+    host_.printerBytes.append(static_cast<const char*>(d), n);
+  }
+
+ private:
+  ScriptedPlatform& host_;
+  int& seen_;
+};
+}  // namespace
+
+std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosName) {
+  auto inner = HostBase::OpenForWriting(dosName);
+  return std::make_unique<FaultyFile>(std::move(inner), [this] {
+    if (failNthWrite > 0 && ++writesSeen_ == failNthWrite) throw HostError{failWriteCode};
+  });
+}
+
+std::unique_ptr<File> ScriptedPlatform::OpenPrinter() {
+  ++printRunsOpened;
+  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_);
+}
+
+void ScriptedPlatform::StartProgram(const std::string& name) {
+  programsStarted.push_back(name);
+  for (const auto& available : availablePrograms)
+    if (available == name) throw ProgramReplaced{name};
+  throw HostError{dos_error::kFileNotFound};
+}
+
+std::string ScriptedPlatform::Row(int row) const { return Text(row, 1, kScreenColumns); }
+
+std::string ScriptedPlatform::Text(int row, int column, int length) const {
+  std::string out;
+  for (int i = 0; i < length; ++i) out += static_cast<char>(Character(row, column + i));
+  return out;
+}
+
+int ScriptedPlatform::Character(int row, int column) const {
+  return video_[(row - 1) * 160 + (column - 1) * 2];
+}
+int ScriptedPlatform::Attribute(int row, int column) const {
+  return video_[(row - 1) * 160 + (column - 1) * 2 + 1];
+}
+
+}  // namespace platform

@@ -1,0 +1,1 @@
+// Terminal front end: see terminal_platform.h.
