@@ -1,0 +1,62 @@
+#include "editor/files/record_reader.h"
+
+namespace quarlo {
+
+int RecordReader::Peek() {
+  if (ended_) return -1;
+  if (at_ == size_) {
+    size_ = file_.Read(buffer_, sizeof buffer_);
+    at_ = 0;
+    if (size_ == 0) {
+      ended_ = true;
+      return -1;
+    }
+  }
+  const int c = static_cast<unsigned char>(buffer_[at_]);
+  if (c == 0x1A) {
+    ended_ = true;
+    return -1;
+  }
+  return c;
+}
+
+int RecordReader::Get() {
+  const int c = Peek();
+  if (c >= 0) ++at_;
+  return c;
+}
+
+bool RecordReader::Next(std::string& out, std::size_t maxLength) {
+  out.clear();
+  if (!continued_ && Peek() < 0) return false;
+  continued_ = false;
+  for (;;) {
+    const int c = Peek();
+    if (c < 0) return true;
+    if (c == '\r' || c == '\n') {
+      Get();
+      if (c == '\r' && Peek() == '\n') Get();
+      return true;
+    }
+    if (out.size() >= maxLength) {
+      continued_ = true;
+      return true;
+    }
+    out += static_cast<char>(Get());
+  }
+}
+
+void RecordReader::SkipRest() {
+  if (!continued_) return;
+  continued_ = false;
+  for (;;) {
+    const int c = Get();
+    if (c < 0 || c == '\n') return;
+    if (c == '\r') {
+      if (Peek() == '\n') Get();
+      return;
+    }
+  }
+}
+
+}  // namespace quarlo

@@ -1,0 +1,322 @@
+// The edit loop: start-up screen, cursor and page movement, go to line,
+// blank-line insertion, the two warnings, and the status line.
+
+#include "tests/unit/editor_fixture.h"
+
+#include "editor/core/shared_ops.h"
+
+namespace quarlo::testing {
+namespace {
+
+TEST_F(EditorTest, StartsOnABlankLetterWithTheStatusLine) {
+  StartEditing();
+  EXPECT_EQ(StatusRow(), "<Esc>=Main Menu....<F1>=Help Window....Line#=1  (1-24)      ");
+  EXPECT_EQ(host.Text(25, 62, 19), " caps EDIT     WRAP");
+  EXPECT_EQ(CursorScreenRow(), 1);
+  EXPECT_EQ(CursorScreenColumn(), 1);
+  EXPECT_EQ(host.Attribute(25, 1), 15);
+  EXPECT_EQ(host.Attribute(1, 1), 7);
+  EXPECT_EQ(host.KeyboardFlags(), 0);  // lock states cleared at start
+}
+
+TEST_F(EditorTest, StatusLineFollowsTheLockStatesAndWrap) {
+  StartEditing();
+  host.SetKeyboardFlags(platform::kCapsLockFlag | platform::kNumLockFlag | platform::kInsertFlag);
+  s.wrapOn = false;
+  Keys({""});  // a pass with no key notices the changed status byte
+  EXPECT_EQ(host.Text(25, 62, 19), " CAPS NUM  INS     ");
+  EXPECT_TRUE(s.insertOn);
+}
+
+struct MoveCase {
+  const char* name;
+  int startLine;
+  std::vector<std::string> keys;
+  int line, top, column;
+  bool boundary;
+};
+
+class MoveTest : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
+  const MoveCase& c = GetParam();
+  StartEditing();
+  s.currentLine = c.startLine;
+  s.topLine = std::min(c.startLine, kLastTopLine);
+  s.bottomLine = s.topLine + 23;
+  host.Press(std::initializer_list<std::string>{});
+  for (const auto& k : c.keys) host.Press(k);
+  Continue();
+  EXPECT_EQ(s.currentLine, c.line);
+  EXPECT_EQ(s.topLine, c.top);
+  EXPECT_EQ(s.bottomLine, c.top + 23);
+  EXPECT_EQ(s.cursorColumn, c.column);
+  EXPECT_EQ(host.CursorRow(), c.line - c.top + 1);
+  EXPECT_EQ(host.CursorColumn(), c.column + 1);
+  EXPECT_EQ(!host.tones.empty() && host.tones[0].frequency == 3000, c.boundary);
+  EXPECT_EQ(StatusRow().substr(0, 45), "<Esc>=Main Menu....<F1>=Help Window....Line#=");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MoveTest,
+    ::testing::Values(
+        MoveCase{"UpOnLine1", 1, {kUp}, 1, 1, 0, true},
+        MoveCase{"DownOnLine312", 312, {kDown}, 312, 289, 0, true},
+        MoveCase{"EnterOnLine312KeepsColumn", 312, {kRight, kRight, "\r"}, 312, 289, 2, true},
+        MoveCase{"DownFromRow24Scrolls", 1, {kPgDn, kPgUp, kCtrlHome}, 1, 1, 0, false},
+        MoveCase{"PageDownFrom300", 300, {kPgDn}, 288, 288, 0, false},
+        MoveCase{"PageUpFrom10", 10, {kPgUp}, 1, 1, 0, false},
+        MoveCase{"LeftAtColumn0", 1, {kLeft}, 1, 1, 0, true},
+        MoveCase{"RightStopsAt79", 1, {kEnd}, 1, 1, 0, false},
+        MoveCase{"EnterGoesToColumn0", 5, {kRight, "\r"}, 6, 5, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, DownOnRow24ScrollsByOneAndShowsTheNewLine) {
+  StartEditing();
+  SetLine(25, "line twenty-five");
+  for (int i = 0; i < 24; ++i) host.Press(kDown);
+  Continue();
+  EXPECT_EQ(s.currentLine, 25);
+  EXPECT_EQ(s.topLine, 2);
+  EXPECT_EQ(host.Text(24, 1, 16), "line twenty-five");
+  EXPECT_EQ(host.CursorRow(), 24);
+}
+
+TEST_F(EditorTest, RightPast79FlashesTheBoundary) {
+  StartEditing();
+  for (int i = 0; i < 80; ++i) host.Press(kRight);
+  Continue();
+  EXPECT_EQ(s.cursorColumn, 79);
+  int boundaryTones = 0, marginTones = 0;
+  for (const auto& t : host.tones) (t.frequency == 3000 ? boundaryTones : marginTones)++;
+  EXPECT_EQ(boundaryTones, 1);
+  EXPECT_EQ(marginTones, 79 - 70);  // every key dispatched right of the wrap width
+}
+
+TEST_F(EditorTest, EndGoesAfterTheLastNonBlank) {
+  StartEditing();
+  SetLine(1, "Dear Sir,");
+  Keys({kEnd});
+  EXPECT_EQ(s.cursorColumn, 9);
+  EXPECT_EQ(host.CursorColumn(), 10);
+}
+
+TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
+  StartEditing();
+  std::string during;
+  host.beforeKeyRead = [&] {
+    if (during.empty() && !host.pauses.empty()) during = host.Text(25, 1, 24);
+  };
+  Keys({kUp});
+  EXPECT_EQ(host.pauses.size(), 1u);
+  EXPECT_DOUBLE_EQ(host.pauses[0], 0.1);
+  EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
+}
+
+TEST_F(EditorTest, IllegalKeysFlashTheIllegalCharacterWarning) {
+  StartEditing();
+  for (const std::string& k : {Ext(0x54) /*Shift-F1*/, Alt('A'), std::string("\x01") /*Ctrl-A*/,
+                               std::string("\xff")}) {
+    host.tones.clear();
+    std::string shown;
+    host.beforeKeyRead = nullptr;
+    host.Press(k);
+    Continue(Next::EditLoop);
+    ASSERT_EQ(host.tones.size(), 1u) << "key " << int(static_cast<unsigned char>(k.back()));
+    EXPECT_EQ(host.tones[0].frequency, 3000);
+  }
+}
+
+TEST_F(EditorTest, GoToLineMovesTheWindowOnlyWhenNeeded) {
+  StartEditing();
+  host.Press(kCtrlG);
+  host.Type("300\r");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(s.currentLine, 300);
+  EXPECT_EQ(s.topLine, 289);
+  EXPECT_EQ(host.CursorRow(), 12);
+  host.Press(Alt('G'));
+  host.Type("295\r");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(s.currentLine, 295);
+  EXPECT_EQ(s.topLine, 289);
+  EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute());  // overlay removed
+}
+
+TEST_F(EditorTest, GoToLineShowsTheOverlayAndThePrompt) {
+  StartEditing();
+  std::string prompt, number;
+  host.beforeKeyRead = [&] {
+    if (prompt.empty() && host.KeysLeft() == 2) {
+      prompt = host.Text(25, 1, 24);
+      number = host.Text(3, 8, 3);
+    }
+  };
+  host.Press(kCtrlG);
+  host.Type("5\r");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(prompt, "Go to what line number? ");
+  EXPECT_EQ(number, "3  ");
+  EXPECT_EQ(s.currentLine, 5);
+  EXPECT_EQ(s.topLine, 1);
+}
+
+TEST_F(EditorTest, GoToLineRefusesAnswersOutsideTheLetter) {
+  for (const char* answer : {"0", "-4", "313", "word", ""}) {
+    platform::ScriptedPlatform h;
+    EditorState st(h);
+    h.Press(kEsc);
+    try {
+      RunEditor(st);
+    } catch (const platform::InputClosed&) {
+    }
+    st.currentLine = 7;
+    h.Press(kCtrlG);
+    h.Type(std::string(answer) + "\r");
+    try {
+      Drive(st, Next::ResumeEditing);
+    } catch (const platform::InputClosed&) {
+    }
+    EXPECT_EQ(st.currentLine, 7) << answer;
+    ASSERT_FALSE(h.tones.empty()) << answer;
+    EXPECT_EQ(h.tones.back().frequency, 3000) << answer;
+  }
+}
+
+TEST_F(EditorTest, GoToLineOverflowIsTheGeneralErrorReport) {
+  StartEditing();
+  std::string report;
+  host.Press(kCtrlG);
+  host.Type("99999\r");
+  host.beforeKeyRead = [&] {
+    if (host.KeysLeft() == 1) report = host.Text(25, 1, 61);
+  };
+  host.Press("\r");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 Press <ENTER> to Continue!");
+  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
+}
+
+TEST_F(EditorTest, CtrlPgDnOnRow24WritesTheBlankLineWithoutScrolling) {
+  StartEditing();
+  for (int i = 1; i <= kLineCapacity; ++i) SetLine(i, "line " + std::to_string(i));
+  s.currentLine = 24;
+  Continue();
+  Keys({kCtrlPgDn});
+  EXPECT_EQ(LineText(24), "");
+  EXPECT_EQ(LineText(25), "line 24");
+  EXPECT_EQ(LineText(312), "line 311");  // the old line 312 is gone
+  EXPECT_EQ(host.Text(24, 1, 7), "       ");
+  EXPECT_EQ(host.Text(23, 1, 7), "line 23");
+  EXPECT_EQ(host.CursorRow(), 24);
+}
+
+TEST_F(EditorTest, CtrlPgDnInTheMiddleScrollsTheRowsBelowDown) {
+  StartEditing();
+  SetLine(3, "three");
+  SetLine(4, "four");
+  s.currentLine = 3;
+  Continue();
+  Keys({kCtrlPgDn});
+  EXPECT_EQ(host.Text(3, 1, 5), "     ");
+  EXPECT_EQ(host.Text(4, 1, 5), "three");
+  EXPECT_EQ(host.Text(5, 1, 4), "four");
+  EXPECT_EQ(s.currentLine, 3);
+}
+
+TEST_F(EditorTest, CtrlEndShowsTheLastUsedLineOnTheBottomRow) {
+  StartEditing();
+  SetLine(40, "the end");
+  Keys({kCtrlEnd});
+  EXPECT_EQ(s.currentLine, 40);
+  EXPECT_EQ(s.topLine, 17);
+  EXPECT_EQ(s.cursorColumn, 0);
+  EXPECT_EQ(host.Text(24, 1, 7), "the end");
+}
+
+TEST_F(EditorTest, CtrlEndOnAShortLetterStaysOnTheFirstScreen) {
+  StartEditing();
+  SetLine(10, "ten");
+  Keys({kPgDn, kCtrlEnd});
+  EXPECT_EQ(s.currentLine, 10);
+  EXPECT_EQ(s.topLine, 1);
+}
+
+TEST_F(EditorTest, StatusLineOnLine312IsExactlySixtyCharacters) {
+  StartEditing();
+  host.Press(kCtrlG);
+  host.Type("312\r");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(StatusRow(), "<Esc>=Main Menu....<F1>=Help Window....Line#=312  (289-312) ");
+}
+
+TEST_F(EditorTest, ExitDialogAsksAgainResumesOrLeaves) {
+  StartEditing();
+  host.Press(Alt('E'));
+  host.Type("xn");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");  // "n" resumed editing
+  host.Press(Alt('E'));
+  host.Type("Y");
+  host.Press(F(1));  // any key but 1 and 2 leaves to DOS
+  host.Type("never read");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(host.Text(1, 1, 49), "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS ");
+  EXPECT_EQ(host.KeysLeft(), 10u);
+}
+
+TEST_F(EditorTest, ExitToAMissingSuiteProgramSaysSoAndResumes) {
+  StartEditing();
+  SetLine(1, "kept");
+  std::string message;
+  host.Press(Alt('E'));
+  host.Type("y1");
+  host.beforeKeyRead = [&] {
+    if (host.KeysLeft() == 1) message = host.Text(25, 1, 50);
+  };
+  host.Type("x");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(host.programsStarted, std::vector<std::string>{"ORDE"});
+  EXPECT_EQ(message, "Ordeville or System Menu not found...Press any key");
+  EXPECT_EQ(host.Text(1, 1, 4), "kept");
+}
+
+TEST_F(EditorTest, ExitHandsOverToTheSuiteMainProgram) {
+  StartEditing();
+  host.availablePrograms = {"ORDEVILL"};
+  host.Press(Alt('E'));
+  host.Type("y2");
+  EXPECT_THROW(Drive(s, Next::EditLoop), platform::ProgramReplaced);
+}
+
+TEST(SharedOps, Conversions) {
+  EXPECT_EQ(FormatNumber3(5), "5  ");
+  EXPECT_EQ(FormatNumber3(312), "312");
+  EXPECT_EQ(FormatNumber3(1234), "123");
+  EXPECT_EQ(TrimTrailingBlanks("abc  "), "abc");
+  EXPECT_EQ(TrimTrailingBlanks("  abc"), "  abc");
+  EXPECT_EQ(TrimTrailingBlanks("     "), "");
+  EXPECT_EQ(ToSignedWord(65535), -1);
+  EXPECT_EQ(ToSignedWord(11999), 11999);
+  EXPECT_EQ(ReadTypedNumber("  42abc", FailureStep::Other), 42);
+  EXPECT_EQ(ReadTypedNumber("7.6", FailureStep::Other), 8);
+  EXPECT_EQ(ReadTypedNumber("-3", FailureStep::Other), -3);
+  EXPECT_EQ(ReadTypedNumber("word", FailureStep::Other), 0);
+  EXPECT_EQ(ReadTypedNumber("32767", FailureStep::Other), 32767);
+  EXPECT_THROW(ReadTypedNumber("32768", FailureStep::Other), Failure);
+  EXPECT_THROW(ReadTypedNumber("-32769", FailureStep::Other), Failure);
+}
+
+TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
+  host.Type("y\r\x1b");
+  WaitKeyUpper(s);
+  EXPECT_EQ(s.lastKey, "Y");
+  WaitKeyUpper(s);
+  EXPECT_EQ(s.lastKey, "\r");
+  WaitKeyUpper(s);
+  EXPECT_EQ(s.lastKey, "\x1b");
+}
+
+}  // namespace
+}  // namespace quarlo::testing

@@ -1,0 +1,94 @@
+#pragma once
+// A fresh editor on the scripted host for every test. Start() runs start-up
+// and leaves the menu with Esc; Continue() resumes editing and runs the keys
+// queued since, until the script runs out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "editor/core/edit_loop.h"
+#include "editor/core/editor_state.h"
+#include "editor/core/screen.h"
+#include "platform/scripted/scripted_platform.h"
+
+namespace quarlo::testing {
+
+using namespace platform::key;
+
+class EditorTest : public ::testing::Test {
+ protected:
+  platform::ScriptedPlatform host;
+  EditorState s{host};
+
+  // Runs start-up (with optional command-line letter) and any queued keys.
+  void Start(const std::string& letterName = "") {
+    if (!letterName.empty()) s.commandLine.push_back(letterName);
+    try {
+      RunEditor(s);
+    } catch (const platform::InputClosed&) {
+    }
+  }
+  // Starts and leaves the start-up menu, ending in the edit loop.
+  void StartEditing() {
+    host.Press(kEsc);
+    Start();
+  }
+  // Goes on at `where` with the keys queued since.
+  void Continue(Next where = Next::ResumeEditing) {
+    try {
+      Drive(s, where);
+    } catch (const platform::InputClosed&) {
+    }
+  }
+  void Keys(std::initializer_list<std::string> keys) {
+    host.Press(keys);
+    Continue(Next::EditLoop);
+  }
+  // Puts text on letter lines (1-based) and redraws, as if it had been typed.
+  void SetLine(int n, const std::string& text) {
+    s.letterLines[n] = text;
+    s.letterLines[n].resize(kLineWidth, ' ');
+    if (n == s.currentLine) s.editLine = s.letterLines[n];
+    if (n >= s.topLine && n <= s.bottomLine) WriteLetterRow(s, n, n - s.topLine + 1);
+  }
+  std::string LineText(int n) const {
+    const std::string& l = s.letterLines[n];
+    const auto end = l.find_last_not_of(' ');
+    return end == std::string::npos ? "" : l.substr(0, end + 1);
+  }
+  std::string StatusRow() const { return host.Text(25, 1, 60); }
+  int CursorScreenRow() const { return host.CursorRow(); }
+  int CursorScreenColumn() const { return host.CursorColumn(); }
+};
+
+// A temporary directory that is the current directory while it lives.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/quarlo-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~TempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path old_;
+};
+
+}  // namespace quarlo::testing
