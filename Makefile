@@ -35,13 +35,21 @@ $(BUILD)/quarlo: $(BUILD)/CMakeCache.txt FORCE
 run: $(BUILD)/quarlo
 	$(BUILD)/quarlo $(ARGS)
 
+ASAN_BUILD ?= build-asan
+
+# Every test of the normal build, then the in-process tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 test: $(BUILD)/quarlo
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARLO_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -L unit
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)
 
 FORCE:
