@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEPS_STAMP := $(BUILD)/.deps-ok
 
-.PHONY: all run test deps clean install
+.PHONY: all run test deps clean install soak
 
 all: $(BUILD)/quarlo
 
@@ -45,6 +45,11 @@ test: $(BUILD)/quarlo
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L unit
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A long key storm (QUARLO_STORM_KEYS keys, QUARLO_STORM_SEED seed).
+SOAK_KEYS ?= 5000000
+soak: $(BUILD)/quarlo
+	QUARLO_STORM_KEYS=$(SOAK_KEYS) $(BUILD)/unit_tests --gtest_filter='KeyStorm*'
 
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)

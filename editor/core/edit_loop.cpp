@@ -306,36 +306,35 @@ Next EndOfLetter(EditorState& s) {
   return Next::ResumeEditing;
 }
 
-void Drive(EditorState& s, Next next) {
-  for (;;) {
-    try {
-      switch (next) {
-        case Next::ResumeEditing:
-          ResumeEditing(s);
-          next = Next::EditLoop;
-          break;
-        case Next::EditLoop:
-          next = EditLoopPass(s);
-          break;
-        case Next::OpenMainMenu:
-          SaveLineAndCursor(s);
-          next = RunMenu(s);
-          break;
-        case Next::RunMenu:
-          next = RunMenu(s);
-          break;
-        case Next::LeaveProgram:
-          return;
-      }
-    } catch (const Failure& failure) {
-      next = RecoverFromFailure(s, failure);
-    } catch (const CommandAbandoned& abandoned) {
-      next = abandoned.next;
-    } catch (const platform::HostError& error) {
-      // A host failure that no step claimed: report it as a failure of its own.
-      next = RecoverFromFailure(s, Failure{FailureStep::Other, error.code});
+Next Step(EditorState& s, Next next) {
+  try {
+    switch (next) {
+      case Next::ResumeEditing:
+        ResumeEditing(s);
+        return Next::EditLoop;
+      case Next::EditLoop:
+        return EditLoopPass(s);
+      case Next::OpenMainMenu:
+        SaveLineAndCursor(s);
+        return RunMenu(s);
+      case Next::RunMenu:
+        return RunMenu(s);
+      case Next::LeaveProgram:
+        return Next::LeaveProgram;
     }
+  } catch (const Failure& failure) {
+    return RecoverFromFailure(s, failure);
+  } catch (const CommandAbandoned& abandoned) {
+    return abandoned.next;
+  } catch (const platform::HostError& error) {
+    // A host failure that no step claimed: report it as a failure of its own.
+    return RecoverFromFailure(s, Failure{FailureStep::Other, error.code});
   }
+  return Next::LeaveProgram;
+}
+
+void Drive(EditorState& s, Next next) {
+  while (next != Next::LeaveProgram) next = Step(s, next);
 }
 
 int RunEditor(EditorState& s) {

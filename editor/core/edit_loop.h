@@ -12,6 +12,8 @@ int RunEditor(EditorState& s);
 // Goes to `next` and on from there until the program leaves. Failures are
 // caught here and handed to RecoverFromFailure.
 void Drive(EditorState& s, Next next);
+// One move of the driver: goes to `next` once and returns where to go on.
+Next Step(EditorState& s, Next next);
 
 // One pass of the edit loop: reads a key (if any) and dispatches it.
 Next EditLoopPass(EditorState& s);

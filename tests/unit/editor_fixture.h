@@ -10,6 +10,8 @@
 #include <string>
 
 #include "editor/core/edit_loop.h"
+#include "editor/core/startup.h"
+#include "editor/files/failure.h"
 #include "editor/core/editor_state.h"
 #include "editor/core/screen.h"
 #include "platform/scripted/scripted_platform.h"

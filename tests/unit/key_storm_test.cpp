@@ -1,0 +1,115 @@
+// Key storms: random keys from every table, random answers to every prompt,
+// on a temporary directory. After every pass of the edit loop the loop's
+// invariants must hold, and no failure may escape the handler.
+//
+// QUARLO_STORM_KEYS sets the number of keys (default 100000; `make soak`
+// runs many more), QUARLO_STORM_SEED the seed (printed on failure).
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "tests/unit/editor_fixture.h"
+
+namespace quarlo::testing {
+namespace {
+
+long EnvNumber(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+class KeyStorm {
+ public:
+  explicit KeyStorm(unsigned seed) : rng_(seed) {}
+
+  std::string NextKey() {
+    static const std::vector<int> kScans = {
+        0x00, 0x4B, 0x4D, 0x48, 0x50, 0x53, 0x52, 0x47, 0x4F, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+        0x40, 0x41, 0x42, 0x6F, 0x43, 0x44, 0x77, 0x75, 0x0F, 0x11, 0x17, 0x23, 0x12, 0x30,
+        0x22, 0x2D, 0x15, 0x84, 0x76, 0x49, 0x51, 0x2E, 0x14, 0x54, 0x1E, 0xFF};
+    static const std::vector<std::string> kAnswers = {
+        "1", "5", "24", "300", "312", "313", "0", "-7", "99999", "2.5", "abc", "NOTE.LTR",
+        "a*b.ltr", "sub\\x.ltr", "Q:X", "*.*", "the", "y", "n", "Y", "N", "1", "2", "3", "S",
+        "L", "+", "-", "9", "F", ".", ","};
+    const int kind = Pick(100);
+    if (kind < 30) return platform::key::Ext(kScans[Pick(kScans.size())]);
+    if (kind < 40) return std::string(1, static_cast<char>(Pick(32)));  // control characters
+    if (kind < 45) return Pick(2) ? "\x7f" : "\xff";
+    if (kind < 55) return Pick(2) ? "\r" : "\x1b";
+    if (kind < 70) return kAnswers[Pick(kAnswers.size())];
+    return std::string(1, static_cast<char>(32 + Pick(223)));  // printable, CP437 too
+  }
+
+ private:
+  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  std::mt19937 rng_;
+};
+
+std::string CheckInvariants(const EditorState& s, const platform::ScriptedPlatform& host) {
+  std::ostringstream why;
+  if (s.currentLine < 1 || s.currentLine > kLineCapacity) why << "currentLine " << s.currentLine << "; ";
+  if (s.topLine < 1 || s.topLine > kLastTopLine || s.bottomLine != s.topLine + 23)
+    why << "window " << s.topLine << "-" << s.bottomLine << "; ";
+  if (s.currentLine < s.topLine || s.currentLine > s.bottomLine) why << "cursor line outside window; ";
+  if (s.cursorColumn < 0 || s.cursorColumn > kLineWidth) why << "cursorColumn " << s.cursorColumn << "; ";
+  if (s.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
+  for (int i = 1; i <= kLineCapacity; ++i)
+    if (s.letterLines[i].size() != static_cast<std::size_t>(kLineWidth)) {
+      why << "line " << i << " length " << s.letterLines[i].size() << "; ";
+      break;
+    }
+  if (host.CursorRow() != s.currentLine - s.topLine + 1 || host.CursorColumn() != s.cursorColumn + 1)
+    why << "screen cursor " << host.CursorRow() << "," << host.CursorColumn() << " vs state "
+        << s.currentLine - s.topLine + 1 << "," << s.cursorColumn + 1 << "; ";
+  return why.str();
+}
+
+TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
+  const long keys = EnvNumber("QUARLO_STORM_KEYS", 100000);
+  const unsigned seed = static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222));
+  SCOPED_TRACE("QUARLO_STORM_SEED=" + std::to_string(seed));
+  TempDir dir;
+  KeyStorm storm(seed);
+  long fed = 0;
+  int runs = 0;
+  while (fed < keys) {
+    platform::ScriptedPlatform host;
+    EditorState s(host);
+    ++runs;
+    std::string lastKeys;
+    host.beforeKeyRead = [&] {
+      if (host.KeysLeft() == 0 && fed < keys) {
+        const std::string k = storm.NextKey();
+        host.Press(k);
+        ++fed;
+        lastKeys = (lastKeys + " " + std::to_string(static_cast<unsigned char>(k.back()))).substr(
+            lastKeys.size() > 120 ? 40 : 0);
+      }
+      if (host.printerBytes.size() > (1u << 20)) host.printerBytes.clear();
+    };
+    try {
+      Next next = Next::RunMenu;
+      try {
+        next = StartUp(s);
+      } catch (const Failure& f) {
+        next = RecoverFromFailure(s, f);
+      } catch (const CommandAbandoned& a) {
+        next = a.next;
+      }
+      while (next != Next::LeaveProgram) {
+        next = Step(s, next);
+        if (next == Next::EditLoop) {
+          const std::string broken = CheckInvariants(s, host);
+          ASSERT_EQ(broken, "") << "after keys ..." << lastKeys << " (key " << fed << ")";
+        }
+      }
+    } catch (const platform::InputClosed&) {
+    } catch (const platform::ProgramReplaced&) {
+    }
+  }
+  EXPECT_GT(runs, 0);
+}
+
+}  // namespace
+}  // namespace quarlo::testing
