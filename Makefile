@@ -10,7 +10,7 @@ all: $(BUILD)/quarlo
 
 # Debian packages the build and the tests need. Installed when run as root,
 # otherwise the one apt-get command is printed.
-PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux
+PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
 
 $(DEPS_STAMP):
 	@missing=""; for p in $(PACKAGES); do \
