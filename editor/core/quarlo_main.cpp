@@ -7,6 +7,7 @@
 
 #include "editor/core/edit_loop.h"
 #include "editor/core/editor_state.h"
+#include "editor/files/recovery.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -38,18 +39,21 @@ int main(int argc, char** argv) {
   if (!host) return 1;
   int status = 0;
   std::string message;
+  quarlo::EditorState state(*host);
+  // The letter name is the text after the program name, as DOS passes it.
+  if (!args.empty()) {
+    std::string tail = args[0];
+    for (std::size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
+    state.commandLine.push_back(tail);
+  }
   try {
-    quarlo::EditorState state(*host);
-    // The letter name is the text after the program name, as DOS passes it.
-    if (!args.empty()) {
-      std::string tail = args[0];
-      for (std::size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
-      state.commandLine.push_back(tail);
-    }
     status = quarlo::RunEditor(state);
     message = state.exitMessage;
   } catch (const platform::InputClosed&) {
-    status = 0;  // the terminal went away
+    // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
+    const std::string saved = quarlo::WriteRecoveryFile(state);
+    if (!saved.empty()) message = "quarlo: the letter was saved in " + saved;
+    status = 1;
   } catch (const std::exception& e) {
     platform::StopTerminal();
     std::fprintf(stderr, "quarlo: %s\n", e.what());
