@@ -141,6 +141,7 @@ void PrintBody(EditorState& s, platform::File& printer) {
   FindLastUsedLine(s);
   LineSource source(s);
   std::string line;
+  bool firstLine = true;
   while (source.Next(line)) {
     AddToPageCount(s, 1);
     if (s.pageLineCount > s.bodyLimit) {
@@ -148,8 +149,10 @@ void PrintBody(EditorState& s, platform::File& printer) {
       if (s.abortPrint) return;
     }
     PrintTextLine(s, printer, TrimTrailingBlanks(line));
+    // Each line below the previous one; at row 24 the rows above scroll.
+    if (!firstLine) s.host.PrintNewLine();
+    firstLine = false;
     s.host.Print(line);
-    s.host.PrintNewLine();
     if (s.host.PollKeyNow() == "\x1b") {
       AskDuringRun(s, kStopPrompt, [&] { WaitKeyUpper(s); });
       if (s.lastKey == "Y") {
