@@ -1,6 +1,9 @@
 #include "editor/files/suite_files.h"
 
+#include <cmath>
+
 #include "editor/core/not_yet_built.h"
+#include "editor/core/shared_ops.h"
 
 namespace quarlo {
 
@@ -26,5 +29,16 @@ void ApplySuiteFallback(EditorState& s, FailureStep step) {
       break;
   }
 }
-void SendControlString(EditorState&, platform::File&, int) {}
+void SendControlString(EditorState& s, platform::File& printer, int n) {
+  // Each colon-ended piece is one byte: "27:64" sends 27, 64; "" sends 0.
+  std::string rest = s.printerControlStrings[n] + ":";
+  for (auto colon = rest.find(':'); colon != std::string::npos; colon = rest.find(':')) {
+    const double value = std::nearbyint(LeadingNumber(rest.substr(0, colon)));
+    if (!(value >= 0 && value <= 255))
+      throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
+    const char byte = static_cast<char>(static_cast<int>(value));
+    printer.Write(&byte, 1);
+    rest.erase(0, colon + 1);
+  }
+}
 }  // namespace quarlo
