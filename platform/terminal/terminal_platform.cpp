@@ -358,6 +358,7 @@ void TerminalPlatform::RepaintEverything() {
   presentedVisibility_ = -1;
   presentedCursorStyle_ = -1;
   pendingScrolls_.clear();
+  showingNotice_ = false;
   werase(stdscr);
 }
 
@@ -470,8 +471,8 @@ void TerminalPlatform::PlaceCursor() {
 
 void TerminalPlatform::ShowSizeNotice() {
   werase(stdscr);
-  const std::string notice = "QUARLO needs an 80x25 terminal; this one is " + std::to_string(COLS) +
-                             "x" + std::to_string(LINES) + ". Please enlarge it.";
+  const std::string notice = "QUARLO: please enlarge the terminal to 80x25 (it is " +
+                             std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
   mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
   wmove(stdscr, 0, 0);
   curs_set(0);
@@ -488,10 +489,7 @@ void TerminalPlatform::Flush() {
     doupdate();
     return;
   }
-  if (showingNotice_) {
-    showingNotice_ = false;
-    RepaintEverything();
-  }
+  if (showingNotice_) RepaintEverything();
   ApplyPendingScrolls();
   if (borderDirty_ || border_ != presentedBorder_) PaintBorder();
   DrawCells();
@@ -624,10 +622,8 @@ std::optional<std::string> TerminalPlatform::TakeKey() {
   if (got == ERR) return std::nullopt;
   std::string key;
   if (got == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      HandleResize();
-      return std::string();
-    }
+    // resizeterm queues KEY_RESIZE; the resize itself was handled already.
+    if (ch == KEY_RESIZE) return std::string();
     key = keys::DecodeFunctionKey(NameOfKeyCode(static_cast<int>(ch)));
   } else if (ch == 0x1B) {
     key = DecodeAfterEscape();

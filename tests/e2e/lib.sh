@@ -161,3 +161,22 @@ e2e_assert_cursor() {
 e2e_assert_equal() {
   [ "$1" = "$2" ] || e2e_fail "${3:-values differ}: expected \"$2\", got \"$1\""
 }
+
+# Run directly (CTest runs every tests/e2e/*.sh), this file checks the
+# harness itself on a plain shell: the pane is 80x25 with the TERM asked
+# for, typed keys arrive, the screen and cursor are read, the exit status
+# is seen.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  e2e_init "$@"
+  for term in tmux-256color screen; do
+    e2e_start "$term" sh -c 'stty size; echo "TERM=$TERM"; printf "name? "; read answer; echo "got $answer"; exit 7'
+    e2e_wait_row 1 "25 80"
+    e2e_assert_row_contains 2 "TERM=$term"
+    e2e_wait_cursor 3 7
+    e2e_text "hello"
+    e2e_keys Enter
+    e2e_wait_text "got hello"
+    e2e_assert_equal "$(e2e_wait_exit)" 7 "exit status"
+  done
+  echo "e2e harness works"
+fi
