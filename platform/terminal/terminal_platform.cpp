@@ -53,7 +53,7 @@ namespace {
 // byte to the wake-up pipe, and (for fatal signals) write the prepared
 // restore sequence and the saved terminal modes: all async-signal-safe.
 volatile sig_atomic_t g_resizePending = 0;
-volatile sig_atomic_t g_hangup = 0;
+volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input is over
 volatile sig_atomic_t g_cursesActive = 0;  // the terminal is in the editor's mode
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
@@ -61,7 +61,12 @@ bool g_haveShellModes = false;
 char g_restoreSequence[256];
 std::size_t g_restoreLength = 0;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end the program at once, after the terminal is restored.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals asking the program to end: the next key read ends the editor as
+// if the terminal had gone away (so the letter is kept); a second one while
+// the first is still pending ends it at once.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT};
 
 void WakeUp() {
   if (g_wakePipe[1] < 0) return;
@@ -77,7 +82,7 @@ void OnResize(int) {
 }
 
 void OnHangup(int) {
-  g_hangup = 1;
+  g_endRequested = 1;
   WakeUp();
 }
 
@@ -90,9 +95,23 @@ void RestoreFromSignal() {
 
 void OnFatalSignal(int sig) {
   RestoreFromSignal();
-  // The handler was installed with SA_RESETHAND: this ends the program the
-  // way the signal would have.
+  // Ends the program the way the signal would have: with the default action,
+  // delivered at once or as soon as this handler returns.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
   raise(sig);
+}
+
+void OnEndSignal(int sig) {
+  if (g_endRequested) {
+    OnFatalSignal(sig);
+    return;
+  }
+  g_endRequested = 1;
+  WakeUp();
 }
 
 void InstallSignalHandlers() {
@@ -104,8 +123,11 @@ void InstallSignalHandlers() {
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = OnHangup;
   sigaction(SIGHUP, &sa, nullptr);
+  sa.sa_handler = OnEndSignal;
+  sa.sa_flags = SA_RESTART;
+  for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
   sa.sa_handler = OnFatalSignal;
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sa.sa_flags = SA_NODEFER;
   for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
   // A printer command that goes away must not end the editor: the write
   // fails with EPIPE instead.
@@ -564,7 +586,7 @@ void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
 // ---- Keys.
 
 void TerminalPlatform::CheckHangup() {
-  if (g_hangup) throw InputClosed{};
+  if (g_endRequested) throw InputClosed{};
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {

@@ -19,6 +19,9 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SESSION=quarlo
 E2E_SOCKET="quarlo-e2e-$$-$RANDOM"
 E2E_DIR=""
+E2E_RUNS=0
+E2E_EXIT_FILE=""
+E2E_STTY_FILE=""
 E2E_NAME=$(basename "${0%.sh}")
 QUARLO=""
 
@@ -55,23 +58,30 @@ e2e_fail() {
 }
 
 # e2e_start TERM command...: a fresh 80x25 session whose pane has TERM set
-# (tmux's default-terminal, so tmux itself describes the pane the same way).
-# The pane stays after the program ends, so its exit and final screen can be
-# checked.
+# (tmux's default-terminal too, so tmux describes the pane the same way).
+# A shell in the pane runs the command, notes its exit status and the tty
+# modes it left, and stays, so the terminal's state after the program can be
+# checked (tmux's own record of a dead pane's status is not reliable).
 e2e_start() {
   E2E_TERM=$1
   shift
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  E2E_RUNS=$((E2E_RUNS + 1))
+  E2E_EXIT_FILE="$E2E_DIR/.exit-status-$E2E_RUNS"
+  E2E_STTY_FILE="$E2E_DIR/.stty-$E2E_RUNS"
   local cmd
-  cmd=$(printf '%q ' "$@")
+  cmd="cd $(printf '%q' "$PWD") && env TERM=$E2E_TERM $(printf '%q ' "$@")"
+  cmd="$cmd; status=\$?; stty -a > $(printf '%q' "$E2E_STTY_FILE") 2>&1"
+  cmd="$cmd; echo \$status > $(printf '%q' "$E2E_EXIT_FILE"); exec sleep 600"
   e2e_tmux start-server \; \
     set -g default-terminal "$E2E_TERM" \; \
     set -g status off \; \
-    set -g remain-on-exit on \; \
-    set -g escape-time 0 \; \
-    new-session -d -x 80 -y 25 -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "cd $(printf '%q' "$PWD") && exec env TERM=$E2E_TERM $cmd" ||
+    new-session -d -x 80 -y 25 -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "$cmd" ||
     e2e_fail "tmux could not start the session"
 }
+
+# The process id of the program started by e2e_start.
+e2e_pid() { pgrep -P "$(e2e_format '#{pane_pid}')" | head -1; }
 
 # Keys by tmux name: Up Down Left Right Home End PPage NPage IC DC Escape
 # Enter Tab BTab F1..F12, C-x, M-x, C-Home, S-F1 ...
@@ -133,17 +143,28 @@ e2e_wait_cursor() {
   e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
 }
 
-# e2e_wait_exit: until the program in the pane has ended; prints its status.
+# e2e_wait_exit: until the program has ended; prints its exit status
+# (128 + N for signal N).
 e2e_wait_exit() {
   local deadline=$((SECONDS + E2E_TIMEOUT))
   while [ $SECONDS -le $deadline ]; do
-    if [ "$(e2e_format '#{pane_dead}' 2>/dev/null)" = 1 ]; then
-      e2e_format '#{pane_dead_status}'
+    if [ -s "$E2E_EXIT_FILE" ]; then
+      cat "$E2E_EXIT_FILE"
       return 0
     fi
     sleep 0.05
   done
   e2e_fail "the program did not end"
+}
+
+# After the program ended: the terminal is as a shell wants it: normal
+# screen, visible cursor, normal cursor keys, line editing and echo on.
+e2e_assert_terminal_restored() {
+  e2e_assert_equal "$(e2e_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')" "0 1 0" \
+    "alternate screen, cursor visible, application cursor keys"
+  grep -qw -- '-icanon' "$E2E_STTY_FILE" && e2e_fail "the tty was left without line editing (-icanon)"
+  grep -qw -- '-echo' "$E2E_STTY_FILE" && e2e_fail "the tty was left without echo (-echo)"
+  grep -qw -- 'icanon' "$E2E_STTY_FILE" || e2e_fail "no tty modes were recorded: $(cat "$E2E_STTY_FILE")"
 }
 
 e2e_assert_row_contains() {
@@ -177,6 +198,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     e2e_keys Enter
     e2e_wait_text "got hello"
     e2e_assert_equal "$(e2e_wait_exit)" 7 "exit status"
+    e2e_assert_terminal_restored
   done
   echo "e2e harness works"
 fi
