@@ -12,8 +12,10 @@ void ReadInputLine(EditorState& s) {
   s.host.SetCursorShape(1, 30);
   s.host.SetCursorVisible(true);
   if (s.rulerEditMode) {
+    // A ruler shortened by an earlier edit is padded back to its 79
+    // characters, so every position of the field can be typed over.
     inputLength = kLineWidth;
-    s.inputText = s.rulerLine;
+    StoreFixedWidth(s.inputText, s.rulerLine);
   }
   for (;;) {
     s.rawKey = PollUntilKey(s);
