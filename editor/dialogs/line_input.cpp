@@ -12,10 +12,8 @@ void ReadInputLine(EditorState& s) {
   s.host.SetCursorShape(1, 30);
   s.host.SetCursorVisible(true);
   if (s.rulerEditMode) {
-    // A ruler shortened by an earlier edit is padded back to its 79
-    // characters, so every position of the field can be typed over.
     inputLength = kLineWidth;
-    StoreFixedWidth(s.inputText, s.rulerLine);
+    s.inputText = s.rulerLine;
   }
   for (;;) {
     s.rawKey = PollUntilKey(s);
