@@ -55,6 +55,18 @@ bool InsertAtCursor(EditorState& s, unsigned char key) {
   return true;
 }
 
+// The cursor to the stop of the "[" at index mark of the ruler; no mark:
+// the margin tone and the cursor stays.
+Next GoToStop(EditorState& s, std::size_t mark) {
+  if (mark == std::string::npos) {
+    MarginTone(s);
+  } else {
+    s.cursorColumn = static_cast<int>(mark) + 1;
+    s.host.Locate(s.cursorRow, s.cursorColumn + 1);
+  }
+  return Next::EditLoop;
+}
+
 }  // namespace
 
 Next TypeCharacter(EditorState& s, unsigned char key) {
@@ -158,28 +170,14 @@ Next DeleteWord(EditorState& s) {
 }
 
 Next TabRight(EditorState& s) {
-  const std::size_t p = s.rulerLine.find('[', static_cast<std::size_t>(s.cursorColumn));
-  if (p == std::string::npos) {
-    MarginTone(s);
-  } else {
-    s.cursorColumn = static_cast<int>(p) + 1;
-    s.host.Locate(s.cursorRow, s.cursorColumn + 1);
-  }
-  return Next::EditLoop;
+  return GoToStop(s, s.rulerLine.find('[', static_cast<std::size_t>(s.cursorColumn)));
 }
 
 Next TabLeft(EditorState& s) {
   SaveLineAndCursor(s);
   if (s.cursorColumn <= 2) return TabRight(s);
   // Positions cursorColumn-1 down to 1, 1-based.
-  const std::size_t p = s.rulerLine.find_last_of('[', static_cast<std::size_t>(s.cursorColumn - 2));
-  if (p == std::string::npos) {
-    MarginTone(s);
-  } else {
-    s.cursorColumn = static_cast<int>(p) + 1;
-    s.host.Locate(s.cursorRow, s.cursorColumn + 1);
-  }
-  return Next::EditLoop;
+  return GoToStop(s, s.rulerLine.find_last_of('[', static_cast<std::size_t>(s.cursorColumn - 2)));
 }
 
 Next EditRuler(EditorState& s) {

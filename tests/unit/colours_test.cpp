@@ -140,11 +140,19 @@ TEST_F(EditorTest, AHighlightOnRow1Column8CountsAsTheOverlay) {
   EXPECT_EQ(host.Text(2, 8, 3), "   ");  // no numbers written
 }
 
-TEST_F(EditorTest, AltYShowsAndRemovesTheNumbersAndKeepsTheCursor) {
-  StartEditing();
-  s.currentLine = 3;
-  s.cursorColumn = 5;
-  Continue();
+class CursorTest : public EditorTest {
+ protected:
+  // Editing with the cursor on a line and column of the first screen.
+  void EditAt(int line, int column) {
+    StartEditing();
+    s.currentLine = line;
+    s.cursorColumn = column;
+    Continue();
+  }
+};
+
+TEST_F(CursorTest, AltYShowsAndRemovesTheNumbersAndKeepsTheCursor) {
+  EditAt(3, 5);
   Keys({Alt('Y')});
   EXPECT_EQ(host.Text(3, 8, 3), "3  ");
   EXPECT_EQ(host.CursorRow(), 3);
@@ -159,11 +167,8 @@ TEST_F(EditorTest, AltYShowsAndRemovesTheNumbersAndKeepsTheCursor) {
   EXPECT_EQ(host.Attribute(3, 6), 7);
 }
 
-TEST_F(EditorTest, AltXShowsTheRulerUntilTheNextStatusRefresh) {
-  StartEditing();
-  s.currentLine = 2;
-  s.cursorColumn = 4;
-  Continue();
+TEST_F(CursorTest, AltXShowsTheRulerUntilTheNextStatusRefresh) {
+  EditAt(2, 4);
   Keys({Alt('X')});
   EXPECT_EQ(host.Text(25, 1, 80), kInitialRuler + " ");
   EXPECT_EQ(host.Attribute(25, 40), s.messageAttribute);
