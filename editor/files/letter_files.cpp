@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kLoadLimit = kLineCapacity - 1;  // a load fills lines 1..311
 constexpr int kListColumnWidth = 16;
+// An insert skips at most this much of a record past its first 79 bytes; a
+// record without an end in sight (a device, a huge one-line file) ends the
+// reading there, so an insert always finishes.
+constexpr std::size_t kLongestSkippedRecord = 1 << 20;
 
 // Prints a prompt at the cursor and reads the answer into inputText.
 void Ask(EditorState& s, const std::string& prompt) {
@@ -36,6 +40,17 @@ bool AskLoadName(EditorState& s) {
   Ask(s, kLoadPrompt);
   s.fileName = s.inputText;
   return !s.fileName.empty();
+}
+
+// Skips the rest of a record cut by the reader; false when it goes on past
+// the longest record an insert skips.
+bool SkipRestOfRecord(RecordReader& reader) {
+  std::string rest;
+  for (std::size_t skipped = 0; reader.continued(); skipped += rest.size()) {
+    if (skipped >= kLongestSkippedRecord) return false;
+    reader.Next(rest, 4096);
+  }
+  return true;
 }
 
 // Leaves the holding buffer empty however an insert ends.
@@ -175,8 +190,9 @@ Next InsertLetterFile(EditorState& s) {
     WithStep(FailureStep::InsertLetterFile, [&] {
       // Each record is cut to a line's width; the rest of it is skipped.
       RecordReader reader(*file);
-      while (count < kLineCapacity && reader.Next(s.workLines[count + 1], kLineWidth)) {
-        reader.SkipRest();
+      bool more = true;
+      while (more && count < kLineCapacity && reader.Next(s.workLines[count + 1], kLineWidth)) {
+        more = SkipRestOfRecord(reader);
         ++count;
         ShowCount(s, 50, " " + std::to_string(count));
       }
