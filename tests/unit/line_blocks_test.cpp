@@ -27,6 +27,17 @@ class LineBlockTest : public EditorTest {
     return labels;
   }
   bool OverlayShown() { return host.Attribute(1, 8) == s.highlightAttribute; }
+  // Ctrl-PgUp on a numbered letter with the cursor on `line`, `top` shown first.
+  void CtrlPgUpOn(int line, int top) {
+    StartEditing();
+    NumberEveryLine();
+    s.currentLine = line;
+    s.topLine = top;
+    s.bottomLine = top + 23;
+    RedrawTextArea(s);
+    s.editLine = s.letterLines[line];
+    Keys({kCtrlPgUp});
+  }
 };
 
 struct DeleteCase {
@@ -53,37 +64,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteLinesTest,
                                            DeleteCase{"None", 7, 0}, DeleteCase{"All", 1, 312}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LineBlockTest, CtrlPgUpRemovesTheLineAndScrollsTheRowsBelow) {
-  StartEditing();
-  NumberEveryLine();
-  s.currentLine = 5;
-  s.editLine = s.letterLines[5];
-  Keys({kCtrlPgUp});
-  EXPECT_EQ(LineText(5), "L6");
-  EXPECT_EQ(LineText(312), "");
-  EXPECT_EQ(host.Text(4, 1, 3), "L4 ");
-  EXPECT_EQ(host.Text(5, 1, 3), "L6 ");
-  EXPECT_EQ(host.Text(23, 1, 3), "L24");
-  EXPECT_EQ(host.Text(24, 1, 3), "L25");  // the line that moved up onto row 24
-  EXPECT_EQ(s.currentLine, 5);
-  EXPECT_EQ(s.editLine, s.letterLines[5]);
+struct CtrlPgUpCase {
+  const char* name;
+  int line, top;
+  std::vector<std::pair<int, std::string>> lines;  // letter lines after the key
+  std::vector<std::pair<int, std::string>> rows;   // screen rows (first 4 columns)
+};
+
+class CtrlPgUpTest : public LineBlockTest, public ::testing::WithParamInterface<CtrlPgUpCase> {};
+
+TEST_P(CtrlPgUpTest, RemovesTheCursorLineAndShowsTheLinesBelow) {
+  const CtrlPgUpCase& c = GetParam();
+  CtrlPgUpOn(c.line, c.top);
+  for (const auto& [line, text] : c.lines) EXPECT_EQ(LineText(line), text) << "line " << line;
+  for (const auto& [row, text] : c.rows) EXPECT_EQ(host.Text(row, 1, 4), text) << "row " << row;
+  EXPECT_EQ(s.currentLine, c.line);
+  EXPECT_EQ(s.editLine, s.letterLines[c.line]);
 }
 
-TEST_F(LineBlockTest, CtrlPgUpOnRow24RewritesOnlyThatRow) {
-  StartEditing();
-  NumberEveryLine();
-  s.currentLine = 312;
-  s.topLine = 289;
-  s.bottomLine = 312;
-  RedrawTextArea(s);
-  s.editLine = s.letterLines[312];
-  Keys({kCtrlPgUp});
-  EXPECT_EQ(LineText(312), "");
-  EXPECT_EQ(LineText(311), "L311");
-  EXPECT_EQ(host.Text(23, 1, 4), "L311");
-  EXPECT_EQ(host.Text(24, 1, 4), "    ");
-  EXPECT_EQ(host.Text(1, 1, 4), "L289");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtrlPgUpTest,
+    ::testing::Values(
+        // Rows below the cursor scroll up; row 24 gets the line that moved into view.
+        CtrlPgUpCase{"MidScreen", 5, 1, {{5, "L6"}, {312, ""}},
+                     {{4, "L4  "}, {5, "L6  "}, {23, "L24 "}, {24, "L25 "}}},
+        // On row 24 nothing scrolls; only that row is rewritten.
+        CtrlPgUpCase{"Line312OnRow24", 312, 289, {{311, "L311"}, {312, ""}},
+                     {{1, "L289"}, {23, "L311"}, {24, "    "}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The labels of a whole letter as runs of old line numbers, one after the
 // other from line 1; lines past the runs are blank.
