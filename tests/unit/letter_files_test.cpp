@@ -510,3 +510,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadListTest,
 
 }  // namespace
 }  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+// The file menu as a user drives it: type, save, clear, load again.
+TEST_F(LetterFilesTest, SaveClearAndLoadThroughTheMenu) {
+  host.Type("Dear Sir,\r\rYours");
+  host.Press({F(3), "S"});
+  host.Type("NOTE.LTR\rCYLNOTE.LTR\r");
+  host.Press(kEsc);
+  Continue(Next::EditLoop);
+  EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nYours\r\n");
+  EXPECT_EQ(LineText(1), "Dear Sir,");
+  EXPECT_EQ(LineText(3), "Yours");
+  EXPECT_EQ(host.Text(3, 1, 5), "Yours");
+  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+}
+
+}  // namespace
+}  // namespace quarlo::testing
