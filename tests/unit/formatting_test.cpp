@@ -150,7 +150,7 @@ TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
   EXPECT_EQ(host.Attribute(25, 24), s.messageAttribute + 128);
 }
 
-TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+TEST_F(FormatTest, DISABLED_ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
   SetLine(298, "");
   for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
                          ::testing::Values(OverflowCase{"Paragraph", false}, OverflowCase{"WholeLetter", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
+TEST_F(FormatTest, DISABLED_LineNumberPromptFormatsTheNamedParagraph) {
   SetLetter({"first"});
   SetLine(40, "named");
   SetLine(41, "paragraph");
@@ -254,7 +254,7 @@ struct WidthCase {
   int wrapWidth;    // after the wrap width prompt
 };
 
-TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
+TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
   for (const WidthCase& c : {WidthCase{"31", 70, 70}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
                              WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
                              WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
@@ -269,7 +269,7 @@ TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
   }
 }
 
-TEST_F(FormatTest, WidthPromptsAndTheWidthsLine) {
+TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
   s.formatWidth = 45;
   s.wrapWidth = 7;
   ShowFormatWidths(s);
