@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEPS_STAMP := $(BUILD)/.deps-ok
 
-.PHONY: all run test deps clean install soak
+.PHONY: all run test deps clean install soak fuzz fuzz-build
 
 all: $(BUILD)/quarlo
 
@@ -44,7 +44,25 @@ test: $(BUILD)/quarlo
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L unit
+	$(MAKE) --no-print-directory fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets, built with clang in their own tree. `make fuzz` runs
+# each for FUZZ_SECONDS, growing a corpus under build-fuzz/corpus (the seed
+# corpus in tests/fuzz/corpus is only read).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+fuzz-build: $(DEPS_STAMP)
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLO_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	@for f in $(FUZZ_BUILD)/*_fuzz; do \
+	  name=$$(basename $$f _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  echo "== $$name"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
+	done
 
 # A long key storm (QUARLO_STORM_KEYS keys, QUARLO_STORM_SEED seed).
 SOAK_KEYS ?= 5000000
@@ -55,6 +73,6 @@ install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 FORCE:

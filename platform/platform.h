@@ -73,6 +73,9 @@ class Platform {
   // signal arrives (the host must not let a polling loop spin).
   virtual std::string PollKey() = 0;
   virtual std::string WaitKey() = 0;
+  // A key that is already waiting, or "" at once; never blocks. A print run
+  // looks for Esc with it between two lines.
+  virtual std::string PollKeyNow() { return ""; }
   virtual std::uint8_t KeyboardFlags() = 0;
   virtual void SetKeyboardFlags(std::uint8_t flags) = 0;
   virtual void DiscardPendingKeys() = 0;

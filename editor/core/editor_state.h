@@ -77,6 +77,7 @@ struct EditorState {
   int typingLimit = 70;
   std::string rulerLine = kInitialRuler;
   bool rulerEditMode = false;
+  std::string wrapTail;  // while WrapWord runs: the line from the cursor on
 
   // ---- Keyboard.
   std::string rawKey;

@@ -191,7 +191,7 @@ void SendControlString(EditorState& s, platform::File& printer, int n) {
     if (!(value >= 0 && value <= 255))
       throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
     const char byte = static_cast<char>(static_cast<int>(value));
-    WithStep(FailureStep::PrinterOutput, [&] { printer.Write(&byte, 1); });
+    printer.Write(&byte, 1);
     rest.erase(0, colon + 1);
   }
 }

@@ -35,6 +35,12 @@ std::string ScriptedPlatform::NextKey() {
 
 std::string ScriptedPlatform::PollKey() { return NextKey(); }
 std::string ScriptedPlatform::WaitKey() { return NextKey(); }
+std::string ScriptedPlatform::PollKeyNow() {
+  if (keysDuringRun.empty()) return "";
+  std::string k = keysDuringRun.front();
+  keysDuringRun.pop_front();
+  return k;
+}
 
 void ScriptedPlatform::DiscardPendingKeys() {
   // The script models keys typed ahead, not keys typed during a pause, so

@@ -63,6 +63,7 @@ class ScriptedPlatform : public HostBase {
   // ---- Platform.
   std::string PollKey() override;
   std::string WaitKey() override;
+  std::string PollKeyNow() override;
   void DiscardPendingKeys() override;
   void Tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
   double SecondsSinceMidnight() override { return clock; }
@@ -104,6 +105,10 @@ class ScriptedPlatform : public HostBase {
   // (typed "during" an operation) can be queued here; the next poll returns
   // them before the script.
   bool keyboardBufferHasKeys() const { return !keys_.empty(); }
+  // Keys typed while a long operation runs (a print run): each PollKeyNow
+  // takes the next entry, "" meaning nothing typed by then; when the list is
+  // empty nothing is waiting. The script is not touched.
+  std::deque<std::string> keysDuringRun;
 
  private:
   std::string NextKey();

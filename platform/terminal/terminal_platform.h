@@ -1,12 +1,20 @@
 #pragma once
+// The host of a real Linux terminal: the cell array is shown through
+// ncursesw, keys are decoded into DOS keys, files are the DOS-named files of
+// HostBase, the printer is a file, a device or a command (QUARLO_PRINTER), and
+// the suite's programs replace QUARLO by exec.
+
 #include <memory>
 
 #include "platform/host_base.h"
 
 namespace platform {
+
 // Returns nullptr (after printing a one-line error to stderr) when stdin or
-// stdout is not a terminal.
+// stdout is not a terminal, or the terminal cannot be used.
 std::unique_ptr<HostBase> StartTerminal(const char* argv0);
-// Restores the terminal (idempotent).
+// Restores the terminal (idempotent; also done by the destructor, on fatal
+// signals, and on exec).
 void StopTerminal();
+
 }  // namespace platform

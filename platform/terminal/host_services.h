@@ -1,0 +1,41 @@
+#pragma once
+// The host services of the terminal front end that do not touch the screen:
+// where the program and its data live, finding a suite program, and the
+// printer. Kept apart from the screen code so tests can run them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::host {
+
+// The directory of the running executable (from /proc/self/exe), without a
+// trailing "/"; "" when it cannot be found.
+std::string ExecutableDirectory();
+
+// The directory holding QUARLO.WIN and QUARLO.DOC, ending in "/": the
+// installed share directory when the executable is the installed one (it sits
+// in installedBinDir, or a share/quarlo directory lies beside its directory),
+// else the source tree's data directory.
+std::string DataDirectory(const std::string& executableDir, const std::string& installedBinDir,
+                          const std::string& installedDataDir, const std::string& sourceDataDir);
+
+// The path of a suite program: looked for in each directory in turn, first
+// with the name as given, then in lower case; it must be an executable
+// regular file. "" when there is none.
+std::string FindProgram(const std::string& name, const std::vector<std::string>& directories);
+
+// The directories of a PATH value, in order ("" entries mean ".").
+std::vector<std::string> SplitPath(const char* path);
+
+// Opens one print run. `destination` is a file or device to append to, or
+// "|command" (run by /bin/sh -c with the bytes on its standard input; a
+// command that ends unsuccessfully is a printer failure at Commit). Failures
+// throw HostError: 68 (device unavailable) when it cannot be opened, 25
+// (device fault) when it cannot be started or its command fails, 57 (device
+// I/O error) when a write fails, 24 (device timeout) when it would block.
+std::unique_ptr<File> OpenPrinter(const std::string& destination);
+
+}  // namespace platform::host

@@ -1,0 +1,47 @@
+#pragma once
+// Turns what a terminal delivers into DOS keys: one character, or "\0" plus
+// the PC scan code. Pure functions, so the mapping is testable without a
+// terminal; terminal_platform.cpp feeds them from ncurses' own key decoding.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::keys {
+
+inline std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// What a terminal key with no DOS meaning becomes: an extended key that no key
+// table of the editor holds, so the edit loop reports an illegal character
+// and the line-input field ignores it.
+inline const std::string kIllegal = Extended(0xFF);
+inline const std::string kInsert = Extended(0x52);
+
+// A character typed without Alt. `backspaceByte` is the byte the terminal's
+// description names as Backspace (kbs), 8 or 127: that one is DOS Backspace
+// (8), the other one DOS Ctrl-Backspace (127). Characters of code page 437
+// above 127 become their byte; everything else outside ASCII, and the PC
+// glyphs of the control codes, is illegal (a pasted arrow must not act as Esc).
+std::string DecodeCharacter(char32_t character, int backspaceByte);
+
+// A character that came right after an Esc: the terminal's spelling of Alt
+// plus that key. Letters, digits and the punctuation keys of the PC keyboard
+// give their Alt scan codes; anything else is illegal.
+std::string DecodeAltCharacter(char32_t character);
+
+// A function key by its ncurses name: "KEY_UP", "KEY_F(13)", the extended
+// names of modified keys such as "kHOM5" (Ctrl-Home) or "kDN3" (Alt-Down).
+// Returns "" for events that are not keys (KEY_RESIZE, KEY_MOUSE) and
+// kIllegal for keys the PC keyboard does not have.
+std::string DecodeFunctionKey(std::string_view name);
+
+// A key sequence that a terminal sends in the common xterm style, named as
+// ncurses names the key. The terminal front end teaches ncurses each one that
+// its terminal description lacks (tmux's TERM=screen knows no modified keys).
+struct KeySequence {
+  std::string keyName;   // the name DecodeFunctionKey understands ("kHOM5", "KEY_SR", "KEY_F(13)")
+  std::string sequence;  // the bytes, e.g. "\x1b[1;5H"
+};
+const std::vector<KeySequence>& XtermKeySequences();
+
+}  // namespace platform::keys

@@ -1,0 +1,204 @@
+# End-to-end test helpers: run a program in a detached tmux session of
+# exactly 80x25 on a private tmux server, type at it and read its screen.
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init "$@"                      # $1 = the quarlo binary; cd to a temp dir
+#   e2e_start tmux-256color "$QUARLO"  # TERM inside the pane, then the command
+#   e2e_wait_row 25 "Line#=1"          # poll until row 25 shows the text
+#   e2e_keys Down Down C-Home          # tmux key names (Up, PgDn, C-Home, M-g, IC ...)
+#   e2e_text "300"                     # literal text
+#   e2e_assert_cursor 1 1              # 1-based row and column
+#
+# Every wait polls with a time-out (E2E_TIMEOUT seconds, 10 by default); a
+# failed wait or assertion prints what was expected and the screen, and
+# exits non-zero. The tmux server is killed on exit.
+
+set -u
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+E2E_SESSION=quarlo
+E2E_SOCKET="quarlo-e2e-$$-$RANDOM"
+E2E_DIR=""
+E2E_RUNS=0
+E2E_EXIT_FILE=""
+E2E_STTY_FILE=""
+E2E_NAME=$(basename "${0%.sh}")
+QUARLO=""
+
+# tmux on the private server, with no user configuration, in UTF-8.
+e2e_tmux() {
+  LC_ALL=C.UTF-8 tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"
+}
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  if [ -n "$E2E_DIR" ]; then
+    cd / && rm -rf "$E2E_DIR"
+  fi
+}
+
+e2e_init() {
+  QUARLO=${1:?usage: $0 path/to/quarlo}
+  case "$QUARLO" in /*) ;; *) QUARLO="$PWD/$QUARLO" ;; esac
+  [ -x "$QUARLO" ] || { echo "$E2E_NAME: $QUARLO is not an executable" >&2; exit 2; }
+  command -v tmux >/dev/null || { echo "$E2E_NAME: tmux is not installed" >&2; exit 2; }
+  E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quarlo-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  cd "$E2E_DIR" || exit 2
+}
+
+e2e_fail() {
+  echo "FAIL [$E2E_NAME${E2E_TERM:+ TERM=$E2E_TERM}]: $*" >&2
+  if e2e_tmux has-session -t "$E2E_SESSION" 2>/dev/null; then
+    echo "---- screen ----" >&2
+    e2e_tmux capture-pane -p -t "$E2E_SESSION" >&2 || true
+    echo "---- cursor (x y, 0-based): $(e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_x} #{cursor_y}' 2>/dev/null)" >&2
+  fi
+  exit 1
+}
+
+# e2e_start TERM command...: a fresh 80x25 session whose pane has TERM set
+# (tmux's default-terminal too, so tmux describes the pane the same way).
+# A shell in the pane runs the command, notes its exit status and the tty
+# modes it left, and stays, so the terminal's state after the program can be
+# checked (tmux's own record of a dead pane's status is not reliable).
+e2e_start() {
+  E2E_TERM=$1
+  shift
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  E2E_RUNS=$((E2E_RUNS + 1))
+  E2E_EXIT_FILE="$E2E_DIR/.exit-status-$E2E_RUNS"
+  E2E_STTY_FILE="$E2E_DIR/.stty-$E2E_RUNS"
+  local cmd
+  cmd="cd $(printf '%q' "$PWD") && env TERM=$E2E_TERM $(printf '%q ' "$@")"
+  cmd="$cmd; status=\$?; stty -a > $(printf '%q' "$E2E_STTY_FILE") 2>&1"
+  cmd="$cmd; echo \$status > $(printf '%q' "$E2E_EXIT_FILE"); exec sleep 600"
+  e2e_tmux start-server \; \
+    set -g default-terminal "$E2E_TERM" \; \
+    set -g status off \; \
+    new-session -d -x 80 -y 25 -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "$cmd" ||
+    e2e_fail "tmux could not start the session"
+}
+
+# The process id of the program started by e2e_start.
+e2e_pid() { pgrep -P "$(e2e_format '#{pane_pid}')" | head -1; }
+
+# Keys by tmux name: Up Down Left Right Home End PPage NPage IC DC Escape
+# Enter Tab BTab F1..F12, C-x, M-x, C-Home, S-F1 ...
+e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+# Literal text, byte for byte as typed.
+e2e_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+# Raw bytes in hex: e2e_hex 1b 5b 41
+e2e_hex() { e2e_tmux send-keys -t "$E2E_SESSION" -H "$@"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
+# The screen with colours and attributes as escape sequences.
+e2e_screen_colours() { e2e_tmux capture-pane -p -e -t "$E2E_SESSION"; }
+# One row (1-based) of the screen.
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+# "row column", 1-based.
+e2e_cursor() {
+  e2e_tmux display -p -t "$E2E_SESSION" '#{cursor_y} #{cursor_x}' | awk '{ print $1 + 1, $2 + 1 }'
+}
+e2e_format() { e2e_tmux display -p -t "$E2E_SESSION" "$1"; }
+
+# e2e_wait_text TEXT: until the screen shows TEXT anywhere.
+e2e_wait_text() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ $SECONDS -le $deadline ]; do
+    e2e_screen 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  e2e_fail "the screen never showed \"$1\""
+}
+
+# e2e_wait_row ROW TEXT: until row ROW contains TEXT.
+e2e_wait_row() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ $SECONDS -le $deadline ]; do
+    e2e_row "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $1 never showed \"$2\" (it shows \"$(e2e_row "$1")\")"
+}
+
+# e2e_wait_row_columns ROW COLUMN TEXT: until the text stands at that column.
+e2e_wait_row_columns() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) got
+  while [ $SECONDS -le $deadline ]; do
+    got=$(e2e_row "$1" 2>/dev/null)
+    [ "${got:$(($2 - 1)):${#3}}" = "$3" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $1 never showed \"$3\" at column $2 (the row is \"$got\")"
+}
+
+# e2e_wait_cursor ROW COLUMN: until the cursor stands there.
+e2e_wait_cursor() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ $SECONDS -le $deadline ]; do
+    [ "$(e2e_cursor 2>/dev/null)" = "$1 $2" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
+}
+
+# e2e_wait_exit: until the program has ended; prints its exit status
+# (128 + N for signal N).
+e2e_wait_exit() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ $SECONDS -le $deadline ]; do
+    if [ -s "$E2E_EXIT_FILE" ]; then
+      cat "$E2E_EXIT_FILE"
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the program did not end"
+}
+
+# After the program ended: the terminal is as a shell wants it: normal
+# screen, visible cursor, normal cursor keys, line editing and echo on.
+e2e_assert_terminal_restored() {
+  e2e_assert_equal "$(e2e_format '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')" "0 1 0" \
+    "alternate screen, cursor visible, application cursor keys"
+  grep -qw -- '-icanon' "$E2E_STTY_FILE" && e2e_fail "the tty was left without line editing (-icanon)"
+  grep -qw -- '-echo' "$E2E_STTY_FILE" && e2e_fail "the tty was left without echo (-echo)"
+  grep -qw -- 'icanon' "$E2E_STTY_FILE" || e2e_fail "no tty modes were recorded: $(cat "$E2E_STTY_FILE")"
+}
+
+e2e_assert_row_contains() {
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 should contain \"$2\" but is \"$(e2e_row "$1")\""
+}
+
+e2e_assert_row_lacks() {
+  ! e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 should not contain \"$2\" but is \"$(e2e_row "$1")\""
+}
+
+e2e_assert_cursor() {
+  [ "$(e2e_cursor)" = "$1 $2" ] || e2e_fail "the cursor should be at row $1, column $2 but is at $(e2e_cursor)"
+}
+
+e2e_assert_equal() {
+  [ "$1" = "$2" ] || e2e_fail "${3:-values differ}: expected \"$2\", got \"$1\""
+}
+
+# Run directly (CTest runs every tests/e2e/*.sh), this file checks the
+# harness itself on a plain shell: the pane is 80x25 with the TERM asked
+# for, typed keys arrive, the screen and cursor are read, the exit status
+# is seen.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  e2e_init "$@"
+  for term in tmux-256color screen; do
+    e2e_start "$term" sh -c 'stty size; echo "TERM=$TERM"; printf "name? "; read answer; echo "got $answer"; exit 7'
+    e2e_wait_row 1 "25 80"
+    e2e_assert_row_contains 2 "TERM=$term"
+    e2e_wait_cursor 3 7
+    e2e_text "hello"
+    e2e_keys Enter
+    e2e_wait_text "got hello"
+    e2e_assert_equal "$(e2e_wait_exit)" 7 "exit status"
+    e2e_assert_terminal_restored
+  done
+  echo "e2e harness works"
+fi

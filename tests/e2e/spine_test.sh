@@ -1,0 +1,72 @@
+# The editor's spine in a real terminal, under tmux's two usual TERM values
+# (tmux-256color knows the modified keys, screen does not): start-up, the
+# status line, cursor and page keys, Ctrl-PgDn, go to line, Ins, and leaving
+# through the exit dialogue with the terminal restored.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+
+# Waits for the edit loop's status line; a start-up that ends in the menu is
+# left with Esc.
+wait_for_editing() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) escaped=0
+  while [ $SECONDS -le $deadline ]; do
+    e2e_row 25 | grep -qF -- "$STATUS" && return 0
+    if [ $escaped = 0 ] && [ -n "$(e2e_screen | tr -d ' \n')" ]; then
+      sleep 0.3
+      if ! e2e_row 25 | grep -qF -- "$STATUS"; then
+        e2e_keys Escape
+        escaped=1
+      fi
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the edit loop's status line never showed"
+}
+
+for term in tmux-256color screen; do
+  e2e_start "$term" "$QUARLO"
+  wait_for_editing
+  e2e_wait_row_columns 25 1 "${STATUS}1  (1-24)"
+  e2e_assert_cursor 1 1
+
+  e2e_keys Down Down Down
+  e2e_wait_row 25 "Line#=4  (1-24)"
+  e2e_wait_cursor 4 1
+
+  # Page down moves the window 24 lines on from the current line.
+  e2e_keys NPage
+  e2e_wait_row 25 "Line#=28  (28-51)"
+  e2e_wait_cursor 1 1
+
+  e2e_keys C-Home
+  e2e_wait_row 25 "Line#=1  (1-24)"
+  e2e_wait_cursor 1 1
+
+  # Ctrl-PgDn opens a blank line at the cursor: the cursor stays on line 1.
+  # The Down after it shows it was taken as one key and nothing broke.
+  e2e_keys C-NPage Down
+  e2e_wait_row 25 "Line#=2  (1-24)"
+  e2e_wait_cursor 2 1
+
+  e2e_keys M-g
+  e2e_wait_row 25 "Go to what line number?"
+  e2e_text "300"
+  e2e_keys Enter
+  e2e_wait_row 25 "Line#=300  (289-312)"
+  e2e_wait_cursor 12 1
+
+  e2e_assert_row_lacks 25 "INS"
+  e2e_keys IC
+  e2e_wait_row_columns 25 73 "INS "
+
+  e2e_keys M-e
+  e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+  e2e_keys y
+  e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
+  e2e_keys 3
+  e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+  e2e_assert_terminal_restored
+done
+echo "spine works under tmux-256color and screen"

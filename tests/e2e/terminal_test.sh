@@ -1,0 +1,95 @@
+# The terminal front end around the editor: refusing a non-terminal, colours
+# on 16- and 8-colour terminals, UTF-8 input and code page 437 output,
+# resizing, an idle editor that does not spin, and the terminal restored
+# after hang-up, SIGTERM and a crash.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+
+start_editing() {
+  e2e_start "$1" "$QUARLO"
+  e2e_wait_row 25 "$STATUS"
+}
+
+# ---- Not a terminal: one line on stderr, exit status 1, nothing on stdout.
+"$QUARLO" </dev/null >out.txt 2>err.txt
+e2e_assert_equal "$?" 1 "exit status with standard input redirected"
+e2e_assert_equal "$(wc -l <err.txt)" 1 "lines on stderr"
+e2e_assert_equal "$(wc -c <out.txt)" 0 "bytes on stdout"
+e2e_start tmux-256color sh -c '"$0" >out2.txt 2>err2.txt' "$QUARLO"
+e2e_assert_equal "$(e2e_wait_exit)" 1 "exit status with standard output redirected"
+e2e_assert_equal "$(cat err2.txt)" "$(cat err.txt)" "the message"
+e2e_assert_equal "$(wc -c <out2.txt)" 0 "bytes on stdout"
+
+# ---- Colours: the status line is bright white (15) on black. A 256-colour
+# terminal shows bright colours as colours 8-15; screen (8 colours) as bold.
+start_editing tmux-256color
+e2e_screen_colours | sed -n 25p | grep -qF $'\e[97m<Esc>' ||
+  e2e_fail "status line not in bright white: $(e2e_screen_colours | sed -n 25p | cat -v)"
+start_editing screen
+e2e_screen_colours | sed -n 25p | grep -qF $'\e[1m' ||
+  e2e_fail "status line not bold: $(e2e_screen_colours | sed -n 25p | cat -v)"
+e2e_screen_colours | sed -n 25p | grep -qF $'\e[9' &&
+  e2e_fail "bright colours on an 8-colour terminal: $(e2e_screen_colours | sed -n 25p | cat -v)"
+
+# ---- UTF-8 input: a character of code page 437 is typed as its byte and
+# shown back; one outside it is an illegal key, which the field ignores.
+start_editing tmux-256color
+e2e_keys M-g
+e2e_wait_row 25 "Go to what line number? "
+e2e_text "é€½"
+e2e_wait_row_columns 25 25 "é½"
+e2e_assert_cursor 25 27
+e2e_keys Escape
+e2e_wait_row 25 "${STATUS}1  (1-24)"
+
+# ---- Resizing keeps everything: too small shows a notice, back to size
+# shows the same screen; a larger terminal shows it at the top left.
+e2e_keys Down Down Down
+e2e_wait_row 25 "Line#=4  (1-24)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 60x20)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 30
+e2e_wait_row_columns 25 1 "${STATUS}4  (1-24)"
+e2e_wait_cursor 4 1
+e2e_assert_equal "$(e2e_screen | sed -n '26,30p' | tr -d ' \n')" "" "rows below the screen"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_keys Down
+e2e_wait_row 25 "Line#=5  (1-24)"
+e2e_wait_cursor 5 1
+
+# ---- Idle, the editor sleeps in its key read: no CPU time goes by.
+pid=$(e2e_pid)
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 1
+after=$(ticks)
+[ $((after - before)) -le 2 ] || e2e_fail "an idle editor used $((after - before)) clock ticks in one second"
+
+# ---- A hang-up or SIGTERM ends the editor (status 1) with the terminal
+# restored; a crash too, by its signal.
+kill -HUP "$pid"
+e2e_assert_equal "$(e2e_wait_exit)" 1 "exit status after a hang-up"
+e2e_assert_terminal_restored
+for signal in TERM SEGV; do
+  start_editing screen
+  kill -"$signal" "$(e2e_pid)"
+  status=$(e2e_wait_exit)
+  case $signal in
+    TERM) e2e_assert_equal "$status" 1 "exit status after SIGTERM" ;;
+    SEGV) e2e_assert_equal "$status" 139 "exit status after SIGSEGV" ;;
+  esac
+  e2e_assert_terminal_restored
+done
+
+# ---- The terminal going away (the pane closed) ends the program.
+start_editing tmux-256color
+pid=$(e2e_pid)
+e2e_tmux kill-pane -t "$E2E_SESSION"
+deadline=$((SECONDS + E2E_TIMEOUT))
+while kill -0 "$pid" 2>/dev/null; do
+  [ $SECONDS -le $deadline ] || e2e_fail "the editor outlived its terminal"
+  sleep 0.05
+done
+echo "terminal front end works"

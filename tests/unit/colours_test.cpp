@@ -1,0 +1,185 @@
+// The colour sets and their panel, the line-number overlay and the ruler
+// display.
+
+#include "tests/unit/editor_fixture.h"
+
+#include "editor/core/shared_ops.h"
+#include "editor/core/video.h"
+#include "editor/dialogs/colours.h"
+
+namespace quarlo::testing {
+namespace {
+
+struct ColourSet {
+  int border, text, highlight, message;
+};
+
+// The six sets as the user sees them.
+const ColourSet kSets[] = {{0, 7, 9, 15},   {0, 7, 112, 15}, {0, 7, 12, 4},
+                           {0, 15, 10, 2},  {1, 31, 113, 30}, {1, 31, 28, 27}};
+
+TEST_F(EditorTest, EachColourSetSetsTheFourColours) {
+  for (int n = 1; n <= 6; ++n) {
+    const ColourSet& c = kSets[n - 1];
+    ApplyColourSet(s, n);
+    EXPECT_EQ(s.borderColour, c.border) << n;
+    EXPECT_EQ(s.textForeground, c.text % 16) << n;
+    EXPECT_EQ(s.textBackground, c.text / 16) << n;
+    EXPECT_EQ(s.highlightAttribute, c.highlight) << n;
+    EXPECT_EQ(s.messageAttribute, c.message) << n;
+    // The text colours become the print colours, the border at once.
+    EXPECT_EQ(host.printAttribute(), c.text) << n;
+    EXPECT_EQ(host.borderColour(), c.border) << n;
+  }
+}
+
+TEST_F(EditorTest, ThePanelPreviewsEverySet) {
+  DrawColourChoices(s);
+  const std::string full(1, '\xdb');
+  EXPECT_EQ(host.Text(16, 17, 45), full + std::string(43, '\xdf') + full);
+  EXPECT_EQ(host.Text(23, 17, 45), full + std::string(43, '\xdc') + full);
+  for (int n = 1; n <= 6; ++n) {
+    const int row = 16 + n;
+    EXPECT_EQ(host.Text(row, 17, 45),
+              full + " " + std::to_string(n) + "  Main Text  Menu & Messages  Highlight  " + full);
+    EXPECT_EQ(host.Attribute(row, 17), 15);
+    EXPECT_EQ(host.Attribute(row, 20), 15);
+    EXPECT_EQ(host.Attribute(row, 21), kSets[n - 1].text);
+    EXPECT_EQ(host.Attribute(row, 31), kSets[n - 1].text);
+    EXPECT_EQ(host.Attribute(row, 32), kSets[n - 1].message);
+    EXPECT_EQ(host.Attribute(row, 48), kSets[n - 1].message);
+    EXPECT_EQ(host.Attribute(row, 49), kSets[n - 1].highlight);
+    EXPECT_EQ(host.Attribute(row, 59), kSets[n - 1].highlight);
+    EXPECT_EQ(host.Attribute(row, 60), 15);
+  }
+}
+
+TEST_F(EditorTest, AltCFiveChoosesWhiteOnBlue) {
+  StartEditing();
+  SetLine(1, "Dear Sir,");
+  std::string prompt, panel;
+  host.beforeKeyRead = [&] {
+    if (prompt.empty() && host.KeysLeft() == 1) {
+      prompt = host.Text(25, 1, 77);
+      panel = host.Text(21, 17, 10);
+    }
+  };
+  Keys({Alt('C'), "5"});
+  EXPECT_EQ(prompt, "Type the number of your color choice or <ENTER> to keep the present colors-->");
+  EXPECT_EQ(panel, "\xdb 5  Main ");
+  EXPECT_EQ(host.borderColour(), 1);
+  EXPECT_EQ(host.Text(1, 1, 9), "Dear Sir,");
+  EXPECT_EQ(host.Attribute(1, 1), 31);
+  EXPECT_EQ(TrimTrailingBlanks(host.Text(21, 1, 80)), "");  // the panel is gone
+  EXPECT_EQ(host.Attribute(21, 17), 31);
+  EXPECT_EQ(host.Attribute(25, 1), 30);  // the status line in the message colours
+  EXPECT_EQ(s.highlightAttribute, 113);
+  EXPECT_EQ(host.CursorRow(), 1);
+  EXPECT_EQ(host.CursorColumn(), 1);
+}
+
+TEST_F(EditorTest, OtherKeysAtTheColourQuestionKeepTheColours) {
+  for (const std::string& k : {kEnter, kEsc, std::string("0"), std::string("7"), F(1)}) {
+    platform::ScriptedPlatform h;
+    EditorState st(h);
+    h.Press({kEsc, Alt('C'), k});
+    try {
+      RunEditor(st);
+    } catch (const platform::InputClosed&) {
+    }
+    EXPECT_EQ(st.messageAttribute, 15);
+    EXPECT_EQ(h.borderColour(), 0);
+    EXPECT_EQ(h.Attribute(1, 1), 7);
+    EXPECT_EQ(TrimTrailingBlanks(h.Text(20, 1, 80)), "") << "panel still shown after key " << k;
+  }
+}
+
+struct OverlayCase {
+  int top;
+  int row;
+  std::string number;
+};
+
+TEST_F(EditorTest, LineNumbersOverlayColumn8) {
+  for (const OverlayCase& c : {OverlayCase{1, 1, "1  "}, OverlayCase{1, 9, "9  "},
+                               OverlayCase{1, 10, "10 "}, OverlayCase{1, 24, "24 "},
+                               OverlayCase{289, 1, "289"}, OverlayCase{289, 24, "312"}}) {
+    s.topLine = c.top;
+    s.bottomLine = c.top + 23;
+    ShowLineNumbers(s);
+    EXPECT_EQ(host.Text(c.row, 8, 3), c.number) << c.top << "/" << c.row;
+    EXPECT_EQ(host.Attribute(c.row, 8), s.highlightAttribute);
+    EXPECT_EQ(host.Attribute(c.row, 10), s.highlightAttribute);
+    EXPECT_EQ(host.CursorRow(), 25);
+    EXPECT_EQ(host.CursorColumn(), 1);
+  }
+}
+
+TEST_F(EditorTest, ToggleLineNumbersTwiceLeavesTheText) {
+  StartEditing();
+  SetLine(1, "Sincerely yours");
+  SetLine(24, "1234567890ab");
+  const std::string row1 = host.Row(1), row24 = host.Row(24);
+  ToggleLineNumbers(s);
+  EXPECT_EQ(host.Text(1, 1, 12), "Sincere1  yo");
+  EXPECT_EQ(host.Text(24, 8, 3), "24 ");
+  ToggleLineNumbers(s);
+  EXPECT_EQ(host.Row(1), row1);
+  EXPECT_EQ(host.Row(24), row24);
+  EXPECT_EQ(host.Attribute(1, 8), 7);
+  EXPECT_EQ(host.Attribute(24, 10), 7);
+}
+
+TEST_F(EditorTest, AHighlightOnRow1Column8CountsAsTheOverlay) {
+  StartEditing();
+  SetLine(1, "Sincerely");
+  PutText(s, "XYZ", 1, 8, s.highlightAttribute);  // as a found word would be shown
+  ToggleLineNumbers(s);
+  EXPECT_EQ(host.Text(1, 1, 9), "Sincerely");
+  EXPECT_EQ(host.Attribute(1, 8), 7);
+  EXPECT_EQ(host.Text(2, 8, 3), "   ");  // no numbers written
+}
+
+class CursorTest : public EditorTest {
+ protected:
+  // Editing with the cursor on a line and column of the first screen.
+  void EditAt(int line, int column) {
+    StartEditing();
+    s.currentLine = line;
+    s.cursorColumn = column;
+    Continue();
+  }
+};
+
+TEST_F(CursorTest, AltYShowsAndRemovesTheNumbersAndKeepsTheCursor) {
+  EditAt(3, 5);
+  Keys({Alt('Y')});
+  EXPECT_EQ(host.Text(3, 8, 3), "3  ");
+  EXPECT_EQ(host.CursorRow(), 3);
+  EXPECT_EQ(host.CursorColumn(), 6);
+  EXPECT_EQ(host.cursorEndLine(), 7);
+  EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
+  Keys({Alt('Y')});
+  EXPECT_EQ(host.Text(3, 8, 3), "   ");
+  EXPECT_EQ(host.CursorColumn(), 6);
+  Keys({"x"});  // typing goes on in the text colours where the cursor was
+  EXPECT_EQ(host.Character(3, 6), 'x');
+  EXPECT_EQ(host.Attribute(3, 6), 7);
+}
+
+TEST_F(CursorTest, AltXShowsTheRulerUntilTheNextStatusRefresh) {
+  EditAt(2, 4);
+  Keys({Alt('X')});
+  EXPECT_EQ(host.Text(25, 1, 80), kInitialRuler + " ");
+  EXPECT_EQ(host.Attribute(25, 40), s.messageAttribute);
+  EXPECT_EQ(host.CursorRow(), 2);
+  EXPECT_EQ(host.CursorColumn(), 5);
+  Keys({"Q"});
+  EXPECT_EQ(host.Attribute(2, 5), 7);
+  EXPECT_EQ(host.Text(25, 1, 10), kInitialRuler.substr(0, 10));
+  Keys({kDown});
+  EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
+}
+
+}  // namespace
+}  // namespace quarlo::testing

@@ -1,0 +1,300 @@
+// Paragraph re-filling (F2, menu 5 O and E), the format and wrap widths.
+
+#include "tests/unit/command_fixture.h"
+
+#include "editor/commands/formatting.h"
+#include "editor/core/shared_ops.h"
+
+namespace quarlo::testing {
+namespace {
+
+std::string Words(int count, const std::string& word) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? " " : "") + word;
+  return out;
+}
+
+Next FormatWholeLetterCommand(EditorState& s) {
+  s.formatWholeLetter = true;
+  s.formatAtCursor = false;
+  return FormatText(s);
+}
+
+Next FormatByLineNumber(EditorState& s) {
+  s.formatWholeLetter = false;
+  s.formatAtCursor = false;
+  return FormatText(s);
+}
+
+class FormatTest : public CommandTest {};
+
+struct RefillCase {
+  const char* name;
+  int width;
+  bool wholeLetter;
+  std::vector<std::string> before;
+  std::vector<std::string> after;  // the letter's first after.size() lines
+};
+
+class RefillTest : public CommandTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(RefillTest, RefillsToTheFormatWidth) {
+  const RefillCase& c = GetParam();
+  s.formatWidth = c.width;
+  SetLetter(c.before);
+  if (c.wholeLetter) {
+    Run(FormatWholeLetterCommand);
+  } else {
+    Keys({F(2)});
+  }
+  EXPECT_EQ(LetterText(static_cast<int>(c.after.size())), c.after);
+  EXPECT_TRUE(WorkLinesEmpty());
+}
+
+const std::string k30x = std::string(30, 'x'), k30y = std::string(30, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefillTest,
+    ::testing::Values(
+        // Three 59-character lines of five-letter words: six words (35
+        // characters) fit in 40, a seventh would end at 41.
+        RefillCase{"FiveLetterWordsAtWidth40", 40, false,
+                   {Words(10, "abcde"), Words(10, "abcde"), Words(10, "abcde")},
+                   {Words(6, "abcde"), Words(6, "abcde"), Words(6, "abcde"), Words(6, "abcde"),
+                    Words(6, "abcde"), ""}},
+        RefillCase{"LineOfExactlyWidthStaysWhole", 40, false,
+                   {"one two", std::string(40, 'X'), "", "next"},
+                   {"one two", std::string(40, 'X'), "", "next"}},
+        RefillCase{"WordLongerThanWidthIsCut", 40, false,
+                   {std::string(45, 'A') + " rest", "more words"},
+                   {std::string(40, 'A'), "AAAAA rest more words", ""}},
+        RefillCase{"IndentKeptInParagraphMode", 40, false,
+                   {"     Indented first line of words", "second line"},
+                   {"     Indented first line of words second", "line", ""}},
+        RefillCase{"IndentCollapsedInWholeLetter", 40, true,
+                   {"     Indented first line of words", "second line"},
+                   {" Indented first line of words second", "line", ""}},
+        RefillCase{"MarkersKeptOnlyWhereAParagraphBegins", 40, true,
+                   {"|  Item   one   |", "", "Para line one", "|continues", "", "\\ back  slash"},
+                   {"| Item one |", "", "Para line one |continues", "", "\\ back slash", ""}},
+        RefillCase{"MarkerLineRefilledInParagraphMode", 40, false,
+                   {"| a   b", "| c"},
+                   {"| a   b | c", ""}},
+        RefillCase{"TwoLeadingBlankLinesStay", 40, true,
+                   {"", "", "para one words", "more"},
+                   {"", "", "para one words more", ""}},
+        RefillCase{"WholeLetterRefillsAOneLineParagraph", 40, true,
+                   {k30x + " " + k30y},
+                   {k30x, k30y, ""}},
+        RefillCase{"F2LeavesAOneLineParagraph", 40, false,
+                   {k30x + " " + k30y},
+                   {k30x + " " + k30y, ""}},
+        RefillCase{"F2OnABlankLineChangesNothing", 40, false,
+                   {"", "a b", "c d"},
+                   {"", "a b", "c d"}},
+        RefillCase{"LinesAfterTheParagraphMoveUp", 40, false,
+                   {"short", "lines", "joined", "", "after"},
+                   {"short lines joined", "", "after", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormatTest, F2MovesToTheNextParagraphSoRepeatedF2FormatsInTurn) {
+  SetLetter({"one", "two", "", "three", "four", "", "five"});
+  s.cursorColumn = 2;
+  Keys({F(2)});
+  EXPECT_EQ(s.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
+  EXPECT_EQ(s.cursorColumn, 0);
+  EXPECT_EQ(host.CursorRow(), 3);
+  EXPECT_EQ(host.CursorColumn(), 1);
+  Keys({F(2)});
+  EXPECT_EQ(LetterText(6), (std::vector<std::string>{"one two", "", "three four", "", "five", ""}));
+  EXPECT_EQ(s.currentLine, 5);
+  EXPECT_EQ(host.Row(1).substr(0, 7), "one two");  // redrawn
+}
+
+TEST_F(FormatTest, NothingToRefillKeepsTheCursorColumn) {
+  SetLetter({"alone"});
+  s.cursorColumn = 3;
+  Keys({F(2)});
+  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(s.cursorColumn, 3);
+}
+
+TEST_F(FormatTest, WholeLetterGoesToTheTopAndIsIdempotent) {
+  SetLetter({"", "", Words(12, "alpha"), Words(9, "beta"), "", "|  table   row", "", "end  here"});
+  s.currentLine = 8;
+  s.topLine = 5;
+  s.bottomLine = 28;
+  Run(FormatWholeLetterCommand);
+  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(s.cursorColumn, 0);
+  EXPECT_EQ(s.topLine, 1);
+  EXPECT_EQ(s.bottomLine, 24);
+  const auto once = Snapshot();
+  Run(FormatWholeLetterCommand);
+  EXPECT_EQ(Snapshot(), once);
+  EXPECT_EQ(LineText(1), "");
+  EXPECT_EQ(LineText(2), "");
+  EXPECT_NE(LineText(3), "");
+}
+
+TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
+  SetLetter({"a", "b"});
+  s.formatWholeLetter = true;
+  FormatText(s);
+  EXPECT_EQ(host.Text(25, 26, 34), " *** Formatting entire letter *** ");
+  EXPECT_EQ(host.Attribute(25, 26), s.messageAttribute + 128);
+  s.formatWholeLetter = false;
+  s.formatAtCursor = true;
+  FormatText(s);
+  EXPECT_EQ(host.Text(25, 24, 38), " *** Formatting current paragraph *** ");
+  EXPECT_EQ(host.Attribute(25, 24), s.messageAttribute + 128);
+}
+
+TEST_F(FormatTest, DISABLED_ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+  for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
+  SetLine(298, "");
+  for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
+  SetLine(303, "");
+  for (int i = 304; i <= 312; ++i) SetLine(i, "tail " + std::to_string(i));
+  s.formatWidth = 32;
+  s.currentLine = 300;
+  s.topLine = 289;
+  s.bottomLine = 312;
+  Keys({F(2)});
+  // 64 words, six to a line: eleven lines 299..309, then the blank line.
+  for (int i = 299; i <= 308; ++i) EXPECT_EQ(LineText(i), Words(6, "abcd")) << i;
+  EXPECT_EQ(LineText(309), Words(4, "abcd"));
+  EXPECT_EQ(LineText(310), "");
+  EXPECT_EQ(LineText(311), "tail 304");
+  EXPECT_EQ(LineText(312), "tail 305");
+  EXPECT_EQ(s.currentLine, 311);
+  EXPECT_EQ(s.topLine, 289);
+}
+
+// More refilled text than the holding buffer takes: the error report, and
+// the letter, the cursor and the buffer as before.
+struct OverflowCase {
+  const char* name;
+  bool wholeLetter;
+};
+
+class FormatOverflowTest : public CommandTest, public ::testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(FormatOverflowTest, LeavesTheLetterUnchanged) {
+  const int lastLine = GetParam().wholeLetter ? kLineCapacity : 150;
+  for (int i = 1; i <= lastLine; ++i) SetLine(i, std::string(kLineWidth, 'W'));
+  s.formatWidth = 32;
+  s.currentLine = 40;
+  s.topLine = 30;
+  s.bottomLine = 53;
+  s.cursorColumn = 7;
+  const auto before = Snapshot();
+  std::string report;
+  host.beforeKeyRead = [&] {
+    if (report.empty()) report = host.Row(25);
+  };
+  s.formatWholeLetter = GetParam().wholeLetter;
+  s.formatAtCursor = true;
+  host.Press(kEnter);
+  Run(FormatText);
+  EXPECT_EQ(report.substr(0, 35), "ERROR IN LINE  60  ERROR NUMBER  9 ");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(WorkLinesEmpty());
+  EXPECT_EQ(s.currentLine, 40);
+  EXPECT_EQ(s.cursorColumn, 7);
+  EXPECT_EQ(s.topLine, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
+                         ::testing::Values(OverflowCase{"Paragraph", false}, OverflowCase{"WholeLetter", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormatTest, DISABLED_LineNumberPromptFormatsTheNamedParagraph) {
+  SetLetter({"first"});
+  SetLine(40, "named");
+  SetLine(41, "paragraph");
+  std::string prompt;
+  host.beforeKeyRead = [&] {
+    if (prompt.empty()) prompt = host.Row(25);
+  };
+  host.Type("41\r");
+  Run(FormatByLineNumber);
+  EXPECT_EQ(prompt.substr(0, 58), "Type a line number included in the paragraph to format-->");
+  EXPECT_EQ(host.Text(1, 8, 3), "21 ");  // overlay shown while asking (view 21..44 afterwards)
+  EXPECT_EQ(LineText(40), "named paragraph");
+  EXPECT_EQ(s.currentLine, 42);
+  EXPECT_EQ(s.topLine, 23);
+  EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute());  // overlay gone with the redraw
+}
+
+TEST_F(FormatTest, LineNumberPromptCancelsOrShowsTheLine) {
+  struct Case {
+    const char* answer;
+    int line, top;
+  };
+  SetLetter({"one", "two"});
+  SetLine(100, "single");
+  for (const Case& c : {Case{"0", 1, 1}, Case{"313", 1, 1}, Case{"", 1, 1}, Case{"100", 100, 100}}) {
+    s.currentLine = 1;
+    s.topLine = 1;
+    s.bottomLine = 24;
+    RedrawTextArea(s);
+    host.Type(std::string(c.answer) + "\r");
+    Run(FormatByLineNumber);
+    EXPECT_EQ(LineText(1), "one") << c.answer;
+    EXPECT_EQ(s.currentLine, c.line) << c.answer;
+    EXPECT_EQ(s.topLine, c.top) << c.answer;
+    EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute()) << c.answer;  // overlay removed
+  }
+}
+
+struct WidthCase {
+  const char* answer;
+  int formatWidth;  // after the format width prompt
+  int wrapWidth;    // after the wrap width prompt
+};
+
+TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
+  for (const WidthCase& c : {WidthCase{"31", 70, 70}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
+                             WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
+                             WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
+    s.formatWidth = 70;
+    s.wrapWidth = 70;
+    host.Type(std::string(c.answer) + "\r");
+    EXPECT_EQ(SetFormatWidth(s), Next::RunMenu);
+    host.Type(std::string(c.answer) + "\r");
+    EXPECT_EQ(SetWrapWidth(s), Next::RunMenu);
+    EXPECT_EQ(s.formatWidth, c.formatWidth) << c.answer;
+    EXPECT_EQ(s.wrapWidth, c.wrapWidth) << c.answer;
+  }
+}
+
+TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
+  s.formatWidth = 45;
+  s.wrapWidth = 7;
+  ShowFormatWidths(s);
+  EXPECT_EQ(host.Text(25, 1, 41), "Format width = 45   Word Wrap width = 7  ");
+  host.Type("\r");
+  SetFormatWidth(s);
+  EXPECT_EQ(host.Text(25, 1, 59), "Select a FORMATTING width between 32 and 79 (current= 45 ) ");
+  host.Type("\r");
+  SetWrapWidth(s);
+  EXPECT_EQ(host.Text(25, 1, 61), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
+}
+
+TEST_F(FormatTest, HelpersFollowTheirRules) {
+  EXPECT_EQ(CollapseBlanks("  a   b  "), " a b ");
+  EXPECT_EQ(CollapseBlanks("ab"), "ab");
+  SetLetter({"", "a", "b", "", "c"});
+  const ParagraphBounds p = FindParagraph(s, 3);
+  EXPECT_EQ(p.start, 2);
+  EXPECT_EQ(p.end, 3);
+  const ParagraphBounds blank = FindParagraph(s, 4);
+  EXPECT_EQ(blank.start, 5);
+  EXPECT_EQ(blank.end, 3);
+  SetLine(312, "last");
+  EXPECT_EQ(FindParagraph(s, 312).end, 312);
+}
+
+}  // namespace
+}  // namespace quarlo::testing

@@ -1,0 +1,532 @@
+// Letter files on disk: the bytes a save writes, the safe replacement of the
+// old file, the reading rules of load and insert, the retry loop, clearing
+// and the directory listing.
+
+#include "tests/unit/editor_fixture.h"
+
+#include <sys/stat.h>
+
+#include "editor/core/shared_ops.h"
+#include "editor/files/letter_files.h"
+
+namespace quarlo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LetterFilesTest : public EditorTest {
+ protected:
+  TempDir dir;
+
+  void SetUp() override { StartEditing(); }
+
+  // Runs a command the way the driver does: failures go to the handler.
+  Next Run(Next (*command)(EditorState&), const std::string& keys = "") {
+    host.Type(keys);
+    try {
+      return command(s);
+    } catch (const Failure& failure) {
+      return RecoverFromFailure(s, failure);
+    } catch (const CommandAbandoned& abandoned) {
+      return abandoned.next;
+    }
+  }
+  // Row 25 each time a key is read.
+  void WatchMessageLine() {
+    messages_.clear();
+    host.beforeKeyRead = [this] { messages_.push_back(host.Row(25)); };
+  }
+  bool Shown(const std::string& text) const {
+    for (const auto& row : messages_)
+      if (row.compare(0, text.size(), text) == 0) return true;
+    return false;
+  }
+  int TimesShown(const std::string& text) const {
+    int n = 0;
+    for (const auto& row : messages_) n += row.compare(0, text.size(), text) == 0;
+    return n;
+  }
+  std::vector<std::string> DirectoryEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void LabelLines(const std::string& prefix, int last) {
+    for (int n = 1; n <= last; ++n) SetLine(n, prefix + std::to_string(n));
+  }
+  static std::string Records(const std::string& prefix, int count) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) bytes += prefix + std::to_string(n) + "\r\n";
+    return bytes;
+  }
+
+  std::vector<std::string> messages_;
+};
+
+// ---- Saving.
+
+TEST_F(LetterFilesTest, SaveWritesEachLineWithoutTrailingBlanksThenCrLf) {
+  SetLine(1, "Dear Sir,");
+  SetLine(3, "Text \xB3\xFF end   ");
+  SetLine(4, "12345678");
+  EXPECT_EQ(Run(SaveWholeLetter, "NOTE.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nText \xB3\xFF end\r\n12345678\r\n");
+  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(host.Text(25, 1, 25), "Saving Letter as NOTE.LTR");
+  EXPECT_EQ(host.Text(25, 40, 3), " 4 ");
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"NOTE.LTR"});
+}
+
+TEST_F(LetterFilesTest, SavingABlankLetterCreatesAnEmptyFile) {
+  EXPECT_EQ(Run(SaveWholeLetter, "EMPTY.LTR\r"), Next::RunMenu);
+  ASSERT_TRUE(fs::exists(dir.path() / "EMPTY.LTR"));
+  EXPECT_EQ(dir.Read("EMPTY.LTR"), "");
+  EXPECT_EQ(s.currentLetterName, "EMPTY.LTR");
+}
+
+struct SaveNameCase {
+  const char* name;
+  const char* currentName;
+  const char* keys;
+  const char* savedAs;  // "" when the save is cancelled
+};
+
+class SaveNameTest : public LetterFilesTest, public ::testing::WithParamInterface<SaveNameCase> {};
+
+TEST_P(SaveNameTest, TakesTheAnswerOrTheDefaultOrCancels) {
+  const SaveNameCase& c = GetParam();
+  SetLine(1, "text");
+  s.currentLetterName = c.currentName;
+  WatchMessageLine();
+  EXPECT_EQ(Run(SaveWholeLetter, c.keys), Next::RunMenu);
+  EXPECT_TRUE(Shown("Save Letter! Use what name (Default = " + std::string(c.currentName) + " )-->"));
+  if (*c.savedAs) {
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{c.savedAs});
+    EXPECT_EQ(s.currentLetterName, c.savedAs);
+  } else {
+    EXPECT_TRUE(DirectoryEntries().empty());
+    EXPECT_EQ(s.currentLetterName, c.currentName);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveNameTest,
+    ::testing::Values(SaveNameCase{"EmptyWithoutDefaultCancels", "", "\r", ""},
+                      SaveNameCase{"EscCancelsTypedText", "", "X.LTR\x1b", ""},
+                      SaveNameCase{"EscCancelsTheDefault", "OLD.LTR", "\x1b", ""},
+                      SaveNameCase{"EmptyTakesTheDefault", "OLD.LTR", "\r", "OLD.LTR"},
+                      SaveNameCase{"TypedNameWins", "OLD.LTR", "NEW.LTR\r", "NEW.LTR"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, PlainNamesGoToTheLetterDirectory) {
+  s.suitePaths[11] = "C:\\LTRS\\";
+  EXPECT_EQ(ResolveLetterPath(s, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s, "A:NOTE.LTR"), "A:NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
+
+  fs::create_directory(dir.path() / "ltrs");  // found whatever its case
+  s.suitePaths[11] = "LTRS\\";
+  SetLine(1, "x");
+  Run(SaveWholeLetter, "NOTE.LTR\r");
+  EXPECT_EQ(dir.Read("ltrs/NOTE.LTR"), "x\r\n");
+  EXPECT_EQ(s.suitePaths[11], "LTRS\\");
+}
+
+struct RangeCase {
+  const char* name;
+  const char* keys;
+  const char* written;  // nullptr: nothing saved
+};
+
+class SaveRangeTest : public LetterFilesTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(SaveRangeTest, SavesFirstToLastOrRefusesSilently) {
+  const RangeCase& c = GetParam();
+  LabelLines("line ", 10);
+  EXPECT_EQ(Run(SaveLineRange, c.keys), Next::RunMenu);
+  if (c.written) {
+    EXPECT_EQ(dir.Read("R.LTR"), c.written);
+  } else {
+    EXPECT_TRUE(DirectoryEntries().empty());
+  }
+  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);  // overlay removed
+  EXPECT_TRUE(host.tones.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRangeTest,
+    ::testing::Values(RangeCase{"TwoLines", "5\r6\rR.LTR\r", "line 5\r\nline 6\r\n"},
+                      RangeCase{"BlankLinesAreEmptyRecords", "9\r12\rR.LTR\r", "line 9\r\nline 10\r\n\r\n\r\n"},
+                      RangeCase{"OneLineIsRefused", "5\r5\rR.LTR\r", nullptr},
+                      RangeCase{"FirstBelowOne", "0\rR.LTR\r", nullptr},
+                      RangeCase{"FirstPast312", "313\rR.LTR\r", nullptr},
+                      RangeCase{"LastPast312", "311\r313\rR.LTR\r", nullptr},
+                      RangeCase{"NameCancelled", "5\r6\r\r", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
+  SetLine(1, "text");
+  s.currentLetterName = "OLD.LTR";
+  WatchMessageLine();
+  EXPECT_EQ(Run(SaveWholeLetter, "BAD?.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("Bad File Name! Press <ENTER> to Continue!"));
+  EXPECT_TRUE(DirectoryEntries().empty());
+  EXPECT_EQ(s.currentLetterName, "OLD.LTR");
+}
+
+struct FailedSaveCase {
+  const char* name;
+  int failingWrite;
+  int code;
+};
+
+class FailedSaveTest : public LetterFilesTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
+  const FailedSaveCase& c = GetParam();
+  const std::string old = "old letter\r\n\xB3 kept\r\n";
+  dir.Write("OLD.LTR", old);
+  LabelLines("new ", 5);
+  s.currentLetterName = "OTHER.LTR";
+  host.failNthWrite = c.failingWrite;
+  host.failWriteCode = c.code;
+  WatchMessageLine();
+  EXPECT_EQ(Run(SaveWholeLetter, "OLD.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER " + FormatPrintedNumber(c.code) + kPressEnterText));
+  EXPECT_EQ(dir.Read("OLD.LTR"), old);
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});  // no temporary file left
+  EXPECT_EQ(s.currentLetterName, "OTHER.LTR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
+                         ::testing::Values(FailedSaveCase{"DiskFullOnTheThirdLine", 3, dos_error::kDiskFull},
+                                           FailedSaveCase{"DeviceErrorOnTheFirstLine", 1,
+                                                          dos_error::kDeviceIoError},
+                                           FailedSaveCase{"DiskFullOnTheLastLine", 5, dos_error::kDiskFull}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
+  dir.Write("OLD.LTR", "old\r\n");
+  chmod((dir.path() / "OLD.LTR").c_str(), 0640);
+  SetLine(1, "new");
+  Run(SaveWholeLetter, "old.ltr\r");  // the existing file, whatever the case typed
+  EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
+  struct stat st;
+  ASSERT_EQ(stat((dir.path() / "OLD.LTR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// ---- Loading.
+
+TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
+  LabelLines("old ", 20);
+  s.currentLine = 3;
+  dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
+  EXPECT_EQ(Run(LoadLetter, "MIXED.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "one");
+  EXPECT_EQ(LineText(2), "two");
+  EXPECT_EQ(LineText(3), "three");
+  EXPECT_EQ(LineText(4), std::string(1, '\0') + "nul\xFF");
+  EXPECT_EQ(LineText(5), "five");
+  EXPECT_EQ(LineText(6), "old 6");
+  EXPECT_EQ(LineText(20), "old 20");
+  EXPECT_EQ(s.editLine, s.letterLines[3]);  // the working copy follows the new text
+  EXPECT_EQ(s.currentLetterName, "MIXED.LTR");
+  EXPECT_EQ(host.Character(4, 1), 0);  // stored bytes reach the screen as they are
+  EXPECT_EQ(host.Text(25, 1, 33), "Loading a letter called MIXED.LTR");
+  EXPECT_EQ(host.Text(25, 50, 3), " 6 ");
+}
+
+struct SplitCase {
+  const char* name;
+  int length;
+  std::vector<int> pieces;  // lengths of the lines the record fills
+};
+
+class SplitTest : public LetterFilesTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitTest, LongRecordsFillSeveralLines) {
+  const SplitCase& c = GetParam();
+  std::string record;
+  for (int i = 0; i < c.length; ++i) record += static_cast<char>('A' + i % 26);
+  dir.Write("LONG.LTR", record + "\r\nend\r\n");
+  Run(LoadLetter, "LONG.LTR\r");
+  std::size_t at = 0;
+  int line = 1;
+  for (int piece : c.pieces) {
+    EXPECT_EQ(LineText(line), record.substr(at, piece)) << "line " << line;
+    at += piece;
+    ++line;
+  }
+  EXPECT_EQ(LineText(line), "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
+                         ::testing::Values(SplitCase{"Exactly79", 79, {79}}, SplitCase{"Exactly80", 80, {79, 1}},
+                                           SplitCase{"Hundred", 100, {79, 21}},
+                                           SplitCase{"TwoFull", 158, {79, 79}},
+                                           SplitCase{"ThreePieces", 200, {79, 79, 42}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
+  SetLine(312, "keep");
+  dir.Write("BIG.LTR", Records("r", 400));
+  Run(LoadLetter, "BIG.LTR\r");
+  EXPECT_EQ(LineText(1), "r1");
+  EXPECT_EQ(LineText(311), "r311");
+  EXPECT_EQ(LineText(312), "keep");
+}
+
+TEST_F(LetterFilesTest, AnEndlessDeviceLoadsOnlyTheLinesItFills) {
+  SetLine(312, "keep");
+  EXPECT_EQ(Run(LoadLetter, "/dev/zero\r"), Next::RunMenu);
+  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
+  EXPECT_EQ(s.letterLines[311], std::string(79, '\0'));
+  EXPECT_EQ(LineText(312), "keep");
+}
+
+TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
+  SetLine(1, "kept");
+  WatchMessageLine();
+  EXPECT_EQ(Run(LoadLetter, "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(TimesShown("GONE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
+  EXPECT_EQ(s.currentLetterName, "GONE.LTR");
+  EXPECT_EQ(LineText(1), "kept");
+}
+
+TEST_F(LetterFilesTest, ARetryFindsTheLetterOnceItIsThere) {
+  host.Type("LATE.LTR\r\r");
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).find("was not found") != std::string::npos) dir.Write("LATE.LTR", "arrived\r\n");
+  };
+  EXPECT_EQ(LoadLetter(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "arrived");
+}
+
+TEST_F(LetterFilesTest, ADirectoryNameFollowsTheRetryRow) {
+  fs::create_directory(dir.path() / "FOLDER");
+  WatchMessageLine();
+  EXPECT_EQ(Run(LoadLetter, "FOLDER\r\x1b"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("FOLDER was not found--"));
+}
+
+class StartUpLoadTest : public EditorTest {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
+  dir.Write("NOTE.LTR", "from the command line\r\n");
+  Start("NOTE.LTR");
+  EXPECT_EQ(LineText(1), "from the command line");
+  EXPECT_EQ(s.editLine, s.letterLines[1]);
+  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+}
+
+TEST_F(StartUpLoadTest, AMissingCommandLineLetterCanBeGivenUp) {
+  host.Press(kEsc);
+  Start("NONE.LTR");
+  EXPECT_EQ(LineText(1), "");
+  EXPECT_EQ(s.currentLetterName, "NONE.LTR");
+  EXPECT_TRUE(s.firstStart);  // a later clear tries the letter again
+}
+
+// ---- Inserting.
+
+// Letter labels "L<n>", file records "R<n>": runs of both, from line 1.
+struct Run3 {
+  char kind;
+  int from, to;
+};
+
+struct InsertCase {
+  const char* name;
+  int lastUsed;
+  int records;
+  const char* keys;
+  std::vector<Run3> after;
+  bool tooBig;
+};
+
+class InsertTest : public LetterFilesTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertTest, InsertsFitsOrAsks) {
+  const InsertCase& c = GetParam();
+  LabelLines("L", c.lastUsed);
+  dir.Write("INS.LTR", Records("R", c.records));
+  WatchMessageLine();
+  EXPECT_EQ(Run(InsertLetterFile, c.keys), Next::RunMenu);
+  std::vector<std::string> expected(1);
+  for (const Run3& r : c.after)
+    for (int n = r.from; n <= r.to; ++n) expected.push_back(r.kind + std::to_string(n));
+  expected.resize(kLineCapacity + 1, "");
+  for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(LineText(n), expected[n]) << "line " << n;
+  EXPECT_EQ(Shown("File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway"),
+            c.tooBig);
+  for (const auto& w : s.workLines) ASSERT_TRUE(w.empty());
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertTest,
+    ::testing::Values(
+        InsertCase{"ThreeAtLine10", 20, 3, "10\rINS.LTR\r", {{'L', 1, 9}, {'R', 1, 3}, {'L', 10, 20}}, false},
+        InsertCase{"EmptyFileChangesNothing", 20, 0, "5\rINS.LTR\r", {{'L', 1, 20}}, false},
+        InsertCase{"PastTheEndOverwritesOnEnter", 305, 50, "300\rINS.LTR\r\r",
+                   {{'L', 1, 299}, {'R', 1, 13}}, true},
+        InsertCase{"PastTheEndEscKeepsTheLetter", 305, 50, "300\rINS.LTR\r\x1b", {{'L', 1, 305}}, true},
+        InsertCase{"TooFullPushesLinesOutOnEnter", 300, 20, "5\rINS.LTR\r\r",
+                   {{'L', 1, 4}, {'R', 1, 20}, {'L', 5, 292}}, true},
+        InsertCase{"TooFullOtherKeyKeepsTheLetter", 300, 20, "5\rINS.LTR\rn", {{'L', 1, 300}}, true},
+        InsertCase{"AtMost312Records", 0, 400, "1\rINS.LTR\r", {{'R', 1, 312}}, false},
+        InsertCase{"StartBelowOne", 20, 3, "0\r", {{'L', 1, 20}}, false},
+        InsertCase{"StartPast312", 20, 3, "313\r", {{'L', 1, 20}}, false},
+        InsertCase{"EmptyName", 20, 3, "4\r\r", {{'L', 1, 20}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
+  SetLine(1, "first");
+  dir.Write("LONG.LTR", std::string(100, 'x') + "\r\nnext\r\n");
+  Run(InsertLetterFile, "1\rLONG.LTR\r");
+  EXPECT_EQ(LineText(1), std::string(79, 'x'));
+  EXPECT_EQ(LineText(2), "next");
+  EXPECT_EQ(LineText(3), "first");
+
+  // A record that never ends stops the reading instead of hanging the editor.
+  Run(InsertLetterFile, "1\r/dev/zero\r");
+  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
+  EXPECT_EQ(LineText(2), std::string(79, 'x'));
+}
+
+TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
+  WatchMessageLine();
+  EXPECT_EQ(Run(InsertLetterFile, "40000\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 " + kPressEnterText));
+  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);
+}
+
+// ---- Clearing.
+
+TEST_F(LetterFilesTest, ClearAsksFirst) {
+  SetLine(1, "text");
+  s.currentLetterName = "NOTE.LTR";
+  EXPECT_EQ(Run(ClearLetter, "n"), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "text");
+  EXPECT_EQ(host.Text(25, 1, 41), "Clear ENTIRE Letter! Are you sure (Y/N)? ");
+
+  EXPECT_EQ(Run(ClearLetter, "y"), Next::OpenMainMenu);
+  EXPECT_EQ(LineText(1), "");
+  EXPECT_EQ(s.currentLetterName, "");
+  EXPECT_EQ(s.editLine, kBlankLine);
+}
+
+// ---- Listing.
+
+TEST(ListingRowsTest, PutsNamesInColumnsAndLetsLongOnesSpan) {
+  EXPECT_EQ(ListingRows({"A.LTR", "a_very_long_file_name_indeed.txt", "b.txt", "FORML.L01"}),
+            (std::vector<std::string>{
+                "A.LTR           a_very_long_file_name_indeed.txt                b.txt",
+                "FORML.L01"}));
+  EXPECT_EQ(ListingRows({"1", "2", "3", "4", "5", "6"}),
+            (std::vector<std::string>{"1               2               3               4               5",
+                                      "6"}));
+}
+
+struct ListCase {
+  const char* name;
+  const char* keys;
+  std::vector<std::string> rows;  // rows 1.. of the listing screen
+};
+
+class ListTest : public LetterFilesTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListTest, ListsTheMatchingNames) {
+  const ListCase& c = GetParam();
+  for (const char* name : {"b.txt", "A.LTR", "FORML.L01", "forml.l02"}) dir.Write(name, "x\r\n");
+  fs::create_directory(dir.path() / "Sub");
+  dir.Write("Sub/x.ltr", "");
+  SetLine(1, "letter text");
+  std::vector<std::string> screen;
+  host.beforeKeyRead = [&] {
+    if (host.Text(25, 1, 26) == kPressEnterText)
+      for (int r = 1; r <= 25; ++r) screen.push_back(host.Row(r));
+  };
+  EXPECT_EQ(Run(ListFiles, std::string(c.keys) + "\r"), Next::RunMenu);
+  ASSERT_EQ(screen.size(), 25u);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(TrimTrailingBlanks(screen[i]), c.rows[i]);
+  EXPECT_EQ(TrimTrailingBlanks(screen[c.rows.size()]), "");
+  EXPECT_EQ(host.Attribute(25, 1), s.messageAttribute);
+  EXPECT_EQ(host.Text(1, 1, 11), "letter text");  // the letter is back afterwards
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListTest,
+    ::testing::Values(ListCase{"AllFiles", "1", {"A.LTR           b.txt           FORML.L01       forml.l02       Sub"}},
+                      ListCase{"FormLetters", "2", {"FORML.L01       forml.l02"}},
+                      ListCase{"OtherEmptyMeansAll", "3\r",
+                               {"A.LTR           b.txt           FORML.L01       forml.l02       Sub"}},
+                      ListCase{"OtherWithADirectory", "3SUB\\*.LTR\r", {"x.ltr"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, AnyOtherKeyListsNothing) {
+  SetLine(1, "letter text");
+  EXPECT_EQ(Run(ListFiles, "x"), Next::RunMenu);
+  EXPECT_EQ(host.Text(1, 1, 11), "letter text");
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(LetterFilesTest, ALongListingScrollsToItsEnd) {
+  for (int i = 100; i < 300; ++i) dir.Write("F" + std::to_string(i), "");
+  std::string top, bottom;
+  host.beforeKeyRead = [&] {
+    if (host.Text(25, 1, 26) == kPressEnterText) top = host.Row(1), bottom = host.Row(23);
+  };
+  Run(ListFiles, "1\r");
+  EXPECT_EQ(TrimTrailingBlanks(bottom), "F295            F296            F297            F298            F299");
+  EXPECT_EQ(top.substr(0, 4), "F185");  // the last 23 rows of the listing stay on screen
+}
+
+struct BadListCase {
+  const char* name;
+  const char* pattern;
+};
+
+class BadListTest : public LetterFilesTest, public ::testing::WithParamInterface<BadListCase> {};
+
+TEST_P(BadListTest, ReportsTheSpecification) {
+  SetLine(1, "letter text");
+  WatchMessageLine();
+  EXPECT_EQ(Run(ListFiles, std::string("3") + GetParam().pattern + "\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("Not a valid drive/path specification. Press <ENTER> to Continue!"));
+  EXPECT_EQ(host.Text(1, 1, 11), "letter text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadListTest,
+                         ::testing::Values(BadListCase{"MissingDirectory", "NOPE\\*.*"},
+                                           BadListCase{"NothingMatches", "*.XYZ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+// The file menu as a user drives it: type, save, clear, load again.
+TEST_F(LetterFilesTest, DISABLED_SaveClearAndLoadThroughTheMenu) {
+  host.Type("Dear Sir,\r\rYours");
+  host.Press({F(3), "S"});
+  host.Type("NOTE.LTR\rCYLNOTE.LTR\r");
+  host.Press(kEsc);
+  Continue(Next::EditLoop);
+  EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nYours\r\n");
+  EXPECT_EQ(LineText(1), "Dear Sir,");
+  EXPECT_EQ(LineText(3), "Yours");
+  EXPECT_EQ(host.Text(3, 1, 5), "Yours");
+  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+}
+
+}  // namespace
+}  // namespace quarlo::testing

@@ -1,0 +1,334 @@
+// Printing: the options dialog, the exact bytes of a print run (plain, form
+// letter, stored letter), the page rule, the stops, and the failure rows.
+
+#include "tests/unit/editor_fixture.h"
+
+#include "editor/core/shared_ops.h"
+#include "editor/files/printing.h"
+
+namespace quarlo::testing {
+namespace {
+
+const std::string kStart = "\x1b@";  // control string 3 without a control file
+const std::string kOpening =
+    " \r\nDATE OF LETTER\r\n"
+    " \r\n" + std::string() +
+    "YOUR NAME AND ADDRESS HERE\r\nYOUR NAME AND ADDRESS HERE\r\nYOUR NAME AND ADDRESS HERE\r\n"
+    "YOUR NAME AND ADDRESS HERE\r\nYOUR NAME AND ADDRESS HERE\r\n";
+const std::string kCustomer =
+    " \r\nCUSTOMER'S NAME AND ADDRESS HERE\r\nCUSTOMER'S NAME AND ADDRESS HERE\r\n"
+    "CUSTOMER'S NAME AND ADDRESS HERE\r\nCUSTOMER'S NAME AND ADDRESS HERE\r\n"
+    "CUSTOMER'S NAME AND ADDRESS HERE\r\n"
+    " \r\nDear SALUTATION\r\n \r\n";
+const std::string kClosing =
+    "\r\n\r\n\r\n\r\nYOUR CUSTOM SIGNED BY\r\n\r\nENCLOSED:  YOUR LIST OF ENCLOSED ITEMS\r\n\r\n";
+
+class PrintingTest : public EditorTest {
+ protected:
+  TempDir dir;
+
+  void SetUp() override { StartEditing(); }
+
+  // Runs a command as the menu would, with failures handled as the driver does.
+  Next Run(Next (*command)(EditorState&)) {
+    try {
+      return command(s);
+    } catch (const Failure& failure) {
+      return RecoverFromFailure(s, failure);
+    } catch (const CommandAbandoned& abandoned) {
+      return abandoned.next;
+    }
+  }
+  void NumberLines(int count, const std::string& prefix = "L") {
+    for (int i = 1; i <= count; ++i) SetLine(i, prefix + std::to_string(i));
+  }
+  // The numbers of the letter lines that follow a page break.
+  std::vector<int> LinesAfterBreaks() const {
+    std::vector<int> after;
+    for (std::size_t at = host.printerBytes.find("\x0cL"); at != std::string::npos;
+         at = host.printerBytes.find("\x0cL", at + 1))
+      after.push_back(std::stoi(host.printerBytes.substr(at + 2)));
+    return after;
+  }
+};
+
+TEST_F(PrintingTest, PlainPrintSendsTrimmedLinesWithCrLfAndOneRun) {
+  SetLine(1, "Hello");
+  SetLine(3, "World   ");
+  host.Press({kEnter, "f"});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n\r\nWorld\r\n" + "\x0c");
+  EXPECT_EQ(host.printRunsOpened, 1);
+  EXPECT_EQ(host.printRunsClosed, 1);
+  // The text area shows the letter again.
+  EXPECT_EQ(host.Text(1, 1, 5), "Hello");
+  EXPECT_EQ(host.Text(3, 1, 5), "World");
+}
+
+TEST_F(PrintingTest, PrintedLinesScrollOnRowsOneToTwentyFour) {
+  NumberLines(30);
+  std::string rows1And24, message;
+  host.beforeKeyRead = [&] {  // at the form-feed question
+    rows1And24 = TrimTrailingBlanks(host.Row(1)) + "|" + TrimTrailingBlanks(host.Row(24));
+    message = host.Row(25);
+  };
+  host.Press({kEnter, kEnter});
+  Run(PrintEditorLetter);
+  EXPECT_EQ(rows1And24, "L7|L30");
+  EXPECT_EQ(TrimTrailingBlanks(message), "Press [F] for FormFeed or any key to continue");
+  EXPECT_EQ(host.printerBytes.find('\x0c'), std::string::npos);  // no form feed asked for
+}
+
+TEST_F(PrintingTest, EmptyLetterSendsOnlyTheStartString) {
+  host.Press({kEnter, "x"});
+  Run(PrintEditorLetter);
+  EXPECT_EQ(host.printerBytes, kStart);
+}
+
+TEST_F(PrintingTest, FormLetterWrapsTheTextInTheBlocks) {
+  SetLine(1, "Text");
+  host.Press({kEnter, "x"});
+  Run(PrintFormLetter);
+  EXPECT_EQ(host.printerBytes, kStart + kOpening + kCustomer + "Text\r\n" + kClosing);
+}
+
+TEST_F(PrintingTest, LetterheadLeavesOutTheSenderAndIndentsOnlyText) {
+  SetLine(1, "Text");
+  host.Press({"2", "l", kEnter, "x"});
+  Run(PrintFormLetter);
+  std::string expected = kStart + " \r\n  DATE OF LETTER\r\n";
+  for (int i = 0; i < 5; ++i) expected += (i == 0 ? " \r\n" : "") + std::string("  CUSTOMER'S NAME AND ADDRESS HERE\r\n");
+  expected += " \r\n  Dear SALUTATION\r\n \r\n  Text\r\n";
+  expected += "\r\n\r\n\r\n\r\n  YOUR CUSTOM SIGNED BY\r\n\r\n  ENCLOSED:  YOUR LIST OF ENCLOSED ITEMS\r\n\r\n";
+  EXPECT_EQ(host.printerBytes, expected);
+}
+
+TEST_F(PrintingTest, SettingsGiveTheBlankRunsAndTheSalutation) {
+  s.letterSettings[2] = "3";
+  s.letterSettings[3] = "-2";     // nothing printed
+  s.letterSettings[16] = "text";  // counts 0: one blank line
+  s.letterSettings[4] = "0";
+  s.letterSettings[23] = "Hello";
+  s.letterSettings[1] = ", Sir";
+  host.Press({kEnter, "x"});
+  Run(PrintFormLetter);
+  const std::string& b = host.printerBytes;
+  EXPECT_EQ(b.substr(0, kStart.size() + 3 * 3 + 16), kStart + " \r\n \r\n \r\nDATE OF LETTER\r\n");
+  EXPECT_NE(b.find("DATE OF LETTER\r\nYOUR NAME"), std::string::npos);
+  EXPECT_NE(b.find("HERE\r\n \r\nCUSTOMER'S"), std::string::npos);
+  EXPECT_NE(b.find("HERE\r\n \r\nHello SALUTATION, Sir\r\n \r\n"), std::string::npos);
+}
+
+struct PageCase {
+  const char* name;
+  bool formLetter;
+  bool letterhead;
+  const char* linesBeforeDate;  // setting 2
+  std::vector<int> linesAfterBreaks;
+};
+
+class PageRuleTest : public PrintingTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageRuleTest, BreaksBeforeTheRightLines) {
+  const PageCase& c = GetParam();
+  NumberLines(120);
+  s.letterSettings[2] = c.linesBeforeDate;
+  if (c.letterhead) host.Press("L");
+  host.Press({kEnter, "x"});
+  Run(c.formLetter ? PrintFormLetter : PrintEditorLetter);
+  EXPECT_EQ(LinesAfterBreaks(), c.linesAfterBreaks);
+  EXPECT_NE(host.printerBytes.find("L120\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageRuleTest,
+    ::testing::Values(
+        // 57 counted lines on page 1, 58 on every later page.
+        PageCase{"Plain", false, false, "", {58, 116}},
+        PageCase{"Letterhead", false, true, "", {48, 96}},
+        // The opening counts 15 lines with one blank line per run.
+        PageCase{"FormLetter", true, false, "", {43, 101}},
+        // A run of -2 prints nothing and lowers the count by 2.
+        PageCase{"NegativeRun", true, false, "-2", {46, 104}},
+        // Letterhead: no sender block, 47 lines.
+        PageCase{"FormLetterhead", true, true, "", {39, 87}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintingTest, TabRightDigitsAddUpAndZeroResets) {
+  SetLine(1, "A");
+  SetLine(2, "");
+  SetLine(3, "B");
+  s.printTabRight = 9;  // the dialog always starts at 1
+  std::vector<std::string> rows;
+  std::vector<int> attributes;
+  host.beforeKeyRead = [&] {
+    rows.push_back(host.Row(24));
+    if (rows.size() == 1)
+      attributes = {host.Attribute(24, 1), host.Attribute(24, 21), host.Attribute(24, 25)};
+  };
+  host.Press({"5", "5", kEnter, "x"});
+  Run(PrintEditorLetter);
+  EXPECT_EQ(host.printerBytes, kStart + std::string(10, ' ') + "A\r\n\r\n" + std::string(10, ' ') + "B\r\n");
+  EXPECT_EQ(TrimTrailingBlanks(rows[0]), "Space to Tab Right:  1   Single Sheet: NO   Letterhead: NO");
+  EXPECT_EQ(TrimTrailingBlanks(rows[2]), "Space to Tab Right:  11   Single Sheet: NO   Letterhead: NO");
+  EXPECT_EQ(attributes, (std::vector<int>{7, 12, 7}));
+
+  host.printerBytes.clear();
+  rows.clear();
+  host.Press({"7", "0", "s", "l", kEsc});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(TrimTrailingBlanks(rows.back()), "Space to Tab Right:  1   Single Sheet: YES  Letterhead: YES");
+  EXPECT_EQ(s.bodyLimit, 47);
+  EXPECT_EQ(host.printerBytes, "");  // Esc prints nothing
+  EXPECT_EQ(host.printRunsOpened, 1);
+  EXPECT_EQ(host.Text(1, 1, 1), "A");
+}
+
+TEST_F(PrintingTest, OnlyAnExactYInControlStringSixSendsStringFive) {
+  for (const auto& [flag, expected] :
+       std::vector<std::pair<std::string, std::string>>{{"Y", kStart + "\x1b" "E"}, {"y", kStart}, {"N", kStart}}) {
+    host.printerBytes.clear();
+    s.printerControlStrings[6] = flag;
+    host.Press({kEnter, "x"});
+    Run(PrintEditorLetter);
+    EXPECT_EQ(host.printerBytes, expected) << flag;
+  }
+}
+
+TEST_F(PrintingTest, ControlStringsSendEachColonPieceAsAByte) {
+  s.printerControlStrings[3] = "1::2.6:x";
+  host.Press({kEnter, "x"});
+  Run(PrintEditorLetter);
+  EXPECT_EQ(host.printerBytes, std::string("\x01\x00\x03\x00", 4));
+}
+
+TEST_F(PrintingTest, ControlStringOutOfRangeIsAFailureOfTheRun) {
+  s.printerControlStrings[3] = "27:256";
+  SetLine(1, "Hello");
+  host.Press({kEnter, kEnter});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.printerBytes, "\x1b");
+  EXPECT_EQ(host.Row(25).substr(0, 36), "ERROR IN LINE  33  ERROR NUMBER  5 P");
+  EXPECT_EQ(host.printRunsClosed, 1);
+}
+
+TEST_F(PrintingTest, SingleSheetEscAtThePauseStopsAtOnce) {
+  NumberLines(60);
+  std::string pauseRow;
+  host.beforeKeyRead = [&] { pauseRow = host.Row(25); };
+  host.Press({"S", kEnter, kEsc});
+  EXPECT_EQ(Run(PrintFormLetter), Next::ResumeEditing);
+  EXPECT_EQ(TrimTrailingBlanks(pauseRow), "Press [Enter] when next page ready, or [Esc] to abort");
+  const std::string& b = host.printerBytes;
+  EXPECT_EQ(b.substr(b.size() - 6), "L42\r\n\x0c");  // no further line, no closing
+  EXPECT_EQ(host.KeysLeft(), 0u);                    // and no form-feed question
+  EXPECT_EQ(host.printRunsClosed, 1);
+  EXPECT_EQ(host.Text(1, 1, 2), "L1");
+}
+
+TEST_F(PrintingTest, SingleSheetOtherKeyGoesOnWithTheNextPage) {
+  NumberLines(60);
+  host.Press({"S", kEnter, kEnter, "x"});
+  Run(PrintEditorLetter);
+  EXPECT_EQ(LinesAfterBreaks(), std::vector<int>{58});
+  EXPECT_NE(host.printerBytes.find("L60\r\n"), std::string::npos);
+}
+
+TEST_F(PrintingTest, EscWhilePrintingAsksAndYStopsWithoutTheClosing) {
+  NumberLines(5);
+  host.keysDuringRun = {"", "a", kEsc};  // other keys are dropped
+  std::string question;
+  host.beforeKeyRead = [&] { question = host.Row(25); };
+  host.Press({kEnter, "y"});
+  EXPECT_EQ(Run(PrintFormLetter), Next::ResumeEditing);
+  EXPECT_EQ(TrimTrailingBlanks(question), "Stop printing (Y/N)?");
+  EXPECT_EQ(host.printerBytes, kStart + kOpening + kCustomer + "L1\r\nL2\r\nL3\r\n");
+  EXPECT_EQ(host.printRunsClosed, 1);
+}
+
+TEST_F(PrintingTest, EscWhilePrintingThenNGoesOn) {
+  NumberLines(5);
+  host.keysDuringRun = {kEsc};
+  host.Press({kEnter, "n", "x"});
+  Run(PrintFormLetter);
+  EXPECT_EQ(host.printerBytes,
+            kStart + kOpening + kCustomer + "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\n" + kClosing);
+  // The display went on below the question's row.
+  EXPECT_EQ(host.Text(5, 1, 2), "L5");
+}
+
+TEST_F(PrintingTest, StoredLetterPrintsEveryRecordAndIgnoresTheEditor) {
+  std::string file, expected;
+  for (int i = 1; i <= 320; ++i) {
+    file += "R" + std::to_string(i) + "  \r\n";
+    expected += "R" + std::to_string(i) + "\r\n";
+    if (i == 57 || i == 115 || i == 173 || i == 231 || i == 289) expected += "\x0c";
+  }
+  dir.Write("STORED.LET", file);
+  SetLine(1, "Not this");
+  host.Type("STORED.LET");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.printerBytes, kStart + expected);
+  EXPECT_EQ(s.printLetterName, "");
+  EXPECT_EQ(host.Text(1, 1, 8), "Not this");
+}
+
+TEST_F(PrintingTest, EmptyStoredLetterNamePrintsTheEditorLetter) {
+  SetLine(1, "Mine");
+  host.Press({kEnter, kEnter, "x"});
+  Run(PrintStoredLetter);
+  EXPECT_EQ(host.printerBytes, kStart + "Mine\r\n");
+}
+
+TEST_F(PrintingTest, MissingStoredLetterOffersRetry) {
+  host.Type("LATER.LET");
+  host.Press({kEnter, kEnter});
+  std::string retryRow;
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).find("was not found") != std::string::npos && retryRow.empty()) {
+      retryRow = TrimTrailingBlanks(host.Row(25));
+      dir.Write("LATER.LET", "Found\r\n");
+    }
+  };
+  host.Press({kEnter, "x"});
+  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(retryRow, "LATER.LET was not found--Press <ENTER> to retry or <Esc> to abort");
+  EXPECT_EQ(host.printerBytes, kStart + "Found\r\n");
+}
+
+TEST_F(PrintingTest, MissingStoredLetterEscGivesUpAndClosesTheRun) {
+  SetLine(1, "Mine");
+  host.Type("NONE.LET");
+  host.Press({kEnter, kEnter, kEsc});
+  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.printerBytes, kStart);
+  EXPECT_EQ(host.printRunsOpened, 1);
+  EXPECT_EQ(host.printRunsClosed, 1);
+  EXPECT_EQ(host.Text(1, 1, 4), "Mine");  // text area redrawn
+}
+
+TEST_F(PrintingTest, PrinterFailureReportsAndLeavesTheScreen) {
+  SetLine(1, "Hello");
+  host.failNthPrinterWrite = 3;  // the first text line, after the two start bytes
+  host.Press({kEnter, kEnter});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.Row(25).substr(0, 35), "ERROR IN LINE  32  ERROR NUMBER  25");
+  EXPECT_EQ(host.printRunsClosed, 1);
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(1)), "");  // not redrawn
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
+  for (const auto& [typed, expected] :
+       std::vector<std::pair<std::string, int>>{{"200", 200}, {"", 200}, {"0", 0}, {"x", 0}, {"65.6", 66}}) {
+    host.Type(typed);
+    host.Press(kEnter);
+    EXPECT_EQ(Run(AskPageLength), Next::RunMenu);
+    EXPECT_EQ(s.pageLength, expected) << typed;
+  }
+  EXPECT_EQ(host.Text(25, 1, 52), "Enter the page length (Standard paper is 66 lines)->");
+}
+
+}  // namespace
+}  // namespace quarlo::testing

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/terminal/host_services.h"
+
+namespace host = platform::host;
+using platform::HostError;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/quarlo-host-test.XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  const std::string& path() const { return path_; }
+  std::string Make(const std::string& name, const std::string& content, mode_t mode) const {
+    const std::string p = path_ + "/" + name;
+    std::string dir = p.substr(0, p.rfind('/'));
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::ofstream(p) << content;
+    chmod(p.c_str(), mode);
+    return p;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const HostError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST(FindProgram, ExecutableDirectoryFirstThenPathUpperCaseBeforeLowerCase) {
+  TempDir t;
+  const std::string exe = t.path() + "/exe", p1 = t.path() + "/p1", p2 = t.path() + "/p2";
+  t.Make("p1/orde", "#!/bin/sh\n", 0755);
+  t.Make("p2/ORDE", "#!/bin/sh\n", 0755);
+  t.Make("exe/ORDE", "not executable", 0644);
+  t.Make("exe/orde", "#!/bin/sh\n", 0755);
+  // Per directory the exact name wins, but an earlier directory wins over case.
+  EXPECT_EQ(host::FindProgram("ORDE", {exe, p1, p2}), exe + "/orde");
+  EXPECT_EQ(host::FindProgram("ORDE", {p1, p2}), p1 + "/orde");
+  EXPECT_EQ(host::FindProgram("ORDE", {p2, p1}), p2 + "/ORDE");
+  t.Make("p1/ORDEVILL", "", 0755);
+  mkdir((t.path() + "/p2/ordevill").c_str(), 0755);  // a directory is no program
+  EXPECT_EQ(host::FindProgram("ORDEVILL", {p2, p1}), p1 + "/ORDEVILL");
+  EXPECT_EQ(host::FindProgram("MISSING", {exe, p1, p2}), "");
+}
+
+TEST(FindProgram, PathSplitting) {
+  EXPECT_EQ(host::SplitPath("/bin::/usr/bin:"), (std::vector<std::string>{"/bin", ".", "/usr/bin", "."}));
+  EXPECT_TRUE(host::SplitPath(nullptr).empty());
+}
+
+TEST(DataDirectory, InstalledOrBesideTheExecutableElseTheSourceTree) {
+  TempDir t;
+  t.Make("prefix/bin/quarlo", "", 0755);
+  t.Make("prefix/share/quarlo/QUARLO.WIN", "", 0644);
+  t.Make("build/quarlo", "", 0755);
+  const std::string bin = t.path() + "/prefix/bin";
+  EXPECT_EQ(host::DataDirectory(bin, bin, "/usr/share/quarlo", "/src/data"), "/usr/share/quarlo/");
+  EXPECT_EQ(host::DataDirectory(bin, "/usr/bin", "/usr/share/quarlo", "/src/data"),
+            t.path() + "/prefix/share/quarlo/");
+  EXPECT_EQ(host::DataDirectory(t.path() + "/build", "/usr/bin", "/usr/share/quarlo", "/src/data"),
+            "/src/data/");
+  EXPECT_EQ(host::DataDirectory("", "/usr/bin", "/usr/share/quarlo", "/src/data/"), "/src/data/");
+}
+
+TEST(Printer, AppendsToAFileOneRunAtATime) {
+  TempDir t;
+  const std::string file = t.path() + "/printer.out";
+  for (const char* text : {"first\r\n", "second\r\n"}) {
+    auto run = host::OpenPrinter(file);
+    run->Write(text, std::strlen(text));
+    run->Commit();
+  }
+  EXPECT_EQ(t.Read("printer.out"), "first\r\nsecond\r\n");
+}
+
+TEST(Printer, DefaultsToLpt1InTheCurrentDirectory) {
+  TempDir t;
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(t.path().c_str()), 0);
+  {
+    auto run = host::OpenPrinter("");
+    run->Write("x", 1);
+  }  // closed without Commit: the bytes are there all the same
+  EXPECT_EQ(chdir(old), 0);
+  EXPECT_EQ(t.Read("LPT1.PRN"), "x");
+}
+
+TEST(Printer, CommandGetsTheBytesOnItsInput) {
+  TempDir t;
+  auto run = host::OpenPrinter("|cat > '" + t.path() + "/piped'");
+  run->Write("\x1b" "E page\f", 8);
+  run->Commit();
+  EXPECT_EQ(t.Read("piped"), "\x1b" "E page\f");
+}
+
+TEST(Printer, Failures) {
+  TempDir t;
+  // Cannot be opened: no such directory.
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(t.path() + "/missing/dir/lpt"); }), 68);
+  // A device that refuses the bytes.
+  EXPECT_EQ(ErrorOf([&] {
+              auto run = host::OpenPrinter("/dev/full");
+              run->Write("x", 1);
+            }),
+            57);
+  // A command that fails is reported when the run is finished.
+  EXPECT_EQ(ErrorOf([&] {
+              auto run = host::OpenPrinter("|cat >/dev/null; exit 3");
+              run->Write("x", 1);
+              run->Commit();
+            }),
+            25);
+  // A command that stops reading: the write fails (EPIPE), the editor lives on.
+  EXPECT_EQ(ErrorOf([&] {
+              signal(SIGPIPE, SIG_IGN);
+              auto run = host::OpenPrinter("|exit 0");
+              usleep(100000);
+              const std::string page(1 << 20, 'x');
+              run->Write(page.data(), page.size());
+            }),
+            57);
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter("|  "); }), 25);
+}
+
+}  // namespace
