@@ -32,7 +32,6 @@ constexpr int kCloseAction = 2;
 
 constexpr std::size_t kHeaderSize = 7;
 constexpr std::uint8_t kImageMarker = 0xFD;
-constexpr int kBadFileMode = 54;  // not a memory-image file
 const std::string kWindowFileName = "QUARLO.WIN";
 
 // Open and close are one exchange; only the source of the new cells differs.
@@ -45,27 +44,26 @@ void ExchangeWindow(EditorState& s, int windowNumber, int windowAction) {
   SwapRectangle(s, saveOffset, w.screenOffset, imageOffset, w.rows, w.columns);
 }
 
+// Reads up to n bytes, fewer only at the end of the file.
+std::size_t ReadUpTo(platform::File& file, std::uint8_t* into, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const std::size_t k = file.Read(into + got, n - got);
+    if (k == 0) break;
+    got += k;
+  }
+  return got;
+}
+
 void ReadWindowFile(EditorState& s, platform::File& file) {
   std::array<std::uint8_t, kHeaderSize> header{};
-  std::size_t got = 0;
-  while (got < kHeaderSize) {
-    const std::size_t n = file.Read(header.data() + got, kHeaderSize - got);
-    if (n == 0) break;
-    got += n;
-  }
-  if (got < kHeaderSize || header[0] != kImageMarker)
-    throw Failure{FailureStep::LoadWindowImages, kBadFileMode};
+  if (ReadUpTo(file, header.data(), kHeaderSize) < kHeaderSize || header[0] != kImageMarker)
+    throw Failure{FailureStep::LoadWindowImages, dos_error::kBadFileMode};  // not a memory image
   // A length beyond the buffer loads the first 16,000 bytes; a file shorter
   // than its length leaves the rest of the buffer as it was.
   const std::size_t length =
       std::min<std::size_t>(header[5] | (header[6] << 8), s.saveBuffer.size());
-  std::size_t loaded = 0;
-  while (loaded < length) {
-    const std::size_t n = file.Read(s.saveBuffer.data() + loaded, length - loaded);
-    if (n == 0) break;
-    loaded += n;
-  }
-  s.windowsLoaded = static_cast<int>(loaded);
+  ReadUpTo(file, s.saveBuffer.data(), length);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                      # $1 = the quarlo binary; cd to a temp dir
 #   e2e_start tmux-256color "$QUARLO"  # TERM inside the pane, then the command
+#   e2e_leave_start_menu               # Esc from the start-up menu into the letter
 #   e2e_wait_row 25 "Line#=1"          # poll until row 25 shows the text
 #   e2e_keys Down Down C-Home          # tmux key names (Up, PgDn, C-Home, M-g, IC ...)
 #   e2e_text "300"                     # literal text
@@ -141,6 +142,16 @@ e2e_wait_cursor() {
     sleep 0.05
   done
   e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
+}
+
+# The editor starts in its menu: e2e_leave_start_menu waits for the menu bar,
+# leaves the menu with Esc and waits for the edit loop's status line.
+E2E_MENU_BAR="QUARLO  Ordeville letter editor"
+E2E_STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+e2e_leave_start_menu() {
+  e2e_wait_row 1 "$E2E_MENU_BAR"
+  e2e_keys Escape
+  e2e_wait_row 25 "$E2E_STATUS"
 }
 
 # e2e_wait_exit: until the program has ended; prints its exit status

@@ -5,11 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+STATUS=$E2E_STATUS
 
 start_editing() {
   e2e_start "$1" "$QUARLO"
-  e2e_wait_row 25 "$STATUS"
+  e2e_leave_start_menu
 }
 
 # ---- Not a terminal: one line on stderr, exit status 1, nothing on stdout.
