@@ -95,28 +95,25 @@ void ChooseFromMenu(EditorState& s) {
     s.lastKey = key.substr(key.size() - 1);
     UpperCaseInPlace(s.lastKey);
     const char c = s.lastKey[0];
-    if (extended) {
-      const std::size_t menuKey = kMenuKeyTable.find(c);
-      if (c == kRightScan) {
-        SwitchToMenu(s, s.menuNumber == kMenuCount ? 1 : s.menuNumber + 1);
-      } else if (c == kLeftScan) {
-        SwitchToMenu(s, s.menuNumber == 1 ? kMenuCount : s.menuNumber - 1);
-      } else if (c == kUpScan) {
-        MoveToItem(s, s.menuItem - 1);
-      } else if (c == kDownScan) {
-        MoveToItem(s, s.menuItem + 1);
-      } else if (menuKey != std::string::npos) {
-        SwitchToMenu(s, static_cast<int>(menuKey) + 1);
-      }
-      continue;
-    }
-    if (c == '.') {
+    // The comma and the full stop stand for Left and Right.
+    const char move = extended ? c : c == ',' ? kLeftScan : c == '.' ? kRightScan : '\0';
+    if (move == kRightScan) {
       SwitchToMenu(s, s.menuNumber == kMenuCount ? 1 : s.menuNumber + 1);
       continue;
     }
-    if (c == ',') {
+    if (move == kLeftScan) {
       SwitchToMenu(s, s.menuNumber == 1 ? kMenuCount : s.menuNumber - 1);
       continue;
+    }
+    if (extended) {
+      const std::size_t menuKey = kMenuKeyTable.find(c);
+      if (c == kUpScan)
+        MoveToItem(s, s.menuItem - 1);
+      else if (c == kDownScan)
+        MoveToItem(s, s.menuItem + 1);
+      else if (menuKey != std::string::npos)
+        SwitchToMenu(s, static_cast<int>(menuKey) + 1);
+      continue;  // every other extended key means nothing here
     }
     const std::string letters = CurrentMenu(s).letters;
     const std::size_t letter = letters.find(c);
