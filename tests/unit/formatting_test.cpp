@@ -150,16 +150,17 @@ TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
   EXPECT_EQ(host.Attribute(25, 24), s.messageAttribute + 128);
 }
 
-TEST_F(FormatTest, DISABLED_ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+  // The cursor is placed first so that the edited line is the one F2 stores.
+  s.currentLine = 300;
+  s.topLine = 289;
+  s.bottomLine = 312;
   for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
   SetLine(298, "");
   for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
   SetLine(303, "");
   for (int i = 304; i <= 312; ++i) SetLine(i, "tail " + std::to_string(i));
   s.formatWidth = 32;
-  s.currentLine = 300;
-  s.topLine = 289;
-  s.bottomLine = 312;
   Keys({F(2)});
   // 64 words, six to a line: eleven lines 299..309, then the blank line.
   for (int i = 299; i <= 308; ++i) EXPECT_EQ(LineText(i), Words(6, "abcd")) << i;
@@ -209,18 +210,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
                          ::testing::Values(OverflowCase{"Paragraph", false}, OverflowCase{"WholeLetter", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FormatTest, DISABLED_LineNumberPromptFormatsTheNamedParagraph) {
+TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
   SetLetter({"first"});
   SetLine(40, "named");
   SetLine(41, "paragraph");
-  std::string prompt;
+  std::string prompt, overlay;
+  int overlayAttribute = 0, fieldColumn = 0;
   host.beforeKeyRead = [&] {
-    if (prompt.empty()) prompt = host.Row(25);
+    if (!prompt.empty()) return;
+    prompt = host.Row(25);
+    fieldColumn = host.CursorColumn();
+    overlay = host.Text(1, 8, 3);
+    overlayAttribute = host.Attribute(1, 8);
   };
   host.Type("41\r");
   Run(FormatByLineNumber);
-  EXPECT_EQ(prompt.substr(0, 58), "Type a line number included in the paragraph to format-->");
-  EXPECT_EQ(host.Text(1, 8, 3), "21 ");  // overlay shown while asking (view 21..44 afterwards)
+  EXPECT_EQ(prompt.substr(0, 57), "Type a line number included in the paragraph to format-->");
+  EXPECT_EQ(fieldColumn, 58);  // the answer follows the arrow directly
+  EXPECT_EQ(overlay, "1  ");  // the line numbers are shown while asking
+  EXPECT_EQ(overlayAttribute, s.highlightAttribute);
   EXPECT_EQ(LineText(40), "named paragraph");
   EXPECT_EQ(s.currentLine, 42);
   EXPECT_EQ(s.topLine, 23);
@@ -254,8 +262,8 @@ struct WidthCase {
   int wrapWidth;    // after the wrap width prompt
 };
 
-TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
-  for (const WidthCase& c : {WidthCase{"31", 70, 70}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
+TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
+  for (const WidthCase& c : {WidthCase{"31", 70, 31}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
                              WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
                              WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
     s.formatWidth = 70;
@@ -269,7 +277,7 @@ TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
   }
 }
 
-TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
+TEST_F(FormatTest, WidthPromptsAndTheWidthsLine) {
   s.formatWidth = 45;
   s.wrapWidth = 7;
   ShowFormatWidths(s);
@@ -279,7 +287,7 @@ TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
   EXPECT_EQ(host.Text(25, 1, 59), "Select a FORMATTING width between 32 and 79 (current= 45 ) ");
   host.Type("\r");
   SetWrapWidth(s);
-  EXPECT_EQ(host.Text(25, 1, 61), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
+  EXPECT_EQ(host.Text(25, 1, 62), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
 }
 
 TEST_F(FormatTest, HelpersFollowTheirRules) {
