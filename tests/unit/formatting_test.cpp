@@ -172,6 +172,45 @@ TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   EXPECT_EQ(s.topLine, 289);
 }
 
+// One-line paragraphs of 79 characters become three lines each at width
+// 32: the text reaches line 312 halfway through the letter, and the rest of
+// the letter is dropped.
+TEST_F(FormatTest, WholeLetterDropsTheTextPastTheLastLine) {
+  for (int i = 1; i <= kLineCapacity; i += 2) SetLine(i, Words(16, "abcd"));
+  SetLine(311, "|marker");
+  s.formatWidth = 32;
+  Run(FormatWholeLetterCommand);
+  for (int i = 1; i <= kLineCapacity; i += 4) {
+    ASSERT_EQ(LineText(i), Words(6, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 1), Words(6, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 2), Words(4, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 3), "") << i;
+  }
+  EXPECT_TRUE(WorkLinesEmpty());
+}
+
+// The view stays while the new cursor line is inside it above its last two
+// rows; otherwise the cursor line goes to row 20.
+TEST_F(FormatTest, ViewMovesWhenTheCursorLineReachesTheLastRows) {
+  struct Case {
+    int paragraphStart;  // a two-line paragraph that becomes one line
+    int cursorLine, top;
+  };
+  for (const Case& c : {Case{20, 22, 1}, Case{21, 23, 4}, Case{22, 24, 5}}) {
+    for (int i = 1; i <= 40; ++i) SetLine(i, "");
+    s.currentLine = c.paragraphStart;
+    s.topLine = 1;
+    s.bottomLine = 24;
+    SetLine(c.paragraphStart, "one");
+    SetLine(c.paragraphStart + 1, "two");
+    Keys({F(2)});
+    EXPECT_EQ(LineText(c.paragraphStart), "one two");
+    EXPECT_EQ(s.currentLine, c.cursorLine);
+    EXPECT_EQ(s.topLine, c.top) << c.paragraphStart;
+    EXPECT_EQ(host.CursorRow(), c.cursorLine - c.top + 1);
+  }
+}
+
 // More refilled text than the holding buffer takes: the error report, and
 // the letter, the cursor and the buffer as before.
 struct OverflowCase {
