@@ -123,6 +123,21 @@ TEST_F(SearchTest, EmptyPhraseIsReportedAndWaitsForAKey) {
   }
 }
 
+// What row 25 shows while the command works, before editing resumes.
+TEST_F(SearchTest, WorkingMessagesNameThePhrase) {
+  struct Case {
+    Next (*command)(EditorState&);
+    const char* message;
+  };
+  SetLetter({"x aa"});
+  s.searchText = "aa";
+  for (const Case& c : {Case{FindNext, "Searching for-->aa "}, Case{HighlightMatches, "Highlighting-->aa "}}) {
+    EXPECT_EQ(c.command(s), Next::ResumeEditing);
+    EXPECT_EQ(host.Text(25, 1, static_cast<int>(std::string(c.message).size())), c.message);
+    EXPECT_EQ(host.Attribute(25, 1), s.messageAttribute);
+  }
+}
+
 TEST_F(SearchTest, EnteringThePhraseKeepsLeadingBlanks) {
   struct Case {
     const char* typed;
