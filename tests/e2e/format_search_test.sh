@@ -1,35 +1,15 @@
 # Refilling and searching as a user does it: two typed paragraphs, F2 on the
 # first, the search phrase entered through the search menu (F5 S), F10 to
 # the next occurrence with its highlight, and F10 again when there is none.
-# Without the menu (F5 leaves the screen as it was) the phrase cannot be
-# entered: the test then stops after the parts that need no menu and reports
-# itself skipped (exit status 77).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+STATUS=$E2E_STATUS
 HIGHLIGHT=$'\e[94m'  # colour set 1: bright blue on black
 TEXT=$'\e[37m'       # light grey
 
-# Waits for the edit loop; a start-up that ends in the menu is left with Esc.
-wait_for_editing() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) escaped=0
-  while [ $SECONDS -le $deadline ]; do
-    e2e_row 25 | grep -qF -- "$STATUS" && return 0
-    if [ $escaped = 0 ] && [ -n "$(e2e_screen | tr -d ' \n')" ]; then
-      sleep 0.3
-      if ! e2e_row 25 | grep -qF -- "$STATUS"; then
-        e2e_keys Escape
-        escaped=1
-      fi
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the edit loop's status line never showed"
-}
-
 e2e_start tmux-256color "$QUARLO"
-wait_for_editing
+e2e_leave_start_menu
 
 # The first paragraph wraps at the word-wrap width of 70.
 e2e_text "This is the first paragraph of the letter, and it has quite a few words in it."
@@ -58,19 +38,14 @@ e2e_wait_row 25 "No Search word or phrase!! Press <ENTER> to Continue!"
 e2e_keys Enter
 e2e_wait_row 25 "${STATUS}4  (1-24)"
 
-before=$(e2e_row 1)
 e2e_keys F5
-deadline=$((SECONDS + 3))
-while [ $SECONDS -le $deadline ] && [ "$(e2e_row 1)" = "$before" ]; do sleep 0.05; done
-if [ "$(e2e_row 1)" = "$before" ]; then
-  echo "format_search: F5 shows no menu on this build; the search phrase part is skipped"
-  exit 77
-fi
+e2e_wait_row 7 "S  Search word or phrase"
 e2e_keys S
 e2e_wait_row 25 "Enter search word or phrase---> "
 e2e_text "second"
 e2e_keys Enter
-sleep 0.3
+# The search menu comes back; Esc leaves it.
+e2e_wait_row 7 "S  Search word or phrase"
 e2e_keys Escape
 e2e_wait_row 25 "$STATUS"
 
