@@ -216,7 +216,7 @@ row() {
   local q n ratio
   q=$(median "$WORK/quarlo.$2")
   n=$(median "$WORK/nano.$2")
-  ratio=$(awk -v q="$q" -v n="$n" 'BEGIN { if (n == "-" || n + 0 == 0) print "-"; else printf "%.2f", q / n }')
+  ratio=$(awk -v q="$q" -v n="$n" 'BEGIN { if (n == "-") print "-"; else if (n + 0 == 0) print (q + 0 == 0 ? "both 0" : "-"); else printf "%.2f", q / n }')
   printf '%-46s %10s %10s %12s\n' "$1" "$q" "$n" "$ratio"
 }
 row "CPU idle ${IDLE_SECONDS} s, utime+stime (clock ticks)" idle_ticks
@@ -239,5 +239,5 @@ if [ -n "$HEAVY" ] && [ -x "$HEAVY" ]; then
       printf "  %-44s %10.1f us\n", name, $4 / 1000 }'
 else
   echo
-  echo "Note: the Google Benchmark binary was not built (libbenchmark-dev missing): no figures for the heavy commands."
+  echo "Note: no heavy_commands_bench (it is built only when libbenchmark-dev is installed): no figures for the heavy commands."
 fi
