@@ -19,30 +19,34 @@ namespace {
 
 using Letter = std::array<std::string, kLineCapacity + 1>;
 
-// Paragraphs of seven lines of uneven length (up to 48 to 78 characters), a
-// blank line after each, so refilling to 70 moves words across every line;
-// the last line is short, so replacing on it never needs a line 313.
+// Paragraphs of seven lines of 48 to 78 characters, a blank line after each,
+// so refilling to 70 moves words across every line. The words come from a
+// small generator (the one bench/side_by_side.sh uses), so no two lines are
+// alike. The last line is short: replacing on it never needs a line 313.
 Letter MakeLetter() {
-  static const char* const kWords[] = {"the",  "letter", "of",     "our",   "customer", "and",
-                                       "we",   "thank",  "you",    "for",   "order",    "which",
-                                       "was",  "sent",   "on",     "Monday", "with",    "invoice",
-                                       "to",   "your",   "office", "in",    "the",      "city"};
-  constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
+  static const char* const kWords[] = {
+      "the", "letter", "of", "our", "customer", "and", "we", "thank", "you", "for", "order",
+      "which", "was", "sent", "on", "Monday", "with", "invoice", "to", "your", "office", "in",
+      "city", "delivery", "goods", "payment", "account", "date", "price", "terms", "company",
+      "request", "meeting", "week", "report", "copy", "contract", "address", "reply", "questions"};
+  constexpr long kWordCount = sizeof kWords / sizeof kWords[0];
   Letter letter;
-  letter[0].clear();
-  int word = 0;
+  long x = 1;
   for (int n = 1; n <= kLineCapacity; ++n) {
     std::string line;
-    if (n % 8 != 0 && n != kLineCapacity) {
-      const std::size_t limit = 48 + static_cast<std::size_t>((n * 13) % 31);
-      for (;;) {
-        const std::string next = kWords[word % kWordCount];
-        if (line.size() + 1 + next.size() > limit) break;
-        line += (line.empty() ? "" : " ") + next;
-        ++word;
-      }
+    if (n == 1) {
+      line = "of the twelfth.";
     } else if (n == kLineCapacity) {
       line = "Yours faithfully";
+    } else if (n % 8 != 0) {
+      const std::size_t limit = 48 + static_cast<std::size_t>((n * 13) % 31);
+      for (;;) {
+        const long y = (x * 75 + 74) % 65537;
+        const std::string word = kWords[y % kWordCount];
+        if (line.size() + 1 + word.size() > limit) break;
+        line += (line.empty() ? "" : " ") + word;
+        x = y;
+      }
     }
     line.resize(kLineWidth, ' ');
     letter[static_cast<std::size_t>(n)] = line;
@@ -90,7 +94,7 @@ void BM_FormatWholeLetter(benchmark::State& bench) {
     bench.ResumeTiming();
     benchmark::DoNotOptimize(FormatText(editor.state));
   }
-  // The letter really was refilled (a first line of 40 characters grows).
+  // The letter really was refilled: the short first line takes words from the next.
   if (editor.state.letterLines[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
 }
 BENCHMARK(BM_FormatWholeLetter);
@@ -107,8 +111,10 @@ void BM_ReplaceWholeLetter(benchmark::State& bench) {
     bench.ResumeTiming();
     benchmark::DoNotOptimize(ReplaceText(editor.state));
   }
-  if (editor.state.letterLines[1].find("purchase order") == std::string::npos)
-    bench.SkipWithError("nothing was replaced");
+  bool replaced = false;
+  for (const std::string& line : editor.state.letterLines)
+    replaced = replaced || line.find("purchase order") != std::string::npos;
+  if (!replaced) bench.SkipWithError("nothing was replaced");
 }
 BENCHMARK(BM_ReplaceWholeLetter);
 

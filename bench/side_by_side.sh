@@ -54,18 +54,21 @@ cleanup() {
 trap cleanup EXIT
 
 # The letter both edit: 312 lines, a short first line to type on, then
-# paragraphs of seven lines of 48 to 78 characters.
+# paragraphs of seven lines of 48 to 78 characters and a closing line, the words drawn by a small
+# generator so that no two lines are alike (curses would otherwise find
+# "scrolls" between equal lines). heavy_commands_bench builds the same letter.
 make_letter() {
   awk -v first="$FIRST_LINE" 'BEGIN {
-    n = split("the letter of our customer and we thank you for order which was sent on Monday with invoice to your office in the city", w, " ")
-    k = 0; print first
+    n = split("the letter of our customer and we thank you for order which was sent on Monday with invoice to your office in city delivery goods payment account date price terms company request meeting week report copy contract address reply questions", w, " ")
+    x = 1; print first
     for (i = 2; i <= 312; i++) {
+      if (i == 312) { print "Yours faithfully"; continue }
       if (i % 8 == 0) { print ""; continue }
       limit = 48 + (i * 13) % 31; line = ""
       while (1) {
-        x = w[k % n + 1]
-        if (length(line) + 1 + length(x) > limit) break
-        line = (line == "" ? x : line " " x); k++
+        y = (x * 75 + 74) % 65537; word = w[y % n + 1]
+        if (length(line) + 1 + length(word) > limit) break
+        line = (line == "" ? word : line " " word); x = y
       }
       print line
     }
@@ -115,10 +118,11 @@ per() { awk -v b="$1" -v n="$2" 'BEGIN { printf "%.1f", b / n }'; }
 
 # measure PROGRAM RUN: one session of the program, every figure recorded.
 measure() {
-  local program=$1 run=$2 cmd t0 t_ready before i row
+  local program=$1 run=$2 cmd t0 t_ready before i row second
   DIR="$WORK/$program-$run"
   mkdir -p "$DIR"
   make_letter "$DIR/LETTER.TXT"
+  second=$(sed -n 2p "$DIR/LETTER.TXT")
   case $program in
     quarlo) cmd="$(printf '%q' "$QUARLO") LETTER.TXT" ;;
     nano) cmd="$(printf '%q' "$NANO") --ignorercfiles LETTER.TXT" ;;
@@ -134,8 +138,9 @@ measure() {
   touch "$DIR/.go"
   # The first complete screen: the letter's second line is on screen and the
   # output has rested; it was complete when its last byte arrived.
-  for i in $(seq 200); do
-    tm capture-pane -p -t bench 2>/dev/null | grep -q "customer and we thank" && break
+  for i in $(seq 250); do
+    tm capture-pane -p -t bench 2>/dev/null | grep -qF "$second" && break
+    [ "$i" = 250 ] && { echo "side_by_side: $program never showed the letter" >&2; tm capture-pane -p -t bench >&2; exit 1; }
     sleep 0.02
   done
   settle 500
