@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DEPS_STAMP := $(BUILD)/.deps-ok
 
-.PHONY: all run test deps clean install soak fuzz fuzz-build
+.PHONY: all run test deps clean install soak fuzz fuzz-build bench
 
 all: $(BUILD)/quarlo
 
@@ -69,10 +69,22 @@ SOAK_KEYS ?= 5000000
 soak: $(BUILD)/quarlo
 	QUARLO_STORM_KEYS=$(SOAK_KEYS) $(BUILD)/unit_tests --gtest_filter='KeyStorm*'
 
+# QUARLO beside GNU nano in tmux, and the heavy commands' CPU time, from a
+# release build of its own (-O2, as distributions build; GCC 12 at -O3 gives
+# a false -Wrestrict that -Werror stops on).
+RELEASE_BUILD ?= build-release
+BENCH_RUNS ?= 5
+bench: $(DEPS_STAMP)
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target quarlo output_recorder \
+	  $$(cmake --build $(RELEASE_BUILD) --target help | grep -qw heavy_commands_bench && echo heavy_commands_bench)
+	BENCH_RUNS=$(BENCH_RUNS) bash bench/side_by_side.sh $(RELEASE_BUILD)/quarlo \
+	  $(RELEASE_BUILD)/bench/output_recorder $(RELEASE_BUILD)/bench/heavy_commands_bench
+
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
 
 FORCE:

@@ -1,0 +1,124 @@
+// CPU time of the editor's heaviest commands on a full letter of 312 lines:
+// whole-letter formatting and a replacement over every line. The editor runs
+// on the scripted host; each iteration starts again from a copy of the
+// prepared letter, restored outside the timed part.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "editor/commands/formatting.h"
+#include "editor/commands/search_replace.h"
+#include "editor/core/edit_loop.h"
+#include "editor/core/editor_state.h"
+#include "platform/scripted/scripted_platform.h"
+
+namespace quarlo {
+namespace {
+
+using Letter = std::array<std::string, kLineCapacity + 1>;
+
+// Paragraphs of seven lines of 48 to 78 characters, a blank line after each,
+// so refilling to 70 moves words across every line. The words come from a
+// small generator (the one bench/side_by_side.sh uses), so no two lines are
+// alike. The last line is short: replacing on it never needs a line 313.
+Letter MakeLetter() {
+  static const char* const kWords[] = {
+      "the", "letter", "of", "our", "customer", "and", "we", "thank", "you", "for", "order",
+      "which", "was", "sent", "on", "Monday", "with", "invoice", "to", "your", "office", "in",
+      "city", "delivery", "goods", "payment", "account", "date", "price", "terms", "company",
+      "request", "meeting", "week", "report", "copy", "contract", "address", "reply", "questions"};
+  constexpr long kWordCount = sizeof kWords / sizeof kWords[0];
+  Letter letter;
+  long x = 1;
+  for (int n = 1; n <= kLineCapacity; ++n) {
+    std::string line;
+    if (n == 1) {
+      line = "of the twelfth.";
+    } else if (n == kLineCapacity) {
+      line = "Yours faithfully";
+    } else if (n % 8 != 0) {
+      const std::size_t limit = 48 + static_cast<std::size_t>((n * 13) % 31);
+      for (;;) {
+        const long y = (x * 75 + 74) % 65537;
+        const std::string word = kWords[y % kWordCount];
+        if (line.size() + 1 + word.size() > limit) break;
+        line += (line.empty() ? "" : " ") + word;
+        x = y;
+      }
+    }
+    line.resize(kLineWidth, ' ');
+    letter[static_cast<std::size_t>(n)] = line;
+  }
+  return letter;
+}
+
+// An editor that has been through start-up and left the start-up menu.
+class Editor {
+ public:
+  Editor() {
+    host.Press(platform::key::kEsc);
+    try {
+      RunEditor(state);
+    } catch (const platform::InputClosed&) {
+    }
+  }
+  // Back to the prepared letter with the cursor on line 1 of the first page.
+  void Reset(const Letter& letter) {
+    state.letterLines = letter;
+    state.editLine = letter[1];
+    state.currentLine = 1;
+    state.cursorColumn = 0;
+    state.topLine = 1;
+    state.bottomLine = 24;
+    state.formatWidth = 70;
+  }
+
+  platform::ScriptedPlatform host;
+  EditorState state{host};
+};
+
+const Letter& PreparedLetter() {
+  static const Letter letter = MakeLetter();
+  return letter;
+}
+
+void BM_FormatWholeLetter(benchmark::State& bench) {
+  Editor editor;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    editor.Reset(PreparedLetter());
+    editor.state.formatWholeLetter = true;
+    editor.state.formatAtCursor = false;
+    bench.ResumeTiming();
+    benchmark::DoNotOptimize(FormatText(editor.state));
+  }
+  // The letter really was refilled: the short first line takes words from the next.
+  if (editor.state.letterLines[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
+}
+BENCHMARK(BM_FormatWholeLetter);
+
+// "order" becomes "purchase order" on lines 1 to 312: the few lines that grow
+// past 79 characters are broken, each break shifting the rest of the letter
+// down.
+void BM_ReplaceWholeLetter(benchmark::State& bench) {
+  Editor editor;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    editor.Reset(PreparedLetter());
+    editor.host.Type("order\rpurchase order\r1\r312\r");
+    bench.ResumeTiming();
+    benchmark::DoNotOptimize(ReplaceText(editor.state));
+  }
+  bool replaced = false;
+  for (const std::string& line : editor.state.letterLines)
+    replaced = replaced || line.find("purchase order") != std::string::npos;
+  if (!replaced) bench.SkipWithError("nothing was replaced");
+}
+BENCHMARK(BM_ReplaceWholeLetter);
+
+}  // namespace
+}  // namespace quarlo
+
+BENCHMARK_MAIN();
