@@ -164,8 +164,9 @@ class TerminalPlatform final : public HostBase {
   std::optional<std::string> Start();
   void Stop();
 
-  std::string PollKey() override { return ReadKey(false); }
-  std::string WaitKey() override { return ReadKey(true); }
+  std::string PollKey() override { return ReadKey(ReadMode::kPoll); }
+  std::string WaitKey() override { return ReadKey(ReadMode::kWait); }
+  std::string PollKeyNow() override { return ReadKey(ReadMode::kNow); }
   std::uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(std::uint8_t flags) override;
   void DiscardPendingKeys() override;
@@ -191,11 +192,13 @@ class TerminalPlatform final : public HostBase {
 
  private:
   enum class Event { kInput, kSignal, kTimeout, kClosed };
+  // kWait: until a key comes. kPoll: a key, or "" after input or a signal
+  // that brought none (it sleeps while nothing happens). kNow: a key that
+  // is already there, or "" at once.
+  enum class ReadMode { kWait, kPoll, kNow };
 
-  std::string ReadKey(bool wait);
+  std::string ReadKey(ReadMode mode);
   std::optional<std::string> TakeKey();
-  std::string DecodeAfterEscape();
-  std::string NameOfKeyCode(int code) const;
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
 
@@ -363,13 +366,6 @@ void TerminalPlatform::TeachXtermKeys() {
     }
     define_key(k.sequence.c_str(), it->second);
   }
-}
-
-std::string TerminalPlatform::NameOfKeyCode(int code) const {
-  auto it = privateKeyNames_.find(code);
-  if (it != privateKeyNames_.end()) return it->second;
-  const char* name = keyname(code);
-  return name ? name : "";
 }
 
 // ---- Output.
@@ -607,56 +603,47 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
   return Event::kInput;
 }
 
-std::string TerminalPlatform::DecodeAfterEscape() {
-  wint_t next = 0;
-  const int got = wget_wch(stdscr, &next);
-  if (got == ERR) return "\x1b";  // a lone Esc: nothing followed within the escape delay
-  if (got == KEY_CODE_YES) {
-    if (next == KEY_BACKSPACE) return keys::Extended(0x0E);  // Alt-Backspace
-    ungetch(static_cast<int>(next));
-    return "\x1b";
+// ncurses' wide-character read as the key decoder's source: no waiting
+// beyond the escape delay.
+class CursesInput final : public keys::InputSource {
+ public:
+  explicit CursesInput(const std::map<int, std::string>& privateNames) : privateNames_(privateNames) {}
+  keys::Input Read() override {
+    wtimeout(stdscr, 0);
+    wint_t ch = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) return {};
+    return {got == KEY_CODE_YES ? keys::Input::Kind::kKeyCode : keys::Input::Kind::kCharacter,
+            static_cast<char32_t>(ch)};
   }
-  if (next == 0x1B) {
-    unget_wch(next);
-    return "\x1b";
+  void Unread(const keys::Input& input) override {
+    if (input.kind == keys::Input::Kind::kKeyCode)
+      ungetch(static_cast<int>(input.value));
+    else if (input.kind == keys::Input::Kind::kCharacter)
+      unget_wch(static_cast<wchar_t>(input.value));
   }
-  if (next == '[' || next == 'O') {
-    // A control sequence ncurses does not know (it returns such sequences
-    // byte by byte): swallow it whole, so none of it is typed as text.
-    wint_t c = 0;
-    if (wget_wch(stdscr, &c) != OK) return keys::DecodeAltCharacter(next);
-    if (next == 'O') return keys::kIllegal;
-    for (int n = 0; n < 32; ++n) {
-      if (c >= 0x40 && c <= 0x7E) break;  // the final byte
-      if (wget_wch(stdscr, &c) != OK) break;
-    }
-    return keys::kIllegal;
+  std::string NameOfKeyCode(int code) const override {
+    auto it = privateNames_.find(code);
+    if (it != privateNames_.end()) return it->second;
+    const char* name = keyname(code);
+    return name ? name : "";
   }
-  return keys::DecodeAltCharacter(next);
-}
+
+ private:
+  const std::map<int, std::string>& privateNames_;
+};
 
 // One key from what ncurses has or can read without waiting; nullopt when
-// nothing is there, "" for an event that is not a key.
+// nothing is there, "" for an event that is not a key (resizeterm queues
+// KEY_RESIZE; the resize itself was handled already).
 std::optional<std::string> TerminalPlatform::TakeKey() {
-  wtimeout(stdscr, 0);
-  wint_t ch = 0;
-  const int got = wget_wch(stdscr, &ch);
-  if (got == ERR) return std::nullopt;
-  std::string key;
-  if (got == KEY_CODE_YES) {
-    // resizeterm queues KEY_RESIZE; the resize itself was handled already.
-    if (ch == KEY_RESIZE) return std::string();
-    key = keys::DecodeFunctionKey(NameOfKeyCode(static_cast<int>(ch)));
-  } else if (ch == 0x1B) {
-    key = DecodeAfterEscape();
-  } else {
-    key = keys::DecodeCharacter(static_cast<char32_t>(ch), backspaceByte_);
-  }
-  if (key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does on the key press
+  CursesInput input(privateKeyNames_);
+  auto key = keys::DecodeNextKey(input, backspaceByte_);
+  if (key && *key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does on the key press
   return key;
 }
 
-std::string TerminalPlatform::ReadKey(bool wait) {
+std::string TerminalPlatform::ReadKey(ReadMode mode) {
   if (!g_cursesActive) throw InputClosed{};
   for (;;) {
     CheckHangup();
@@ -664,9 +651,12 @@ std::string TerminalPlatform::ReadKey(bool wait) {
     if (auto key = TakeKey()) {
       if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
       if (!key->empty()) return *key;
-      if (!wait) return "";
+      if (mode != ReadMode::kWait) return "";
       continue;
     }
+    // Even the read that never waits waits while the screen does not fit:
+    // a print run stops where it is until the user can see it again.
+    if (mode == ReadMode::kNow && !TooSmall()) return "";
     // On the Linux console the lock keys change without any input.
     const int timeout = onConsole_ && !TooSmall() ? 100 : -1;
     switch (WaitForEvent(timeout)) {
@@ -675,7 +665,7 @@ std::string TerminalPlatform::ReadKey(bool wait) {
       case Event::kSignal:
       case Event::kTimeout:
         CheckHangup();
-        if (!wait && !TooSmall() && !g_resizePending) return "";
+        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending) return "";
         break;
     }
   }
