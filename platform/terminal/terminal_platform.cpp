@@ -54,6 +54,10 @@ namespace {
 // restore sequence and the saved terminal modes: all async-signal-safe.
 volatile sig_atomic_t g_resizePending = 0;
 volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input is over
+// The editor has been told its input is over and is ending (writing the
+// recovery file): further requests to end change nothing, so that they
+// cannot cut the write short.
+volatile sig_atomic_t g_ending = 0;
 volatile sig_atomic_t g_cursesActive = 0;  // the terminal is in the editor's mode
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
@@ -106,6 +110,7 @@ void OnFatalSignal(int sig) {
 }
 
 void OnEndSignal(int sig) {
+  if (g_ending) return;
   if (g_endRequested) {
     OnFatalSignal(sig);
     return;
@@ -581,8 +586,13 @@ void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
 
 // ---- Keys.
 
+[[noreturn]] void EndOfInput() {
+  g_ending = 1;
+  throw InputClosed{};
+}
+
 void TerminalPlatform::CheckHangup() {
-  if (g_endRequested) throw InputClosed{};
+  if (g_endRequested) EndOfInput();
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
@@ -644,7 +654,7 @@ std::optional<std::string> TerminalPlatform::TakeKey() {
 }
 
 std::string TerminalPlatform::ReadKey(ReadMode mode) {
-  if (!g_cursesActive) throw InputClosed{};
+  if (!g_cursesActive) EndOfInput();
   for (;;) {
     CheckHangup();
     Flush();
@@ -660,7 +670,7 @@ std::string TerminalPlatform::ReadKey(ReadMode mode) {
     // On the Linux console the lock keys change without any input.
     const int timeout = onConsole_ && !TooSmall() ? 100 : -1;
     switch (WaitForEvent(timeout)) {
-      case Event::kClosed: throw InputClosed{};
+      case Event::kClosed: EndOfInput();
       case Event::kInput: break;
       case Event::kSignal:
       case Event::kTimeout:

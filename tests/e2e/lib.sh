@@ -157,6 +157,55 @@ e2e_wait_exit() {
   e2e_fail "the program did not end"
 }
 
+# QUARLO's status line while editing.
+E2E_STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+
+# e2e_wait_stable: until the screen and the cursor have stayed the same for
+# a few polls (the program is waiting for a key).
+e2e_wait_stable() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) last="" now same=0
+  while [ $SECONDS -le $deadline ]; do
+    now="$(e2e_screen 2>/dev/null)$(e2e_cursor 2>/dev/null)"
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ $same -ge 4 ] && return 0
+    else
+      same=0
+      last=$now
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the screen never settled"
+}
+
+# e2e_in_menu: the editor waits in menu mode (its cursor waits at row 25,
+# column 1, never a place of the letter) rather than in the edit loop.
+e2e_in_menu() {
+  [ "$(e2e_cursor 2>/dev/null)" = "25 1" ] && [ -n "$(e2e_screen | tr -d ' \n')" ]
+}
+
+# e2e_wait_editing: until the edit loop runs: the status line on row 25 and
+# the cursor in the text area. A start-up that ends in the menu is left with
+# Esc, once the menu waits for a key; so the tests run with or without it.
+e2e_wait_editing() {
+  local deadline=$((SECONDS + E2E_TIMEOUT)) escapes=0
+  while [ $SECONDS -le $deadline ]; do
+    if e2e_row 25 2>/dev/null | grep -qF -- "$E2E_STATUS" &&
+      [ "$(e2e_cursor 2>/dev/null | cut -d' ' -f1)" != 25 ]; then
+      return 0
+    fi
+    if [ $escapes -lt 3 ] && e2e_in_menu; then
+      e2e_wait_stable
+      if e2e_in_menu; then
+        e2e_keys Escape
+        escapes=$((escapes + 1))
+      fi
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the edit loop's status line never showed"
+}
+
 # After the program ended: the terminal is as a shell wants it: normal
 # screen, visible cursor, normal cursor keys, line editing and echo on.
 e2e_assert_terminal_restored() {

@@ -5,29 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
-
-# Waits for the edit loop's status line; a start-up that ends in the menu is
-# left with Esc.
-wait_for_editing() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) escaped=0
-  while [ $SECONDS -le $deadline ]; do
-    e2e_row 25 | grep -qF -- "$STATUS" && return 0
-    if [ $escaped = 0 ] && [ -n "$(e2e_screen | tr -d ' \n')" ]; then
-      sleep 0.3
-      if ! e2e_row 25 | grep -qF -- "$STATUS"; then
-        e2e_keys Escape
-        escaped=1
-      fi
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the edit loop's status line never showed"
-}
+STATUS=$E2E_STATUS
 
 for term in tmux-256color screen; do
   e2e_start "$term" "$QUARLO"
-  wait_for_editing
+  e2e_wait_editing
   e2e_wait_row_columns 25 1 "${STATUS}1  (1-24)"
   e2e_assert_cursor 1 1
 

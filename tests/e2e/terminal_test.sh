@@ -5,11 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+STATUS=$E2E_STATUS
 
 start_editing() {
   e2e_start "$1" "$QUARLO"
-  e2e_wait_row 25 "$STATUS"
+  e2e_wait_editing
 }
 
 # ---- Not a terminal: one line on stderr, exit status 1, nothing on stdout.
@@ -56,6 +56,50 @@ e2e_wait_cursor 4 1
 e2e_assert_equal "$(e2e_screen | sed -n '26,30p' | tr -d ' \n')" "" "rows below the screen"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_keys Down
+e2e_wait_row 25 "Line#=5  (1-24)"
+e2e_wait_cursor 5 1
+
+# ---- Too small inside a prompt: the field keeps what was typed and the
+# cursor, and reads on when the size is back.
+e2e_keys M-g
+e2e_wait_row 25 "Go to what line number? "
+e2e_text "12"
+e2e_wait_cursor 25 27
+e2e_tmux resize-window -t "$E2E_SESSION" -x 79 -y 25
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 79x25)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row_columns 25 1 "Go to what line number? 12"
+e2e_wait_cursor 25 27
+e2e_text "3"
+e2e_keys Enter
+e2e_wait_row 25 "Line#=123  (123-146)"
+e2e_keys C-Home
+e2e_wait_row 25 "Line#=1  (1-24)"
+e2e_keys Down Down Down Down
+e2e_wait_row 25 "Line#=5  (1-24)"
+
+# ---- Too small inside the help pager (F1, then H in the help menu; the
+# pager needs the menus, so without them this part is skipped).
+e2e_keys F1
+e2e_wait_stable
+if e2e_in_menu; then
+  e2e_keys h
+  e2e_wait_row 25 "Press <+> for next page"
+  e2e_keys +
+  e2e_wait_row 22 "Page 1"
+  before=$(e2e_screen)
+  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
+  e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
+  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+  e2e_wait_row 22 "Page 1"
+  e2e_assert_equal "$(e2e_screen)" "$before" "the help pager after the resize"
+  e2e_keys +
+  e2e_wait_row 22 "Page 2"
+  e2e_keys Escape
+  e2e_wait_editing
+else
+  echo "no menus yet: the help pager's resize is not checked"
+fi
 e2e_wait_row 25 "Line#=5  (1-24)"
 e2e_wait_cursor 5 1
 
