@@ -1,11 +1,11 @@
 # Installing into a prefix: the programs in bin/, the shipped data in
 # share/quarlo/, the manual pages in share/man/man1/; the installed quarlo,
 # started from an unrelated directory, finds its help file there.
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 BUILD_DIR=$(dirname "$QUARLO")
-SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 PREFIX="$E2E_DIR/prefix"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >install.log 2>&1 ||
   e2e_fail "cmake --install failed: $(cat install.log)"
@@ -26,7 +26,7 @@ fi
 MARK="Installed help, page zero"
 {
   printf '%-63s' "$MARK"
-  tail -c +64 "$SOURCE_DIR/data/QUARLO.DOC"
+  tail -c +64 "$SOURCE_DIR/data/QUARLO.DOC" || e2e_fail "no data/QUARLO.DOC in $SOURCE_DIR"
 } >"$PREFIX/share/quarlo/QUARLO.DOC.new"
 mv "$PREFIX/share/quarlo/QUARLO.DOC.new" "$PREFIX/share/quarlo/QUARLO.DOC"
 

@@ -4,6 +4,7 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                      # $1 = the quarlo binary; cd to a temp dir
 #   e2e_start tmux-256color "$QUARLO"  # TERM inside the pane, then the command
+#   e2e_wait_editing                   # until the edit loop runs (Esc from a start-up menu)
 #   e2e_wait_row 25 "Line#=1"          # poll until row 25 shows the text
 #   e2e_keys Down Down C-Home          # tmux key names (Up, PgDn, C-Home, M-g, IC ...)
 #   e2e_text "300"                     # literal text
@@ -178,9 +179,12 @@ e2e_wait_stable() {
   e2e_fail "the screen never settled"
 }
 
-# e2e_in_menu: the editor waits in menu mode (its cursor waits at row 25,
-# column 1, never a place of the letter) rather than in the edit loop.
+# e2e_in_menu: the editor waits in menu mode (the menu bar on row 1, or its
+# cursor waiting at row 25, column 1, never a place of the letter) rather
+# than in the edit loop.
+E2E_MENU_BAR="QUARLO  Ordeville letter editor"
 e2e_in_menu() {
+  e2e_row 1 2>/dev/null | grep -qF -- "$E2E_MENU_BAR" && return 0
   [ "$(e2e_cursor 2>/dev/null)" = "25 1" ] && [ -n "$(e2e_screen | tr -d ' \n')" ]
 }
 
@@ -205,6 +209,8 @@ e2e_wait_editing() {
   done
   e2e_fail "the edit loop's status line never showed"
 }
+# The name the menu tests use for the same wait.
+e2e_leave_start_menu() { e2e_wait_editing; }
 
 # After the program ended: the terminal is as a shell wants it: normal
 # screen, visible cursor, normal cursor keys, line editing and echo on.
