@@ -18,7 +18,8 @@ set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SESSION=quarlo
-E2E_SOCKET="quarlo-e2e-$$-$RANDOM"
+E2E_SOCKET_BASE="quarlo-e2e-$$-$RANDOM"
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_DIR=""
 E2E_RUNS=0
 E2E_EXIT_FILE=""
@@ -68,6 +69,9 @@ e2e_start() {
   shift
   e2e_tmux kill-server >/dev/null 2>&1 || true
   E2E_RUNS=$((E2E_RUNS + 1))
+  # A server of its own for each run: a new server on the socket of one
+  # just killed may find it still going away.
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_RUNS"
   E2E_EXIT_FILE="$E2E_DIR/.exit-status-$E2E_RUNS"
   E2E_STTY_FILE="$E2E_DIR/.stty-$E2E_RUNS"
   local cmd
