@@ -136,4 +136,38 @@ while kill -0 "$pid" 2>/dev/null; do
   [ $SECONDS -le $deadline ] || e2e_fail "the editor outlived its terminal"
   sleep 0.05
 done
+# ---- Program switching: ORDE from the program's own directory, ORDEVILL
+# (in lower case) from PATH, each in QUARLO's place with the terminal
+# restored; with neither there, the message, and editing goes on.
+mkdir -p progdir pathdir
+cp "$QUARLO" progdir/quarlo
+for f in progdir/ORDE pathdir/ordevill; do
+  printf '#!/bin/sh\necho "%s started with $# arguments"; stty -a > %s; exit 5\n' \
+    "$(basename "$f")" "$PWD/$(basename "$f").stty" >"$f"
+  chmod +x "$f"
+done
+for choice in 1 2; do
+  e2e_start screen env PATH="$PWD/pathdir:$PATH" progdir/quarlo
+  e2e_wait_editing
+  e2e_keys M-e
+  e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+  e2e_keys y
+  e2e_wait_row 1 "Exit to:"
+  e2e_keys $choice
+  program=$([ $choice = 1 ] && echo ORDE || echo ordevill)
+  e2e_wait_text "$program started with 0 arguments"
+  e2e_assert_equal "$(e2e_wait_exit)" 5 "exit status of $program"
+  E2E_STTY_FILE="$PWD/$program.stty" e2e_assert_terminal_restored
+done
+rm progdir/ORDE
+e2e_start tmux-256color env PATH="/usr/bin:/bin" progdir/quarlo
+e2e_wait_editing
+e2e_text "kept"
+e2e_keys M-e y 1
+e2e_wait_row_columns 25 1 "Ordeville or System Menu not found...Press any key"
+e2e_keys x
+e2e_wait_row_columns 1 1 "kept"
+e2e_wait_row 25 "${STATUS}1  (1-24)"
+e2e_wait_cursor 1 5
+
 echo "terminal front end works"

@@ -134,4 +134,28 @@ TEST_F(HostOnPty, ReadThatNeverWaitsHoldsWhileTheTerminalIsTooSmall) {
   EXPECT_EQ(NextReport(10000), "returned:");
 }
 
+TEST_F(HostOnPty, ATerminalThatGoesAwayWithoutASignalEndsTheInputAndNeverSpins) {
+  Start(80, 25, [](platform::HostBase& host, int report) {
+    // Blocked, the hang-up signal never arrives: only the read can tell.
+    sigset_t hangup;
+    sigemptyset(&hangup);
+    sigaddset(&hangup, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangup, nullptr);
+    Report(report, "started");
+    int polls = 0;
+    try {
+      for (; polls < 1000; ++polls) host.PollKey();
+    } catch (const platform::InputClosed&) {
+      Report(report, polls < 3 ? "closed" : "closed after " + std::to_string(polls) + " polls");
+      return 0;
+    }
+    Report(report, "still polling");
+    return 0;
+  });
+  ASSERT_EQ(NextReport(10000), "started");
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(NextReport(10000), "closed");
+}
+
 }  // namespace
