@@ -55,8 +55,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"KEY_EVENT", ""sv},
 };
 
-// Bits of the xterm modifier parameter minus one.
-constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4;
+// Bits of the xterm modifier parameter minus one (1 is Shift, which the PC
+// cursor keys ignore).
+constexpr int kAltBit = 2, kCtrlBit = 4;
 
 int CursorScan(const CursorKey& k, int modifierBits) {
   if (modifierBits & kAltBit) return k.alt;

@@ -58,6 +58,7 @@ volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input 
 // recovery file): further requests to end change nothing, so that they
 // cannot cut the write short.
 volatile sig_atomic_t g_ending = 0;
+volatile double g_endRequestedAt = 0;  // when g_endRequested was set
 volatile sig_atomic_t g_cursesActive = 0;  // the terminal is in the editor's mode
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
@@ -69,7 +70,7 @@ std::size_t g_restoreLength = 0;
 constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Signals asking the program to end: the next key read ends the editor as
 // if the terminal had gone away (so the letter is kept); a second one while
-// the first is still pending ends it at once.
+// the first has been pending for a second ends it at once.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT};
 
 void WakeUp() {
@@ -85,10 +86,20 @@ void OnResize(int) {
   WakeUp();
 }
 
-void OnHangup(int) {
+double MonotonicSeconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+void RequestEnd() {
+  if (g_endRequested) return;
+  g_endRequestedAt = MonotonicSeconds();
   g_endRequested = 1;
   WakeUp();
 }
+
+void OnHangup(int) { RequestEnd(); }
 
 void RestoreFromSignal() {
   if (!g_cursesActive) return;
@@ -111,12 +122,14 @@ void OnFatalSignal(int sig) {
 
 void OnEndSignal(int sig) {
   if (g_ending) return;
-  if (g_endRequested) {
-    OnFatalSignal(sig);
+  if (!g_endRequested) {
+    RequestEnd();
     return;
   }
-  g_endRequested = 1;
-  WakeUp();
+  // Asked again: an editor that has not reached its next key read within a
+  // second is stuck, and ends at once. A repeat that comes sooner (kill
+  // typed twice) must not cost the letter its recovery file.
+  if (MonotonicSeconds() - g_endRequestedAt >= 1.0) OnFatalSignal(sig);
 }
 
 void InstallSignalHandlers() {

@@ -50,9 +50,10 @@ wait_gone "$E2E_PID"
 expect_file QUARLO.SV1 $'second\r\n'
 expect_file QUARLO.SAV $'Dear Sir,\r\n  yours\r\nunfinished\r\n'
 
-# SIGTERM, and a hang-up hard on its heels: the letter is written whole and
-# the terminal restored.
+# SIGTERM twice and a hang-up hard on its heels: the letter is written
+# whole and the terminal restored.
 start_with_text "third" "with two lines"
+kill -TERM "$E2E_PID"
 kill -TERM "$E2E_PID"
 kill -HUP "$E2E_PID"
 e2e_assert_equal "$(e2e_wait_exit)" 1 "exit status after SIGTERM"

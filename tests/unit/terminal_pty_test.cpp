@@ -158,4 +158,45 @@ TEST_F(HostOnPty, ATerminalThatGoesAwayWithoutASignalEndsTheInputAndNeverSpins) 
   EXPECT_EQ(NextReport(10000), "closed");
 }
 
+// SIGTERM is acted on at the next key read; asked again, an editor that has
+// not read a key for a second is taken to be stuck and ends by the signal,
+// while a quick repeat is ignored so the letter can still be written.
+TEST_F(HostOnPty, ASecondSigtermEndsAStuckEditorButNotOneAboutToEnd) {
+  for (const bool stuck : {false, true}) {
+    Start(80, 25, [](platform::HostBase& host, int report) {
+      Report(report, "started");
+      // Busy for a while, not reading keys, signals or not.
+      const auto until = Clock::now() + std::chrono::milliseconds(2500);
+      while (Clock::now() < until) usleep(10000);
+      try {
+        host.WaitKey();
+      } catch (const platform::InputClosed&) {
+        Report(report, "ended through the key read");
+      }
+      return 0;
+    });
+    ASSERT_EQ(NextReport(10000), "started");
+    kill(child_, SIGTERM);
+    if (stuck) usleep(1500000);
+    kill(child_, SIGTERM);
+    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    pid_t done = 0;
+    while (done == 0 && Clock::now() < deadline) {
+      NextReport(50);
+      done = waitpid(child_, &status, WNOHANG);
+    }
+    ASSERT_EQ(done, child_) << (stuck ? "stuck" : "quick repeat");
+    child_ = -1;
+    if (stuck) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "a stuck editor lived on";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a quick repeat ended the editor";
+    }
+    close(master_);
+    close(report_);
+    master_ = report_ = -1;
+  }
+}
+
 }  // namespace
