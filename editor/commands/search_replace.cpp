@@ -97,14 +97,11 @@ Next FindNext(EditorState& s) {
     s.targetLine = i;
     return JumpToTarget(s);
   }
-  // The message stays until the status line is next drawn: the cursor goes
-  // back to its place without redrawing the status line over it.
+  // Written after editing has resumed, so that the status line does not
+  // wipe it at once: it stays until the status line is next drawn.
+  ResumeEditing(s);
   ShowMessageLine(s, "Search word not found");
-  s.moveCode = 0;
-  s.cursorRow = s.currentLine - s.topLine + 1;
-  s.editLine = s.letterLines[s.currentLine];
   MakeTextColoursCurrent(s);
-  PlaceEditingCursor(s, s.cursorRow, s.cursorColumn + 1);
   return Next::EditLoop;
 }
 

@@ -92,7 +92,6 @@ struct EditorState {
   int messageAttribute = 15;
   double warningPause = 0.1;
   std::array<std::uint8_t, kSaveBufferSize> saveBuffer{};  // window images and save slots
-  int windowsLoaded = 0;                                   // bytes loaded from the image file
 
   // ---- Line input result.
   std::string inputText;

@@ -33,18 +33,14 @@ mv "$PREFIX/share/quarlo/QUARLO.DOC.new" "$PREFIX/share/quarlo/QUARLO.DOC"
 mkdir elsewhere
 cd elsewhere || exit 2
 e2e_start tmux-256color "$PREFIX/bin/quarlo"
-e2e_wait_editing
+e2e_leave_start_menu
 e2e_keys F1
-e2e_wait_stable
-if e2e_in_menu; then
-  e2e_keys h
-  e2e_wait_row 25 "Press <+> for next page"
-  e2e_wait_row 13 "$MARK"
-  e2e_keys Escape
-  e2e_wait_editing
-else
-  echo "no menus yet: the help file's page is not checked"
-fi
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_keys h
+e2e_wait_row 25 "Press <+> for next page"
+e2e_wait_row 13 "$MARK"
+e2e_keys Escape
+e2e_leave_start_menu
 e2e_keys M-e
 e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
 e2e_keys y

@@ -4,7 +4,7 @@
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                      # $1 = the quarlo binary; cd to a temp dir
 #   e2e_start tmux-256color "$QUARLO"  # TERM inside the pane, then the command
-#   e2e_wait_editing                   # until the edit loop runs (Esc from a start-up menu)
+#   e2e_leave_start_menu               # Esc from the start-up menu into the letter
 #   e2e_wait_row 25 "Line#=1"          # poll until row 25 shows the text
 #   e2e_keys Down Down C-Home          # tmux key names (Up, PgDn, C-Home, M-g, IC ...)
 #   e2e_text "300"                     # literal text
@@ -148,6 +148,17 @@ e2e_wait_cursor() {
   e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
 }
 
+# The editor starts in its menu: e2e_leave_start_menu waits for the menu bar,
+# leaves the menu with Esc and waits for the edit loop (also to leave the
+# menu that a command such as the help pager returns to).
+E2E_MENU_BAR="QUARLO  Ordeville letter editor"
+E2E_STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
+e2e_leave_start_menu() {
+  e2e_wait_row 1 "$E2E_MENU_BAR"
+  e2e_keys Escape
+  e2e_wait_edit_loop
+}
+
 # e2e_wait_exit: until the program has ended; prints its exit status
 # (128 + N for signal N).
 e2e_wait_exit() {
@@ -162,59 +173,20 @@ e2e_wait_exit() {
   e2e_fail "the program did not end"
 }
 
-# QUARLO's status line while editing.
-E2E_STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
-
-# e2e_wait_stable: until the screen and the cursor have stayed the same for
-# a few polls (the program is waiting for a key).
-e2e_wait_stable() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) last="" now same=0
-  while [ $SECONDS -le $deadline ]; do
-    now="$(e2e_screen 2>/dev/null)$(e2e_cursor 2>/dev/null)"
-    if [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ $same -ge 4 ] && return 0
-    else
-      same=0
-      last=$now
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the screen never settled"
-}
-
-# e2e_in_menu: the editor waits in menu mode (the menu bar on row 1, or its
-# cursor waiting at row 25, column 1, never a place of the letter) rather
-# than in the edit loop.
-E2E_MENU_BAR="QUARLO  Ordeville letter editor"
-e2e_in_menu() {
-  e2e_row 1 2>/dev/null | grep -qF -- "$E2E_MENU_BAR" && return 0
-  [ "$(e2e_cursor 2>/dev/null)" = "25 1" ] && [ -n "$(e2e_screen | tr -d ' \n')" ]
-}
-
-# e2e_wait_editing: until the edit loop runs: the status line on row 25 and
-# the cursor in the text area. A start-up that ends in the menu is left with
-# Esc, once the menu waits for a key; so the tests run with or without it.
-e2e_wait_editing() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) escapes=0
+# e2e_wait_edit_loop: until the edit loop runs: the status line on row 25
+# and the cursor in the text area (in the menu it waits on row 25).
+e2e_wait_edit_loop() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
   while [ $SECONDS -le $deadline ]; do
     if e2e_row 25 2>/dev/null | grep -qF -- "$E2E_STATUS" &&
+      ! e2e_row 1 2>/dev/null | grep -qF -- "$E2E_MENU_BAR" &&
       [ "$(e2e_cursor 2>/dev/null | cut -d' ' -f1)" != 25 ]; then
       return 0
     fi
-    if [ $escapes -lt 3 ] && e2e_in_menu; then
-      e2e_wait_stable
-      if e2e_in_menu; then
-        e2e_keys Escape
-        escapes=$((escapes + 1))
-      fi
-    fi
     sleep 0.05
   done
-  e2e_fail "the edit loop's status line never showed"
+  e2e_fail "the edit loop never took over (row 25: \"$(e2e_row 25)\", cursor at $(e2e_cursor))"
 }
-# The name the menu tests use for the same wait.
-e2e_leave_start_menu() { e2e_wait_editing; }
 
 # After the program ended: the terminal is as a shell wants it: normal
 # screen, visible cursor, normal cursor keys, line editing and echo on.

@@ -9,7 +9,7 @@ e2e_init "$@"
 # start_with_text TEXT...: a fresh editor with one letter line per argument.
 start_with_text() {
   e2e_start tmux-256color "$QUARLO"
-  e2e_wait_editing
+  e2e_leave_start_menu
   local line=0
   for text in "$@"; do
     e2e_text "$text"

@@ -9,7 +9,7 @@ STATUS=$E2E_STATUS
 
 for term in tmux-256color screen; do
   e2e_start "$term" "$QUARLO"
-  e2e_wait_editing
+  e2e_leave_start_menu
   e2e_wait_row_columns 25 1 "${STATUS}1  (1-24)"
   e2e_assert_cursor 1 1
 

@@ -9,7 +9,7 @@ STATUS=$E2E_STATUS
 
 start_editing() {
   e2e_start "$1" "$QUARLO"
-  e2e_wait_editing
+  e2e_leave_start_menu
 }
 
 # ---- Not a terminal: one line on stderr, exit status 1, nothing on stdout.
@@ -78,28 +78,31 @@ e2e_wait_row 25 "Line#=1  (1-24)"
 e2e_keys Down Down Down Down
 e2e_wait_row 25 "Line#=5  (1-24)"
 
-# ---- Too small inside the help pager (F1, then H in the help menu; the
-# pager needs the menus, so without them this part is skipped).
+# ---- Too small inside the help menu and the pager (F1, then H): the same
+# screen when the size is back, and the keys go on where they were.
 e2e_keys F1
-e2e_wait_stable
-if e2e_in_menu; then
-  e2e_keys h
-  e2e_wait_row 25 "Press <+> for next page"
-  e2e_keys +
-  e2e_wait_row 22 "Page 1"
-  before=$(e2e_screen)
-  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
-  e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
-  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
-  e2e_wait_row 22 "Page 1"
-  e2e_assert_equal "$(e2e_screen)" "$before" "the help pager after the resize"
-  e2e_keys +
-  e2e_wait_row 22 "Page 2"
-  e2e_keys Escape
-  e2e_wait_editing
-else
-  echo "no menus yet: the help pager's resize is not checked"
-fi
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_wait_cursor 25 1
+before=$(e2e_screen)
+e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 20
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 100x20)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_assert_equal "$(e2e_screen)" "$before" "the menu after the resize"
+e2e_keys h
+e2e_wait_row 25 "Press <+> for next page"
+e2e_keys +
+e2e_wait_row 22 "Page 1"
+before=$(e2e_screen)
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row 22 "Page 1"
+e2e_assert_equal "$(e2e_screen)" "$before" "the help pager after the resize"
+e2e_keys +
+e2e_wait_row 22 "Page 2"
+e2e_keys Escape
+e2e_leave_start_menu
 e2e_wait_row 25 "Line#=5  (1-24)"
 e2e_wait_cursor 5 1
 
@@ -148,7 +151,7 @@ for f in progdir/ORDE pathdir/ordevill; do
 done
 for choice in 1 2; do
   e2e_start screen env PATH="$PWD/pathdir:$PATH" progdir/quarlo
-  e2e_wait_editing
+  e2e_leave_start_menu
   e2e_keys M-e
   e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
   e2e_keys y
@@ -161,7 +164,7 @@ for choice in 1 2; do
 done
 rm progdir/ORDE
 e2e_start tmux-256color env PATH="/usr/bin:/bin" progdir/quarlo
-e2e_wait_editing
+e2e_leave_start_menu
 e2e_text "kept"
 e2e_keys M-e y 1
 e2e_wait_row_columns 25 1 "Ordeville or System Menu not found...Press any key"

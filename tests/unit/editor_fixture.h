@@ -1,7 +1,7 @@
 #pragma once
-// A fresh editor on the scripted host for every test. Start() runs start-up
-// and leaves the menu with Esc; Continue() resumes editing and runs the keys
-// queued since, until the script runs out.
+// A fresh editor on the scripted host for every test. Start() runs start-up,
+// which ends in the menu; StartEditing() leaves that menu with Esc first.
+// Continue() goes on with the keys queued since, until the script runs out.
 
 #include <gtest/gtest.h>
 

@@ -150,16 +150,17 @@ TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
   EXPECT_EQ(host.Attribute(25, 24), s.messageAttribute + 128);
 }
 
-TEST_F(FormatTest, DISABLED_ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
+  // The cursor is placed first so that the edited line is the one F2 stores.
+  s.currentLine = 300;
+  s.topLine = 289;
+  s.bottomLine = 312;
   for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
   SetLine(298, "");
   for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
   SetLine(303, "");
   for (int i = 304; i <= 312; ++i) SetLine(i, "tail " + std::to_string(i));
   s.formatWidth = 32;
-  s.currentLine = 300;
-  s.topLine = 289;
-  s.bottomLine = 312;
   Keys({F(2)});
   // 64 words, six to a line: eleven lines 299..309, then the blank line.
   for (int i = 299; i <= 308; ++i) EXPECT_EQ(LineText(i), Words(6, "abcd")) << i;
@@ -169,6 +170,45 @@ TEST_F(FormatTest, DISABLED_ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOu
   EXPECT_EQ(LineText(312), "tail 305");
   EXPECT_EQ(s.currentLine, 311);
   EXPECT_EQ(s.topLine, 289);
+}
+
+// One-line paragraphs of 79 characters become three lines each at width
+// 32: the text reaches line 312 halfway through the letter, and the rest of
+// the letter is dropped.
+TEST_F(FormatTest, WholeLetterDropsTheTextPastTheLastLine) {
+  for (int i = 1; i <= kLineCapacity; i += 2) SetLine(i, Words(16, "abcd"));
+  SetLine(311, "|marker");
+  s.formatWidth = 32;
+  Run(FormatWholeLetterCommand);
+  for (int i = 1; i <= kLineCapacity; i += 4) {
+    ASSERT_EQ(LineText(i), Words(6, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 1), Words(6, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 2), Words(4, "abcd")) << i;
+    ASSERT_EQ(LineText(i + 3), "") << i;
+  }
+  EXPECT_TRUE(WorkLinesEmpty());
+}
+
+// The view stays while the new cursor line is inside it above its last two
+// rows; otherwise the cursor line goes to row 20.
+TEST_F(FormatTest, ViewMovesWhenTheCursorLineReachesTheLastRows) {
+  struct Case {
+    int paragraphStart;  // a two-line paragraph that becomes one line
+    int cursorLine, top;
+  };
+  for (const Case& c : {Case{20, 22, 1}, Case{21, 23, 4}, Case{22, 24, 5}}) {
+    for (int i = 1; i <= 40; ++i) SetLine(i, "");
+    s.currentLine = c.paragraphStart;
+    s.topLine = 1;
+    s.bottomLine = 24;
+    SetLine(c.paragraphStart, "one");
+    SetLine(c.paragraphStart + 1, "two");
+    Keys({F(2)});
+    EXPECT_EQ(LineText(c.paragraphStart), "one two");
+    EXPECT_EQ(s.currentLine, c.cursorLine);
+    EXPECT_EQ(s.topLine, c.top) << c.paragraphStart;
+    EXPECT_EQ(host.CursorRow(), c.cursorLine - c.top + 1);
+  }
 }
 
 // More refilled text than the holding buffer takes: the error report, and
@@ -209,18 +249,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
                          ::testing::Values(OverflowCase{"Paragraph", false}, OverflowCase{"WholeLetter", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FormatTest, DISABLED_LineNumberPromptFormatsTheNamedParagraph) {
+TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
   SetLetter({"first"});
   SetLine(40, "named");
   SetLine(41, "paragraph");
-  std::string prompt;
+  std::string prompt, overlay;
+  int overlayAttribute = 0, fieldColumn = 0;
   host.beforeKeyRead = [&] {
-    if (prompt.empty()) prompt = host.Row(25);
+    if (!prompt.empty()) return;
+    prompt = host.Row(25);
+    fieldColumn = host.CursorColumn();
+    overlay = host.Text(1, 8, 3);
+    overlayAttribute = host.Attribute(1, 8);
   };
   host.Type("41\r");
   Run(FormatByLineNumber);
-  EXPECT_EQ(prompt.substr(0, 58), "Type a line number included in the paragraph to format-->");
-  EXPECT_EQ(host.Text(1, 8, 3), "21 ");  // overlay shown while asking (view 21..44 afterwards)
+  EXPECT_EQ(prompt.substr(0, 57), "Type a line number included in the paragraph to format-->");
+  EXPECT_EQ(fieldColumn, 58);  // the answer follows the arrow directly
+  EXPECT_EQ(overlay, "1  ");  // the line numbers are shown while asking
+  EXPECT_EQ(overlayAttribute, s.highlightAttribute);
   EXPECT_EQ(LineText(40), "named paragraph");
   EXPECT_EQ(s.currentLine, 42);
   EXPECT_EQ(s.topLine, 23);
@@ -254,8 +301,8 @@ struct WidthCase {
   int wrapWidth;    // after the wrap width prompt
 };
 
-TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
-  for (const WidthCase& c : {WidthCase{"31", 70, 70}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
+TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
+  for (const WidthCase& c : {WidthCase{"31", 70, 31}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
                              WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
                              WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
     s.formatWidth = 70;
@@ -269,7 +316,7 @@ TEST_F(FormatTest, DISABLED_WidthPromptsAcceptOnlyTheirRange) {
   }
 }
 
-TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
+TEST_F(FormatTest, WidthPromptsAndTheWidthsLine) {
   s.formatWidth = 45;
   s.wrapWidth = 7;
   ShowFormatWidths(s);
@@ -279,7 +326,7 @@ TEST_F(FormatTest, DISABLED_WidthPromptsAndTheWidthsLine) {
   EXPECT_EQ(host.Text(25, 1, 59), "Select a FORMATTING width between 32 and 79 (current= 45 ) ");
   host.Type("\r");
   SetWrapWidth(s);
-  EXPECT_EQ(host.Text(25, 1, 61), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
+  EXPECT_EQ(host.Text(25, 1, 62), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
 }
 
 TEST_F(FormatTest, HelpersFollowTheirRules) {

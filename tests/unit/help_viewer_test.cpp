@@ -47,7 +47,12 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     int tones;
   };
   std::vector<Seen> seen;
-  host.beforeKeyRead = [&] { seen.push_back({PageText(), Label(), Tones()}); };
+  int pageAttribute = 0, labelAttribute = 0;
+  host.beforeKeyRead = [&] {
+    seen.push_back({PageText(), Label(), Tones()});
+    pageAttribute = host.Attribute(13, 9);
+    labelAttribute = host.Attribute(22, 68);
+  };
   host.Press({"-", "+", "9", "+", Alt('b'), "x", kEsc});
   EXPECT_EQ(ShowHelp(s), Next::RunMenu);
   const std::vector<std::tuple<std::string, std::string, int>> expected = {
@@ -66,8 +71,8 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     EXPECT_EQ(seen[i].tones, std::get<2>(expected[i])) << i;
   }
   EXPECT_EQ(host.Text(25, 1, 69), s.helpPrompt);
-  EXPECT_EQ(host.Attribute(13, 9), 0x70);
-  EXPECT_EQ(host.Attribute(22, 68), 0x70);
+  EXPECT_EQ(pageAttribute, 0x70);
+  EXPECT_EQ(labelAttribute, 0x70);
 }
 
 TEST_F(HelpTest, SinglePageShowsRecordElevenUntilAKey) {
@@ -111,9 +116,13 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   SetLine(1, "0123456789");
   s.showStatusPage = true;
   std::vector<std::string> rows;
+  int valueAttribute = 0, labelAttribute = 0;
   host.beforeKeyRead = [&] {
-    for (int r = 13; r <= 20; ++r) rows.push_back(TrimTrailingBlanks(host.Text(r, 9, 72)));
+    // Up to the help window's right frame.
+    for (int r = 13; r <= 20; ++r) rows.push_back(TrimTrailingBlanks(host.Text(r, 9, 66)));
     rows.push_back(TrimTrailingBlanks(host.Text(25, 1, 79)));
+    valueAttribute = host.Attribute(15, 29);
+    labelAttribute = host.Attribute(15, 9);
   };
   host.Press(kEnter);
   EXPECT_EQ(ShowHelp(s), Next::RunMenu);
@@ -123,8 +132,8 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   EXPECT_EQ(rows[4], "Format width .....  70");
   EXPECT_EQ(rows[6], "Page length ......  66              Room left .........  24638");
   EXPECT_EQ(rows[8], kPressEnterText);
-  EXPECT_EQ(host.Attribute(15, 29), 10);
-  EXPECT_EQ(host.Attribute(15, 9), 0x70);
+  EXPECT_EQ(valueAttribute, 10);
+  EXPECT_EQ(labelAttribute, 0x70);
   EXPECT_FALSE(s.showStatusPage);
 }
 

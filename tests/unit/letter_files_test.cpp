@@ -515,7 +515,7 @@ namespace quarlo::testing {
 namespace {
 
 // The file menu as a user drives it: type, save, clear, load again.
-TEST_F(LetterFilesTest, DISABLED_SaveClearAndLoadThroughTheMenu) {
+TEST_F(LetterFilesTest, SaveClearAndLoadThroughTheMenu) {
   host.Type("Dear Sir,\r\rYours");
   host.Press({F(3), "S"});
   host.Type("NOTE.LTR\rCYLNOTE.LTR\r");

@@ -1,0 +1,75 @@
+# The menu system in a real terminal: start-up ends in the menu with menu 1,
+# item 1 highlighted; F6 opens menu 4; Up there wraps to item 7, whose bar is
+# black on light grey (attribute 70h) while item 1 goes back to bright white
+# on black (0Fh); Esc returns to the letter; Esc in the letter shows the menu
+# again where it was left. Started in a directory without any suite file.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# "FG BG" in force where TEXT starts on ROW: the SGR colour codes from the
+# start of the row (each row starts from the defaults, shown as "-").
+colours_at() {
+  e2e_screen_colours | sed -n "${1}p" | TEXT="$2" perl -ne '
+    my ($fg, $bg) = ("-", "-");
+    my $at = index($_, $ENV{TEXT});
+    next if $at < 0;
+    my $head = substr($_, 0, $at);
+    while ($head =~ /\e\[([0-9;]*)m/g) {
+      for my $c (split /;/, ($1 eq "" ? "0" : $1)) {
+        if ($c == 0) { ($fg, $bg) = ("-", "-") }
+        elsif ($c == 39) { $fg = "-" } elsif ($c == 49) { $bg = "-" }
+        elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $fg = $c }
+        elsif ($c >= 40 && $c <= 47) { $bg = $c }
+      }
+    }
+    $bg = "-" if $bg eq "40";  # black is the default background
+    print "$fg $bg\n";'
+}
+# The highlight attribute 70h: black on light grey.
+assert_highlighted() {
+  e2e_assert_equal "$(colours_at "$1" "$2")" "30 47" "colours of \"$2\" on row $1"
+}
+# Attribute 0Fh: bright white on black.
+assert_plain_item() {
+  e2e_assert_equal "$(colours_at "$1" "$2")" "97 -" "colours of \"$2\" on row $1"
+}
+
+e2e_start tmux-256color "$QUARLO"
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_wait_row 7 "S  Save letter"
+assert_highlighted 7 " S  Save letter"
+assert_plain_item 8 " L  Load letter"
+e2e_assert_cursor 25 1
+
+e2e_keys F6
+e2e_wait_row 7 "M  Move lines"
+assert_highlighted 7 " M  Move lines"
+e2e_assert_row_lacks 7 "Save letter"
+
+e2e_keys Up
+e2e_wait_row 13 "E  End of letter"
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ "$(colours_at 13 " E  End of letter")" = "30 47" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+assert_highlighted 13 " E  End of letter"
+assert_plain_item 7 " M  Move lines"
+
+# Esc: the letter, blank, with the status line and the cursor at 1,1.
+e2e_keys Escape
+e2e_wait_row 25 "${E2E_STATUS}1  (1-24)"
+e2e_assert_equal "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "" "the letter area"
+e2e_assert_cursor 1 1
+
+# Esc again: menu 4 at item 7, as it was left.
+e2e_keys Escape
+e2e_wait_row 13 "E  End of letter"
+assert_highlighted 13 " E  End of letter"
+e2e_keys Escape
+e2e_wait_row 25 "$E2E_STATUS"
+
+e2e_keys M-e
+e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+e2e_keys y
+e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
+e2e_keys 3
+e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+echo "menus work"
