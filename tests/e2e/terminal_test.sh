@@ -4,6 +4,7 @@
 # after hang-up, SIGTERM and a crash.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+unset QUARLO_PRINTER  # print runs go to LPT1.PRN here
 
 STATUS=$E2E_STATUS
 
@@ -105,6 +106,25 @@ e2e_keys Escape
 e2e_leave_start_menu
 e2e_wait_row 25 "Line#=5  (1-24)"
 e2e_wait_cursor 5 1
+
+# ---- Esc during a print run is seen between two lines, typed ahead or not:
+# the run stops after its first line.
+e2e_keys C-Home
+for line in one two three; do
+  e2e_text "line $line"
+  e2e_keys Enter
+done
+e2e_wait_row 25 "Line#=4  (1-24)"
+e2e_keys F4
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_keys p
+e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
+e2e_keys Enter Escape
+e2e_wait_row_columns 25 1 "Stop printing (Y/N)?"
+e2e_keys y
+e2e_wait_row 25 "Line#=4  (1-24)"
+e2e_wait_cursor 4 1
+e2e_assert_equal "$(od -An -c LPT1.PRN | tr -s ' \n' ' ')" " 033 @ l i n e o n e \r \n " "what was printed"
 
 # ---- Idle, the editor sleeps in its key read: no CPU time goes by.
 pid=$(e2e_pid)
