@@ -1,7 +1,9 @@
 # The terminal front end around the editor: refusing a non-terminal, colours
 # on 16- and 8-colour terminals, UTF-8 input and code page 437 output,
-# resizing, an idle editor that does not spin, and the terminal restored
-# after hang-up, SIGTERM and a crash.
+# resizing (in the edit loop, a prompt, a menu and the help pager), Esc seen
+# during a print run, an idle editor that does not spin, the terminal
+# restored after hang-up, SIGTERM and a crash, and switching to the suite's
+# programs.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 unset QUARLO_PRINTER  # print runs go to LPT1.PRN here
