@@ -32,8 +32,22 @@ e2e_tmux() {
   LC_ALL=C.UTF-8 tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"
 }
 
-e2e_cleanup() {
+# Kills the tmux server and waits (a few seconds at most) until the programs
+# in its panes have ended: an editor with text answers the hang-up by writing
+# its recovery file, which must not land in the next run or a removed directory.
+e2e_stop_server() {
+  local pids="" p deadline=$((SECONDS + 5))
+  for p in $(e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+    pids="$pids $p $(pgrep -P "$p" | tr '\n' ' ')"
+  done
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  for p in $pids; do
+    while kill -0 "$p" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
+  done
+}
+
+e2e_cleanup() {
+  e2e_stop_server
   if [ -n "$E2E_DIR" ]; then
     cd / && rm -rf "$E2E_DIR"
   fi
@@ -67,7 +81,7 @@ e2e_fail() {
 e2e_start() {
   E2E_TERM=$1
   shift
-  e2e_tmux kill-server >/dev/null 2>&1 || true
+  e2e_stop_server
   E2E_RUNS=$((E2E_RUNS + 1))
   # A server of its own for each run: a new server on the socket of one
   # just killed may find it still going away.
