@@ -55,8 +55,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"KEY_EVENT", ""sv},
 };
 
-// Bits of the xterm modifier parameter minus one.
-constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4;
+// Bits of the xterm modifier parameter minus one (1 is Shift, which the PC
+// cursor keys ignore).
+constexpr int kAltBit = 2, kCtrlBit = 4;
 
 int CursorScan(const CursorKey& k, int modifierBits) {
   if (modifierBits & kAltBit) return k.alt;
@@ -194,6 +195,59 @@ const std::vector<KeySequence>& XtermKeySequences() {
     return t;
   }();
   return table;
+}
+
+namespace {
+
+std::string DecodeAfterEscape(InputSource& source) {
+  const Input next = source.Read();
+  switch (next.kind) {
+    case Input::Kind::kNothing: return "\x1b";  // a lone Esc
+    case Input::Kind::kKeyCode:
+      if (source.NameOfKeyCode(static_cast<int>(next.value)) == "KEY_BACKSPACE")
+        return Extended(0x0E);  // Alt-Backspace
+      source.Unread(next);
+      return "\x1b";
+    case Input::Kind::kCharacter: break;
+  }
+  if (next.value == 0x1B) {
+    source.Unread(next);
+    return "\x1b";
+  }
+  if (next.value == '[' || next.value == 'O') {
+    // A control sequence the terminal description does not know arrives
+    // byte by byte: swallow it up to its final byte, so none of it is
+    // typed as text.
+    Input c = source.Read();
+    if (c.kind != Input::Kind::kCharacter) {
+      if (c.kind == Input::Kind::kKeyCode) source.Unread(c);
+      return DecodeAltCharacter(next.value);
+    }
+    if (next.value == 'O') return kIllegal;
+    for (int n = 0; n < 32; ++n) {
+      if (c.value >= 0x40 && c.value <= 0x7E) break;  // the final byte
+      c = source.Read();
+      if (c.kind != Input::Kind::kCharacter) {
+        if (c.kind == Input::Kind::kKeyCode) source.Unread(c);
+        break;
+      }
+    }
+    return kIllegal;
+  }
+  return DecodeAltCharacter(next.value);
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeNextKey(InputSource& source, int backspaceByte) {
+  const Input in = source.Read();
+  switch (in.kind) {
+    case Input::Kind::kNothing: return std::nullopt;
+    case Input::Kind::kKeyCode: return DecodeFunctionKey(source.NameOfKeyCode(static_cast<int>(in.value)));
+    case Input::Kind::kCharacter: break;
+  }
+  if (in.value == 0x1B) return DecodeAfterEscape(source);
+  return DecodeCharacter(in.value, backspaceByte);
 }
 
 }  // namespace platform::keys

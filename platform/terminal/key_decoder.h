@@ -3,6 +3,7 @@
 // the PC scan code. Pure functions, so the mapping is testable without a
 // terminal; terminal_platform.cpp feeds them from ncurses' own key decoding.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +44,33 @@ struct KeySequence {
   std::string sequence;  // the bytes, e.g. "\x1b[1;5H"
 };
 const std::vector<KeySequence>& XtermKeySequences();
+
+// One result of the terminal's wide-character read (ncurses' wget_wch).
+struct Input {
+  enum class Kind { kNothing, kCharacter, kKeyCode };
+  Kind kind = Kind::kNothing;
+  char32_t value = 0;  // the character, or the key code
+};
+
+// Where DecodeNextKey reads from: the terminal front end wraps ncurses in
+// it; tests and the fuzzer feed it from a script.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // What has arrived or arrives within the escape delay; kNothing if none.
+  virtual Input Read() = 0;
+  // Puts one result back, to be read first next time.
+  virtual void Unread(const Input& input) = 0;
+  // The name DecodeFunctionKey understands for a key code.
+  virtual std::string NameOfKeyCode(int code) const = 0;
+};
+
+// The next DOS key from the source: nullopt when nothing is waiting, "" for
+// an event that is not a key (a resize). An Esc that the next character
+// follows at once is Alt plus that character; an Esc with nothing after it,
+// or before another Esc or a function key, is Esc itself; a control
+// sequence the terminal description does not know is swallowed whole and
+// becomes one illegal key.
+std::optional<std::string> DecodeNextKey(InputSource& source, int backspaceByte);
 
 }  // namespace platform::keys

@@ -54,6 +54,11 @@ namespace {
 // restore sequence and the saved terminal modes: all async-signal-safe.
 volatile sig_atomic_t g_resizePending = 0;
 volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input is over
+// The editor has been told its input is over and is ending (writing the
+// recovery file): further requests to end change nothing, so that they
+// cannot cut the write short.
+volatile sig_atomic_t g_ending = 0;
+volatile double g_endRequestedAt = 0;  // when g_endRequested was set
 volatile sig_atomic_t g_cursesActive = 0;  // the terminal is in the editor's mode
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
@@ -65,7 +70,7 @@ std::size_t g_restoreLength = 0;
 constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Signals asking the program to end: the next key read ends the editor as
 // if the terminal had gone away (so the letter is kept); a second one while
-// the first is still pending ends it at once.
+// the first has been pending for a second ends it at once.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT};
 
 void WakeUp() {
@@ -81,10 +86,20 @@ void OnResize(int) {
   WakeUp();
 }
 
-void OnHangup(int) {
+double MonotonicSeconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+void RequestEnd() {
+  if (g_endRequested) return;
+  g_endRequestedAt = MonotonicSeconds();
   g_endRequested = 1;
   WakeUp();
 }
+
+void OnHangup(int) { RequestEnd(); }
 
 void RestoreFromSignal() {
   if (!g_cursesActive) return;
@@ -106,12 +121,15 @@ void OnFatalSignal(int sig) {
 }
 
 void OnEndSignal(int sig) {
-  if (g_endRequested) {
-    OnFatalSignal(sig);
+  if (g_ending) return;
+  if (!g_endRequested) {
+    RequestEnd();
     return;
   }
-  g_endRequested = 1;
-  WakeUp();
+  // Asked again: an editor that has not reached its next key read within a
+  // second is stuck, and ends at once. A repeat that comes sooner (kill
+  // typed twice) must not cost the letter its recovery file.
+  if (MonotonicSeconds() - g_endRequestedAt >= 1.0) OnFatalSignal(sig);
 }
 
 void InstallSignalHandlers() {
@@ -164,8 +182,9 @@ class TerminalPlatform final : public HostBase {
   std::optional<std::string> Start();
   void Stop();
 
-  std::string PollKey() override { return ReadKey(false); }
-  std::string WaitKey() override { return ReadKey(true); }
+  std::string PollKey() override { return ReadKey(ReadMode::kPoll); }
+  std::string WaitKey() override { return ReadKey(ReadMode::kWait); }
+  std::string PollKeyNow() override { return ReadKey(ReadMode::kNow); }
   std::uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(std::uint8_t flags) override;
   void DiscardPendingKeys() override;
@@ -191,11 +210,13 @@ class TerminalPlatform final : public HostBase {
 
  private:
   enum class Event { kInput, kSignal, kTimeout, kClosed };
+  // kWait: until a key comes. kPoll: a key, or "" after input or a signal
+  // that brought none (it sleeps while nothing happens). kNow: a key that
+  // is already there, or "" at once.
+  enum class ReadMode { kWait, kPoll, kNow };
 
-  std::string ReadKey(bool wait);
+  std::string ReadKey(ReadMode mode);
   std::optional<std::string> TakeKey();
-  std::string DecodeAfterEscape();
-  std::string NameOfKeyCode(int code) const;
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
 
@@ -363,13 +384,6 @@ void TerminalPlatform::TeachXtermKeys() {
     }
     define_key(k.sequence.c_str(), it->second);
   }
-}
-
-std::string TerminalPlatform::NameOfKeyCode(int code) const {
-  auto it = privateKeyNames_.find(code);
-  if (it != privateKeyNames_.end()) return it->second;
-  const char* name = keyname(code);
-  return name ? name : "";
 }
 
 // ---- Output.
@@ -585,8 +599,13 @@ void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
 
 // ---- Keys.
 
+[[noreturn]] void EndOfInput() {
+  g_ending = 1;
+  throw InputClosed{};
+}
+
 void TerminalPlatform::CheckHangup() {
-  if (g_endRequested) throw InputClosed{};
+  if (g_endRequested) EndOfInput();
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
@@ -607,75 +626,69 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
   return Event::kInput;
 }
 
-std::string TerminalPlatform::DecodeAfterEscape() {
-  wint_t next = 0;
-  const int got = wget_wch(stdscr, &next);
-  if (got == ERR) return "\x1b";  // a lone Esc: nothing followed within the escape delay
-  if (got == KEY_CODE_YES) {
-    if (next == KEY_BACKSPACE) return keys::Extended(0x0E);  // Alt-Backspace
-    ungetch(static_cast<int>(next));
-    return "\x1b";
+// ncurses' wide-character read as the key decoder's source: no waiting
+// beyond the escape delay.
+class CursesInput final : public keys::InputSource {
+ public:
+  explicit CursesInput(const std::map<int, std::string>& privateNames) : privateNames_(privateNames) {}
+  keys::Input Read() override {
+    wtimeout(stdscr, 0);
+    wint_t ch = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == ERR) return {};
+    return {got == KEY_CODE_YES ? keys::Input::Kind::kKeyCode : keys::Input::Kind::kCharacter,
+            static_cast<char32_t>(ch)};
   }
-  if (next == 0x1B) {
-    unget_wch(next);
-    return "\x1b";
+  void Unread(const keys::Input& input) override {
+    if (input.kind == keys::Input::Kind::kKeyCode)
+      ungetch(static_cast<int>(input.value));
+    else if (input.kind == keys::Input::Kind::kCharacter)
+      unget_wch(static_cast<wchar_t>(input.value));
   }
-  if (next == '[' || next == 'O') {
-    // A control sequence ncurses does not know (it returns such sequences
-    // byte by byte): swallow it whole, so none of it is typed as text.
-    wint_t c = 0;
-    if (wget_wch(stdscr, &c) != OK) return keys::DecodeAltCharacter(next);
-    if (next == 'O') return keys::kIllegal;
-    for (int n = 0; n < 32; ++n) {
-      if (c >= 0x40 && c <= 0x7E) break;  // the final byte
-      if (wget_wch(stdscr, &c) != OK) break;
-    }
-    return keys::kIllegal;
+  std::string NameOfKeyCode(int code) const override {
+    auto it = privateNames_.find(code);
+    if (it != privateNames_.end()) return it->second;
+    const char* name = keyname(code);
+    return name ? name : "";
   }
-  return keys::DecodeAltCharacter(next);
-}
+
+ private:
+  const std::map<int, std::string>& privateNames_;
+};
 
 // One key from what ncurses has or can read without waiting; nullopt when
-// nothing is there, "" for an event that is not a key.
+// nothing is there, "" for an event that is not a key (resizeterm queues
+// KEY_RESIZE; the resize itself was handled already).
 std::optional<std::string> TerminalPlatform::TakeKey() {
-  wtimeout(stdscr, 0);
-  wint_t ch = 0;
-  const int got = wget_wch(stdscr, &ch);
-  if (got == ERR) return std::nullopt;
-  std::string key;
-  if (got == KEY_CODE_YES) {
-    // resizeterm queues KEY_RESIZE; the resize itself was handled already.
-    if (ch == KEY_RESIZE) return std::string();
-    key = keys::DecodeFunctionKey(NameOfKeyCode(static_cast<int>(ch)));
-  } else if (ch == 0x1B) {
-    key = DecodeAfterEscape();
-  } else {
-    key = keys::DecodeCharacter(static_cast<char32_t>(ch), backspaceByte_);
-  }
-  if (key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does on the key press
+  CursesInput input(privateKeyNames_);
+  auto key = keys::DecodeNextKey(input, backspaceByte_);
+  if (key && *key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does on the key press
   return key;
 }
 
-std::string TerminalPlatform::ReadKey(bool wait) {
-  if (!g_cursesActive) throw InputClosed{};
+std::string TerminalPlatform::ReadKey(ReadMode mode) {
+  if (!g_cursesActive) EndOfInput();
   for (;;) {
     CheckHangup();
     Flush();
     if (auto key = TakeKey()) {
       if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
       if (!key->empty()) return *key;
-      if (!wait) return "";
+      if (mode != ReadMode::kWait) return "";
       continue;
     }
+    // Even the read that never waits waits while the screen does not fit:
+    // a print run stops where it is until the user can see it again.
+    if (mode == ReadMode::kNow && !TooSmall()) return "";
     // On the Linux console the lock keys change without any input.
     const int timeout = onConsole_ && !TooSmall() ? 100 : -1;
     switch (WaitForEvent(timeout)) {
-      case Event::kClosed: throw InputClosed{};
+      case Event::kClosed: EndOfInput();
       case Event::kInput: break;
       case Event::kSignal:
       case Event::kTimeout:
         CheckHangup();
-        if (!wait && !TooSmall() && !g_resizePending) return "";
+        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending) return "";
         break;
     }
   }

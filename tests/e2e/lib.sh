@@ -18,7 +18,8 @@ set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
 E2E_SESSION=quarlo
-E2E_SOCKET="quarlo-e2e-$$-$RANDOM"
+E2E_SOCKET_BASE="quarlo-e2e-$$-$RANDOM"
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_DIR=""
 E2E_RUNS=0
 E2E_EXIT_FILE=""
@@ -31,8 +32,22 @@ e2e_tmux() {
   LC_ALL=C.UTF-8 tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"
 }
 
-e2e_cleanup() {
+# Kills the tmux server and waits (a few seconds at most) until the programs
+# in its panes have ended: an editor with text answers the hang-up by writing
+# its recovery file, which must not land in the next run or a removed directory.
+e2e_stop_server() {
+  local pids="" p deadline=$((SECONDS + 5))
+  for p in $(e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+    pids="$pids $p $(pgrep -P "$p" | tr '\n' ' ')"
+  done
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  for p in $pids; do
+    while kill -0 "$p" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
+  done
+}
+
+e2e_cleanup() {
+  e2e_stop_server
   if [ -n "$E2E_DIR" ]; then
     cd / && rm -rf "$E2E_DIR"
   fi
@@ -66,8 +81,11 @@ e2e_fail() {
 e2e_start() {
   E2E_TERM=$1
   shift
-  e2e_tmux kill-server >/dev/null 2>&1 || true
+  e2e_stop_server
   E2E_RUNS=$((E2E_RUNS + 1))
+  # A server of its own for each run: a new server on the socket of one
+  # just killed may find it still going away.
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_RUNS"
   E2E_EXIT_FILE="$E2E_DIR/.exit-status-$E2E_RUNS"
   E2E_STTY_FILE="$E2E_DIR/.stty-$E2E_RUNS"
   local cmd
@@ -145,13 +163,14 @@ e2e_wait_cursor() {
 }
 
 # The editor starts in its menu: e2e_leave_start_menu waits for the menu bar,
-# leaves the menu with Esc and waits for the edit loop's status line.
+# leaves the menu with Esc and waits for the edit loop (also to leave the
+# menu that a command such as the help pager returns to).
 E2E_MENU_BAR="QUARLO  Ordeville letter editor"
 E2E_STATUS="<Esc>=Main Menu....<F1>=Help Window....Line#="
 e2e_leave_start_menu() {
   e2e_wait_row 1 "$E2E_MENU_BAR"
   e2e_keys Escape
-  e2e_wait_row 25 "$E2E_STATUS"
+  e2e_wait_edit_loop
 }
 
 # e2e_wait_exit: until the program has ended; prints its exit status
@@ -166,6 +185,21 @@ e2e_wait_exit() {
     sleep 0.05
   done
   e2e_fail "the program did not end"
+}
+
+# e2e_wait_edit_loop: until the edit loop runs: the status line on row 25
+# and the cursor in the text area (in the menu it waits on row 25).
+e2e_wait_edit_loop() {
+  local deadline=$((SECONDS + E2E_TIMEOUT))
+  while [ $SECONDS -le $deadline ]; do
+    if e2e_row 25 2>/dev/null | grep -qF -- "$E2E_STATUS" &&
+      ! e2e_row 1 2>/dev/null | grep -qF -- "$E2E_MENU_BAR" &&
+      [ "$(e2e_cursor 2>/dev/null | cut -d' ' -f1)" != 25 ]; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the edit loop never took over (row 25: \"$(e2e_row 25)\", cursor at $(e2e_cursor))"
 }
 
 # After the program ended: the terminal is as a shell wants it: normal

@@ -1,9 +1,12 @@
 # The terminal front end around the editor: refusing a non-terminal, colours
 # on 16- and 8-colour terminals, UTF-8 input and code page 437 output,
-# resizing, an idle editor that does not spin, and the terminal restored
-# after hang-up, SIGTERM and a crash.
+# resizing (in the edit loop, a prompt, a menu and the help pager), Esc seen
+# during a print run, an idle editor that does not spin, the terminal
+# restored after hang-up, SIGTERM and a crash, and switching to the suite's
+# programs.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+unset QUARLO_PRINTER  # print runs go to LPT1.PRN here
 
 STATUS=$E2E_STATUS
 
@@ -59,6 +62,72 @@ e2e_keys Down
 e2e_wait_row 25 "Line#=5  (1-24)"
 e2e_wait_cursor 5 1
 
+# ---- Too small inside a prompt: the field keeps what was typed and the
+# cursor, and reads on when the size is back.
+e2e_keys M-g
+e2e_wait_row 25 "Go to what line number? "
+e2e_text "12"
+e2e_wait_cursor 25 27
+e2e_tmux resize-window -t "$E2E_SESSION" -x 79 -y 25
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 79x25)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row_columns 25 1 "Go to what line number? 12"
+e2e_wait_cursor 25 27
+e2e_text "3"
+e2e_keys Enter
+e2e_wait_row 25 "Line#=123  (123-146)"
+e2e_keys C-Home
+e2e_wait_row 25 "Line#=1  (1-24)"
+e2e_keys Down Down Down Down
+e2e_wait_row 25 "Line#=5  (1-24)"
+
+# ---- Too small inside the help menu and the pager (F1, then H): the same
+# screen when the size is back, and the keys go on where they were.
+e2e_keys F1
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_wait_cursor 25 1
+before=$(e2e_screen)
+e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 20
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 100x20)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_assert_equal "$(e2e_screen)" "$before" "the menu after the resize"
+e2e_keys h
+e2e_wait_row 25 "Press <+> for next page"
+e2e_keys +
+e2e_wait_row 22 "Page 1"
+before=$(e2e_screen)
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row 22 "Page 1"
+e2e_assert_equal "$(e2e_screen)" "$before" "the help pager after the resize"
+e2e_keys +
+e2e_wait_row 22 "Page 2"
+e2e_keys Escape
+e2e_leave_start_menu
+e2e_wait_row 25 "Line#=5  (1-24)"
+e2e_wait_cursor 5 1
+
+# ---- Esc during a print run is seen between two lines, typed ahead or not:
+# the run stops after its first line.
+e2e_keys C-Home
+for line in one two three; do
+  e2e_text "line $line"
+  e2e_keys Enter
+done
+e2e_wait_row 25 "Line#=4  (1-24)"
+e2e_keys F4
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_keys p
+e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
+e2e_keys Enter Escape
+e2e_wait_row_columns 25 1 "Stop printing (Y/N)?"
+e2e_keys y
+e2e_wait_row 25 "Line#=4  (1-24)"
+e2e_wait_cursor 4 1
+e2e_assert_equal "$(od -An -c LPT1.PRN | tr -s ' \n' ' ')" " 033 @ l i n e o n e \r \n " "what was printed"
+
 # ---- Idle, the editor sleeps in its key read: no CPU time goes by.
 pid=$(e2e_pid)
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -92,4 +161,38 @@ while kill -0 "$pid" 2>/dev/null; do
   [ $SECONDS -le $deadline ] || e2e_fail "the editor outlived its terminal"
   sleep 0.05
 done
+# ---- Program switching: ORDE from the program's own directory, ORDEVILL
+# (in lower case) from PATH, each in QUARLO's place with the terminal
+# restored; with neither there, the message, and editing goes on.
+mkdir -p progdir pathdir
+cp "$QUARLO" progdir/quarlo
+for f in progdir/ORDE pathdir/ordevill; do
+  printf '#!/bin/sh\necho "%s started with $# arguments"; stty -a > %s; exit 5\n' \
+    "$(basename "$f")" "$PWD/$(basename "$f").stty" >"$f"
+  chmod +x "$f"
+done
+for choice in 1 2; do
+  e2e_start screen env PATH="$PWD/pathdir:$PATH" progdir/quarlo
+  e2e_leave_start_menu
+  e2e_keys M-e
+  e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+  e2e_keys y
+  e2e_wait_row 1 "Exit to:"
+  e2e_keys $choice
+  program=$([ $choice = 1 ] && echo ORDE || echo ordevill)
+  e2e_wait_text "$program started with 0 arguments"
+  e2e_assert_equal "$(e2e_wait_exit)" 5 "exit status of $program"
+  E2E_STTY_FILE="$PWD/$program.stty" e2e_assert_terminal_restored
+done
+rm progdir/ORDE
+e2e_start tmux-256color env PATH="/usr/bin:/bin" progdir/quarlo
+e2e_leave_start_menu
+e2e_text "kept"
+e2e_keys M-e y 1
+e2e_wait_row_columns 25 1 "Ordeville or System Menu not found...Press any key"
+e2e_keys x
+e2e_wait_row_columns 1 1 "kept"
+e2e_wait_row 25 "${STATUS}1  (1-24)"
+e2e_wait_cursor 1 5
+
 echo "terminal front end works"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <set>
 
 #include "platform/terminal/key_decoder.h"
@@ -126,6 +128,61 @@ TEST(KeyDecoder, XtermSequencesDecodeAndNoSequenceIsTaughtTwice) {
   EXPECT_EQ(keys::DecodeFunctionKey(nameOf("\x1b[19;3~")), Extended(0x6F));
   EXPECT_EQ(keys::DecodeFunctionKey(nameOf("\x1b[4~")), Extended(0x4F));
   EXPECT_EQ(keys::DecodeFunctionKey(nameOf("\x1b[7~")), Extended(0x47));
+}
+
+// What ncurses would hand over, scripted: characters, and key codes by name.
+class ScriptedInput final : public keys::InputSource {
+ public:
+  using Kind = keys::Input::Kind;
+  explicit ScriptedInput(std::initializer_list<keys::Input> script) : script_(script) {}
+  keys::Input Read() override {
+    if (script_.empty()) return {};
+    keys::Input in = script_.front();
+    script_.pop_front();
+    return in;
+  }
+  void Unread(const keys::Input& in) override { script_.push_front(in); }
+  std::string NameOfKeyCode(int code) const override { return kNames.at(code); }
+  static inline const std::map<int, std::string> kNames = {
+      {1000, "KEY_BACKSPACE"}, {1001, "KEY_UP"}, {1002, "KEY_RESIZE"}, {1003, "kHOM5"}};
+
+ private:
+  std::deque<keys::Input> script_;
+};
+
+keys::Input Ch(char32_t c) { return {keys::Input::Kind::kCharacter, c}; }
+keys::Input Code(int code) { return {keys::Input::Kind::kKeyCode, static_cast<char32_t>(code)}; }
+
+TEST(KeyDecoder, KeyStreams) {
+  struct Case {
+    const char* what;
+    std::initializer_list<keys::Input> script;
+    std::vector<std::string> keys;
+  };
+  const std::string esc = "\x1b";
+  const Case cases[] = {
+      {"lone Esc", {Ch(27)}, {esc}},
+      {"Esc then a letter is Alt", {Ch(27), Ch('g'), Ch('x')}, {Extended(0x22), "x"}},
+      {"Esc Esc letter", {Ch(27), Ch(27), Ch('x')}, {esc, Extended(0x2D)}},
+      {"Esc Backspace", {Ch(27), Code(1000)}, {Extended(0x0E)}},
+      {"Esc before a function key", {Ch(27), Code(1001)}, {esc, Extended(0x48)}},
+      {"unknown CSI swallowed", {Ch(27), Ch('['), Ch('9'), Ch(';'), Ch('9'), Ch('z'), Ch('a')},
+       {keys::kIllegal, "a"}},
+      {"unknown SS3 swallowed", {Ch(27), Ch('O'), Ch('x'), Ch('b')}, {keys::kIllegal, "b"}},
+      {"Alt-[ alone", {Ch(27), Ch('[')}, {Extended(0x1A)}},
+      {"cut-off CSI before a key", {Ch(27), Ch('['), Ch('1'), Code(1001)},
+       {keys::kIllegal, Extended(0x48)}},
+      {"Alt-[ before a key", {Ch(27), Ch('['), Code(1003)}, {Extended(0x1A), Extended(0x77)}},
+      {"resize is no key", {Code(1002), Ch('q')}, {"", "q"}},
+      {"backspace bytes", {Ch(127), Ch(8), Code(1000)}, {"\b", "\x7f", "\b"}},
+      {"code page 437 and outside", {Ch(U'ü'), Ch(U'€'), Ch(U'╔')}, {"\x81", keys::kIllegal, "\xC9"}},
+  };
+  for (const auto& c : cases) {
+    ScriptedInput input(c.script);
+    std::vector<std::string> got;
+    while (auto key = keys::DecodeNextKey(input, 127)) got.push_back(*key);
+    EXPECT_EQ(got, c.keys) << c.what;
+  }
 }
 
 }  // namespace
