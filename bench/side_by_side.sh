@@ -122,7 +122,9 @@ measure() {
   DIR="$WORK/$program-$run"
   mkdir -p "$DIR"
   make_letter "$DIR/LETTER.TXT"
-  second=$(sed -n 2p "$DIR/LETTER.TXT")
+  # Line 20 is on screen in both programs and not under QUARLO's start-up
+  # menu, which covers the top of the letter.
+  second=$(sed -n 20p "$DIR/LETTER.TXT")
   case $program in
     quarlo) cmd="$(printf '%q' "$QUARLO") LETTER.TXT" ;;
     nano) cmd="$(printf '%q' "$NANO") --ignorercfiles LETTER.TXT" ;;
@@ -136,7 +138,7 @@ measure() {
   tm pipe-pane -o -t bench "exec $(printf '%q' "$RECORDER") $(printf '%q' "$DIR/.out") $(printf '%q' "$DIR/.log")"
   sleep 0.3
   touch "$DIR/.go"
-  # The first complete screen: the letter's second line is on screen and the
+  # The first complete screen: the letter's line 20 is on screen and the
   # output has rested; it was complete when its last byte arrived.
   for i in $(seq 250); do
     tm capture-pane -p -t bench 2>/dev/null | grep -qF "$second" && break
