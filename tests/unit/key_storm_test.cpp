@@ -2,7 +2,7 @@
 // on a temporary directory. After every pass of the edit loop the loop's
 // invariants must hold, and no failure may escape the handler.
 //
-// QUARLO_STORM_KEYS sets the number of keys (default 100000; `make soak`
+// QUARLO_STORM_KEYS sets the number of keys (default 300000; `make soak`
 // runs many more), QUARLO_STORM_SEED the seed (printed on failure).
 
 #include <cstdlib>
@@ -66,7 +66,7 @@ std::string CheckInvariants(const EditorState& s, const platform::ScriptedPlatfo
 }
 
 TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
-  const long keys = EnvNumber("QUARLO_STORM_KEYS", 100000);
+  const long keys = EnvNumber("QUARLO_STORM_KEYS", 300000);
   const unsigned seed = static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222));
   SCOPED_TRACE("QUARLO_STORM_SEED=" + std::to_string(seed));
   TempDir dir;
