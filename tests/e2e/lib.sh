@@ -228,6 +228,32 @@ e2e_assert_equal() {
   [ "$1" = "$2" ] || e2e_fail "${3:-values differ}: expected \"$2\", got \"$1\""
 }
 
+# "FG BG" in force where TEXT starts on ROW: the SGR colour codes from the
+# top of the screen (tmux carries colours from one row into the next and
+# starts from the defaults, shown as "-"; black as a background is "-" too).
+e2e_colours_at() {
+  e2e_screen_colours | ROW="$1" TEXT="$2" perl -ne '
+    BEGIN { ($fg, $bg) = ("-", "-") }
+    sub apply {
+      my ($s) = @_;
+      while ($s =~ /\e\[([0-9;]*)m/g) {
+        for my $c (split /;/, ($1 eq "" ? "0" : $1)) {
+          if ($c == 0) { ($fg, $bg) = ("-", "-") }
+          elsif ($c == 39) { $fg = "-" } elsif ($c == 49) { $bg = "-" }
+          elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $fg = $c }
+          elsif ($c >= 40 && $c <= 47) { $bg = $c }
+        }
+      }
+    }
+    if ($. < $ENV{ROW}) { apply($_); next }
+    next if $. > $ENV{ROW};
+    my $at = index($_, $ENV{TEXT});
+    next if $at < 0;
+    apply(substr($_, 0, $at));
+    $bg = "-" if $bg eq "40";
+    print "$fg $bg\n";'
+}
+
 # Run directly (CTest runs every tests/e2e/*.sh), this file checks the
 # harness itself on a plain shell: the pane is 80x25 with the TERM asked
 # for, typed keys arrive, the screen and cursor are read, the exit status

@@ -6,32 +6,13 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-# "FG BG" in force where TEXT starts on ROW: the SGR colour codes from the
-# start of the row (each row starts from the defaults, shown as "-").
-colours_at() {
-  e2e_screen_colours | sed -n "${1}p" | TEXT="$2" perl -ne '
-    my ($fg, $bg) = ("-", "-");
-    my $at = index($_, $ENV{TEXT});
-    next if $at < 0;
-    my $head = substr($_, 0, $at);
-    while ($head =~ /\e\[([0-9;]*)m/g) {
-      for my $c (split /;/, ($1 eq "" ? "0" : $1)) {
-        if ($c == 0) { ($fg, $bg) = ("-", "-") }
-        elsif ($c == 39) { $fg = "-" } elsif ($c == 49) { $bg = "-" }
-        elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $fg = $c }
-        elsif ($c >= 40 && $c <= 47) { $bg = $c }
-      }
-    }
-    $bg = "-" if $bg eq "40";  # black is the default background
-    print "$fg $bg\n";'
-}
 # The highlight attribute 70h: black on light grey.
 assert_highlighted() {
-  e2e_assert_equal "$(colours_at "$1" "$2")" "30 47" "colours of \"$2\" on row $1"
+  e2e_assert_equal "$(e2e_colours_at "$1" "$2")" "30 47" "colours of \"$2\" on row $1"
 }
 # Attribute 0Fh: bright white on black.
 assert_plain_item() {
-  e2e_assert_equal "$(colours_at "$1" "$2")" "97 -" "colours of \"$2\" on row $1"
+  e2e_assert_equal "$(e2e_colours_at "$1" "$2")" "97 -" "colours of \"$2\" on row $1"
 }
 
 e2e_start tmux-256color "$QUARLO"
@@ -49,7 +30,7 @@ e2e_assert_row_lacks 7 "Save letter"
 e2e_keys Up
 e2e_wait_row 13 "E  End of letter"
 deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(colours_at 13 " E  End of letter")" = "30 47" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+until [ "$(e2e_colours_at 13 " E  End of letter")" = "30 47" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
 assert_highlighted 13 " E  End of letter"
 assert_plain_item 7 " M  Move lines"
 

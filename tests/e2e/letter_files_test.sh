@@ -1,0 +1,68 @@
+# Letter files in a real terminal: a letter typed, saved with F3 S, cleared
+# with C Y and loaded again with L; the file's bytes are code page 437 with
+# CR LF. A letter written by a Linux editor (LF only) loads too, over the
+# lines it fills.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+e2e_start tmux-256color "$QUARLO"
+e2e_leave_start_menu
+
+e2e_text "Dear Mr Müller,"
+e2e_keys Enter Enter
+e2e_text "Yours   "
+e2e_wait_row 3 "Yours"
+
+e2e_keys F3
+e2e_wait_row 7 "S  Save letter"
+e2e_keys s
+e2e_wait_text "Save Letter! Use what name"
+e2e_text "NOTE.LTR"
+e2e_keys Enter
+e2e_wait_row 7 "S  Save letter"
+e2e_assert_equal "$(od -An -c NOTE.LTR | tr -s ' ' | tr -d '\n')" \
+  " D e a r M r M 201 l l e r , \r \n \r \n Y o u r s \r \n" "bytes of NOTE.LTR"
+
+e2e_keys c
+e2e_wait_text "Clear ENTIRE Letter! Are you sure (Y/N)?"
+e2e_keys y
+e2e_wait_row 7 "S  Save letter"
+e2e_keys Escape
+e2e_wait_edit_loop
+e2e_assert_equal "$(e2e_screen | sed -n '1,24p' | tr -d ' \n')" "" "the cleared letter"
+
+e2e_keys F3
+e2e_wait_row 7 "S  Save letter"
+e2e_keys l
+e2e_wait_text "Name of letter to load->"
+e2e_text "note.ltr"
+e2e_keys Enter
+e2e_wait_row 7 "S  Save letter"
+e2e_keys Escape
+e2e_wait_edit_loop
+e2e_assert_row_contains 1 "Dear Mr Müller,"
+e2e_assert_row_contains 3 "Yours"
+
+# A letter from a Linux editor: LF line ends, no CR.
+printf 'From Linux\nsecond line\n' >LINUX.LTR
+e2e_keys F3
+e2e_wait_row 7 "S  Save letter"
+e2e_keys l
+e2e_wait_text "Name of letter to load->"
+e2e_text "LINUX.LTR"
+e2e_keys Enter
+e2e_wait_row 7 "S  Save letter"
+e2e_keys Escape
+e2e_wait_edit_loop
+e2e_assert_row_contains 1 "From Linux"
+e2e_assert_row_contains 2 "second line"
+# A load does not clear the letter first: line 3 keeps its text.
+e2e_assert_row_contains 3 "Yours"
+
+e2e_keys M-e
+e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+e2e_keys y
+e2e_wait_row 1 "Exit to:"
+e2e_keys 3
+e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+echo "letter files work"

@@ -1,0 +1,62 @@
+# Printing and help in a real terminal: menu 2 P prints the letter to the
+# file named by QUARLO_PRINTER, byte for byte, and to a spooler command
+# ("|cat > file"); F1 H opens the help pages and "+" turns to page 1.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# print_letter DESTINATION: start, type two lines, print with F4 P Enter,
+# answer the form-feed question with F, leave.
+print_letter() {
+  e2e_start tmux-256color env QUARLO_PRINTER="$1" "$QUARLO"
+  e2e_leave_start_menu
+  e2e_text "Hello"
+  e2e_keys Enter Enter
+  e2e_text "World"
+  e2e_wait_row 3 "World"
+  e2e_keys F4
+  e2e_wait_text "P  Print this letter"
+  e2e_keys p
+  e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
+  e2e_keys Enter
+  e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+  e2e_keys f
+  e2e_wait_edit_loop
+}
+
+EXPECTED=$(printf '\033@Hello\r\n\r\nWorld\r\n\014' | od -An -tx1)
+
+print_letter "$PWD/printed.prn"
+e2e_assert_equal "$(od -An -tx1 printed.prn)" "$EXPECTED" "bytes sent to the printer file"
+# A second run is appended to the file.
+e2e_keys F4
+e2e_wait_text "P  Print this letter"
+e2e_keys p Enter
+e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+e2e_keys f
+e2e_wait_edit_loop
+e2e_assert_equal "$(od -An -tx1 printed.prn)" "$(printf '\033@Hello\r\n\r\nWorld\r\n\014\033@Hello\r\n\r\nWorld\r\n\014' | od -An -tx1)" \
+  "two runs appended"
+
+print_letter "|cat > $PWD/spooled.prn"
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ "$(od -An -tx1 spooled.prn 2>/dev/null)" = "$EXPECTED" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+e2e_assert_equal "$(od -An -tx1 spooled.prn)" "$EXPECTED" "bytes the spooler command received"
+
+# Help: F1 H shows page 0, "+" page 1.
+e2e_keys F1
+e2e_wait_text "H  Help pages"
+e2e_keys h
+e2e_wait_text "Page 0"
+e2e_wait_row 25 "Press <+> for next page <-> for previous page or <ESC> to exit Help"
+e2e_keys +
+e2e_wait_text "Page 1"
+e2e_keys Escape
+e2e_leave_start_menu
+
+e2e_keys M-e
+e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+e2e_keys y
+e2e_wait_row 1 "Exit to:"
+e2e_keys 3
+e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+echo "printing and help work"
