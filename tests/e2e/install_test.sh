@@ -41,11 +41,6 @@ e2e_wait_row 25 "Press <+> for next page"
 e2e_wait_row 13 "$MARK"
 e2e_keys Escape
 e2e_leave_start_menu
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 [ -e QUARLO.DOC ] && e2e_fail "an empty help file was made in the current directory"
 echo "install works"

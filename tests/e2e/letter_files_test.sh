@@ -59,10 +59,5 @@ e2e_assert_row_contains 2 "second line"
 # A load does not clear the letter first: line 3 keeps its text.
 e2e_assert_row_contains 3 "Yours"
 
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to:"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 echo "letter files work"

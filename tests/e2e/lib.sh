@@ -173,6 +173,17 @@ e2e_leave_start_menu() {
   e2e_wait_edit_loop
 }
 
+# e2e_leave_quarlo: from the edit loop, Alt-E, Y and "[3]=DOS"; the editor
+# must end with exit status 0.
+e2e_leave_quarlo() {
+  e2e_keys M-e
+  e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
+  e2e_keys y
+  e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
+  e2e_keys 3
+  e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+}
+
 # e2e_wait_exit: until the program has ended; prints its exit status
 # (128 + N for signal N).
 e2e_wait_exit() {

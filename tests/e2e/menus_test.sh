@@ -47,10 +47,5 @@ assert_highlighted 13 " E  End of letter"
 e2e_keys Escape
 e2e_wait_row 25 "$E2E_STATUS"
 
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 echo "menus work"

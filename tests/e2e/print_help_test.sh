@@ -53,10 +53,5 @@ e2e_wait_text "Page 1"
 e2e_keys Escape
 e2e_leave_start_menu
 
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to:"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 echo "printing and help work"

@@ -43,12 +43,7 @@ for term in tmux-256color screen; do
   e2e_keys IC
   e2e_wait_row_columns 25 73 "INS "
 
-  e2e_keys M-e
-  e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-  e2e_keys y
-  e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
-  e2e_keys 3
-  e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+  e2e_leave_quarlo
   e2e_assert_terminal_restored
 done
 echo "spine works under tmux-256color and screen"

@@ -37,10 +37,5 @@ e2e_assert_equal "$(e2e_colours_at 25 "<Esc>=Main Menu")" "93 44" "colours of th
 e2e_assert_row_lacks 22 "Main Text"
 e2e_assert_cursor 2 2
 
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to:"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 echo "typing works"
