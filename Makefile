@@ -50,7 +50,8 @@ test: $(BUILD)/quarlo
 
 # libFuzzer targets, built with clang in their own tree. `make fuzz` runs
 # each for FUZZ_SECONDS, growing a corpus under build-fuzz/corpus (the seed
-# corpus in tests/fuzz/corpus is only read).
+# corpus in tests/fuzz/corpus is only read). The paths are absolute: the
+# targets work in a temporary directory of their own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 fuzz-build: $(DEPS_STAMP)
@@ -61,7 +62,7 @@ fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  name=$$(basename $$f _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/tests/fuzz/corpus/$$name || exit 1; \
 	done
 
 # A long key storm (QUARLO_STORM_KEYS keys, QUARLO_STORM_SEED seed).
