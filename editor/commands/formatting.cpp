@@ -40,9 +40,7 @@ const WidthSetting kWrapWidthSetting = {"Select a width for WORD WRAP between 25
                                         79, &EditorState::wrapWidth, FailureStep::SetWrapWidth};
 
 Next AskWidth(EditorState& s, const WidthSetting& setting) {
-  CursorToMessageLine(s);
-  s.host.Print(setting.prompt + FormatPrintedNumber(s.*setting.width) + ") ");
-  ReadInputLine(s);
+  AskOnMessageLine(s, setting.prompt + FormatPrintedNumber(s.*setting.width) + ") ");
   if (s.inputText.empty()) return Next::RunMenu;
   const int v = ReadTypedNumber(s.inputText, setting.step);
   if (v >= setting.low && v <= setting.high) s.*setting.width = v;
@@ -91,8 +89,7 @@ Next LeaveParagraphAlone(EditorState& s) {
 Next FormatParagraph(EditorState& s, int lastLine) {
   if (!s.formatAtCursor) {
     ShowLineNumbers(s);
-    s.host.Print("Type a line number included in the paragraph to format-->");
-    ReadInputLine(s);
+    AskAtCursor(s, "Type a line number included in the paragraph to format-->");
     const int n = ReadTypedNumber(s.inputText, FailureStep::FormatParagraphLine);
     if (n < 1 || n > kLineCapacity) {
       ToggleLineNumbers(s);

@@ -24,12 +24,6 @@ Next DeleteLineAtCursor(EditorState& s) {
 
 namespace {
 
-// Prints a prompt at the cursor and reads the answer.
-void AskAtCursor(EditorState& s, const std::string& prompt) {
-  s.host.Print(prompt);
-  ReadInputLine(s);
-}
-
 // The three answers of a move or copy; false when the command is cancelled.
 bool AskBlock(EditorState& s, int& first, int& count, int& target) {
   AskAtCursor(s, "First line to move-->");

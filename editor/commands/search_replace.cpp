@@ -74,9 +74,7 @@ std::string ReplaceInLine(const std::string& text, const std::string& oldWord, c
 
 Next EnterSearchText(EditorState& s) {
   s.searchText.clear();
-  CursorToMessageLine(s);
-  s.host.Print("Enter search word or phrase---> ");
-  ReadInputLine(s);
+  AskOnMessageLine(s, "Enter search word or phrase---> ");
   s.searchText = s.inputText;
   return Next::RunMenu;
 }
@@ -119,22 +117,15 @@ Next HighlightMatches(EditorState& s) {
 
 Next ReplaceText(EditorState& s) {
   ReplaceRun run;
-  CursorToMessageLine(s);
-  s.host.Print("Word to Replace->");
-  ReadInputLine(s);
+  AskOnMessageLine(s, "Word to Replace->");
   run.oldWord = s.inputText;
   if (run.oldWord.empty()) return Next::ResumeEditing;
-  CursorToMessageLine(s);
-  s.host.Print("Substitute word->");
-  ReadInputLine(s);
+  AskOnMessageLine(s, "Substitute word->");
   run.newWord = s.inputText;
 
-  CursorToMessageLine(s);
-  s.host.Print("Starting line (DEFAULT=1)? ");
-  ReadInputLine(s);
+  AskOnMessageLine(s, "Starting line (DEFAULT=1)? ");
   int first = ReadTypedNumber(s.inputText, FailureStep::ReplaceRange);
-  s.host.Print("    Ending line (DEFAULT=END)?");
-  ReadInputLine(s);
+  AskAtCursor(s, "    Ending line (DEFAULT=END)?");
   run.last = ReadTypedNumber(s.inputText, FailureStep::ReplaceRange);
   if (first == 0) {
     first = 1;

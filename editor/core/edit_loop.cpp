@@ -252,8 +252,7 @@ Next JumpToTarget(EditorState& s) {
 Next JumpToLine(EditorState& s) {
   StoreFixedWidth(s.letterLines[s.currentLine], s.editLine);
   ShowLineNumbers(s);
-  s.host.Print("Go to what line number? ");
-  ReadInputLine(s);
+  AskAtCursor(s, "Go to what line number? ");
   s.savedLine = s.currentLine;
   double value = LeadingNumber(s.inputText);
   ToggleLineNumbers(s);  // the overlay goes before a number that does not fit is reported

@@ -1,5 +1,6 @@
 #include "editor/dialogs/line_input.h"
 
+#include "editor/core/screen.h"
 #include "editor/core/shared_ops.h"
 
 namespace quarlo {
@@ -59,6 +60,16 @@ void ReadInputLine(EditorState& s) {
       inputLength = static_cast<int>(s.inputText.size());
     }
   }
+}
+
+void AskAtCursor(EditorState& s, const std::string& prompt) {
+  s.host.Print(prompt);
+  ReadInputLine(s);
+}
+
+void AskOnMessageLine(EditorState& s, const std::string& prompt) {
+  CursorToMessageLine(s);
+  AskAtCursor(s, prompt);
 }
 
 }  // namespace quarlo

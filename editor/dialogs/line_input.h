@@ -7,4 +7,9 @@ namespace quarlo {
 // blanks removed) and rawKey (the ending key). In ruler mode the field starts
 // with the tab ruler.
 void ReadInputLine(EditorState& s);
+
+// A prompt printed at the cursor, then its answer read right after it.
+void AskAtCursor(EditorState& s, const std::string& prompt);
+// The same from column 1 of the message line.
+void AskOnMessageLine(EditorState& s, const std::string& prompt);
 }  // namespace quarlo

@@ -22,12 +22,6 @@ constexpr int kListColumnWidth = 16;
 // reading there, so an insert always finishes.
 constexpr std::size_t kLongestSkippedRecord = 1 << 20;
 
-// Prints a prompt at the cursor and reads the answer into inputText.
-void Ask(EditorState& s, const std::string& prompt) {
-  s.host.Print(prompt);
-  ReadInputLine(s);
-}
-
 // The running count of a save, load or insert on the message line.
 void ShowCount(EditorState& s, int column, const std::string& number) {
   s.host.Locate(25, column);
@@ -36,8 +30,7 @@ void ShowCount(EditorState& s, int column, const std::string& number) {
 
 // Asks the letter name for a load or an insert; false for an empty answer.
 bool AskLoadName(EditorState& s) {
-  CursorToMessageLine(s);
-  Ask(s, kLoadPrompt);
+  AskOnMessageLine(s, kLoadPrompt);
   s.fileName = s.inputText;
   return !s.fileName.empty();
 }
@@ -76,8 +69,7 @@ std::string ResolveLetterPath(const EditorState& s, const std::string& name) {
 }
 
 bool AskSaveName(EditorState& s) {
-  CursorToMessageLine(s);
-  Ask(s, "Save Letter! Use what name (Default = " + s.currentLetterName + " )-->");
+  AskOnMessageLine(s, "Save Letter! Use what name (Default = " + s.currentLetterName + " )-->");
   if (s.rawKey == "\x1b") return false;
   const std::string name = s.inputText.empty() ? s.currentLetterName : s.inputText;
   if (name.empty()) return false;
@@ -114,13 +106,13 @@ Next SaveLineRange(EditorState& s) {
   ShowLineNumbers(s);
   int first = 0, last = 0;
   try {
-    Ask(s, "Starting line-->");
+    AskAtCursor(s, "Starting line-->");
     first = ReadTypedNumber(s.inputText, FailureStep::SaveLineRange);
     if (first < 1 || first > kLineCapacity) {
       ToggleLineNumbers(s);
       return Next::RunMenu;
     }
-    Ask(s, "   End line-->");
+    AskAtCursor(s, "   End line-->");
     last = ReadTypedNumber(s.inputText, FailureStep::SaveLineRange);
   } catch (const Failure&) {
     ToggleLineNumbers(s);  // a number that does not fit is reported without the overlay
@@ -176,7 +168,7 @@ Next LoadLetter(EditorState& s) {
 
 Next InsertLetterFile(EditorState& s) {
   ShowLineNumbers(s);
-  Ask(s, "Insert a disk file starting at what line number ");
+  AskAtCursor(s, "Insert a disk file starting at what line number ");
   const double typed = LeadingNumber(s.inputText);
   ToggleLineNumbers(s);
   const int start = RoundToWord(typed, FailureStep::InsertAtLine);
@@ -257,8 +249,7 @@ Next ListFiles(EditorState& s) {
   }
   std::string pattern = choice->pattern;
   if (pattern.empty()) {
-    CursorToMessageLine(s);
-    Ask(s, "Enter DOS file specification--->");
+    AskOnMessageLine(s, "Enter DOS file specification--->");
     pattern = s.inputText.empty() ? "*.*" : s.inputText;
   }
 

@@ -279,15 +279,13 @@ Next PrintOptions(EditorState& s) {
 }
 
 void AskStoredLetterName(EditorState& s) {
-  Prompt(s, kStoredLetterPrompt);
-  ReadInputLine(s);
+  AskOnMessageLine(s, kStoredLetterPrompt);
   s.printLetterName = s.inputText;
 }
 
 Next AskPageLength(EditorState& s) {
   s.printFormLetter = false;
-  Prompt(s, kPageLengthPrompt);
-  ReadInputLine(s);
+  AskOnMessageLine(s, kPageLengthPrompt);
   if (!s.inputText.empty()) s.pageLength = ReadTypedNumber(s.inputText, FailureStep::AskPageLength);
   return Next::RunMenu;
 }
