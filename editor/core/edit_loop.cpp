@@ -336,18 +336,20 @@ void Drive(EditorState& s, Next next) {
   while (next != Next::LeaveProgram) next = Step(s, next);
 }
 
-int RunEditor(EditorState& s) {
-  Next next;
+Next RunStartUp(EditorState& s) {
   try {
-    next = StartUp(s);
+    return StartUp(s);
   } catch (const Failure& failure) {
-    next = RecoverFromFailure(s, failure);
+    return RecoverFromFailure(s, failure);
   } catch (const CommandAbandoned& abandoned) {
     // The command-line letter was not found and the user gave up: editing
     // starts on the blank letter.
-    next = abandoned.next;
+    return abandoned.next;
   }
-  Drive(s, next);
+}
+
+int RunEditor(EditorState& s) {
+  Drive(s, RunStartUp(s));
   return s.exitStatus;
 }
 

@@ -9,6 +9,8 @@ namespace quarlo {
 
 // Runs the editor from start-up until it leaves; returns the exit status.
 int RunEditor(EditorState& s);
+// Start-up with its failures handled; returns where the editor goes on.
+Next RunStartUp(EditorState& s);
 // Goes to `next` and on from there until the program leaves. Failures are
 // caught here and handed to RecoverFromFailure.
 void Drive(EditorState& s, Next next);

@@ -15,15 +15,10 @@ class CommandTest : public EditorTest {
 
   void SetUp() override { StartEditing(); }
 
+  // Runs the command and goes on where it ends.
   void Run(Command command) {
-    Next next;
     try {
-      try {
-        next = command(s);
-      } catch (const Failure& failure) {
-        next = RecoverFromFailure(s, failure);
-      }
-      Continue(next);
+      Continue(EditorTest::Run(command));
     } catch (const platform::InputClosed&) {
     }
   }

@@ -45,6 +45,18 @@ class EditorTest : public ::testing::Test {
     } catch (const platform::InputClosed&) {
     }
   }
+  // Runs one command as the menu would, after typing `keys`; a failure goes
+  // to RecoverFromFailure as in the driver. Returns where the command ends.
+  Next Run(Next (*command)(EditorState&), const std::string& keys = "") {
+    host.Type(keys);
+    try {
+      return command(s);
+    } catch (const Failure& failure) {
+      return RecoverFromFailure(s, failure);
+    } catch (const CommandAbandoned& abandoned) {
+      return abandoned.next;
+    }
+  }
   void Keys(std::initializer_list<std::string> keys) {
     host.Press(keys);
     Continue(Next::EditLoop);

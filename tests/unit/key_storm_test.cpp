@@ -89,14 +89,7 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
       if (host.printerBytes.size() > (1u << 20)) host.printerBytes.clear();
     };
     try {
-      Next next = Next::RunMenu;
-      try {
-        next = StartUp(s);
-      } catch (const Failure& f) {
-        next = RecoverFromFailure(s, f);
-      } catch (const CommandAbandoned& a) {
-        next = a.next;
-      }
+      Next next = RunStartUp(s);
       while (next != Next::LeaveProgram) {
         next = Step(s, next);
         if (next == Next::EditLoop) {

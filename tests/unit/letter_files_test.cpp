@@ -20,17 +20,6 @@ class LetterFilesTest : public EditorTest {
 
   void SetUp() override { StartEditing(); }
 
-  // Runs a command the way the driver does: failures go to the handler.
-  Next Run(Next (*command)(EditorState&), const std::string& keys = "") {
-    host.Type(keys);
-    try {
-      return command(s);
-    } catch (const Failure& failure) {
-      return RecoverFromFailure(s, failure);
-    } catch (const CommandAbandoned& abandoned) {
-      return abandoned.next;
-    }
-  }
   // Row 25 each time a key is read.
   void WatchMessageLine() {
     messages_.clear();

@@ -29,16 +29,6 @@ class PrintingTest : public EditorTest {
 
   void SetUp() override { StartEditing(); }
 
-  // Runs a command as the menu would, with failures handled as the driver does.
-  Next Run(Next (*command)(EditorState&)) {
-    try {
-      return command(s);
-    } catch (const Failure& failure) {
-      return RecoverFromFailure(s, failure);
-    } catch (const CommandAbandoned& abandoned) {
-      return abandoned.next;
-    }
-  }
   void NumberLines(int count, const std::string& prefix = "L") {
     for (int i = 1; i <= count; ++i) SetLine(i, prefix + std::to_string(i));
   }
