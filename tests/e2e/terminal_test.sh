@@ -15,6 +15,18 @@ start_editing() {
   e2e_leave_start_menu
 }
 
+# shrink_and_restore WIDTH HEIGHT ROW TEXT WHAT: at WIDTHxHEIGHT the notice
+# shows; back at 80x25 (ROW showing TEXT again) the screen is what it was.
+shrink_and_restore() {
+  local before
+  before=$(e2e_screen)
+  e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
+  e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is $1x$2)"
+  e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+  e2e_wait_row "$3" "$4"
+  e2e_assert_equal "$(e2e_screen)" "$before" "$5 after the resize"
+}
+
 # ---- Not a terminal: one line on stderr, exit status 1, nothing on stdout.
 "$QUARLO" </dev/null >out.txt 2>err.txt
 e2e_assert_equal "$?" 1 "exit status with standard input redirected"
@@ -86,22 +98,12 @@ e2e_wait_row 25 "Line#=5  (1-24)"
 e2e_keys F1
 e2e_wait_row 1 "$E2E_MENU_BAR"
 e2e_wait_cursor 25 1
-before=$(e2e_screen)
-e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 20
-e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 100x20)"
-e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
-e2e_wait_row 1 "$E2E_MENU_BAR"
-e2e_assert_equal "$(e2e_screen)" "$before" "the menu after the resize"
+shrink_and_restore 100 20 1 "$E2E_MENU_BAR" "the menu"
 e2e_keys h
 e2e_wait_row 25 "Press <+> for next page"
 e2e_keys +
 e2e_wait_row 22 "Page 1"
-before=$(e2e_screen)
-e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
-e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
-e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
-e2e_wait_row 22 "Page 1"
-e2e_assert_equal "$(e2e_screen)" "$before" "the help pager after the resize"
+shrink_and_restore 80 24 22 "Page 1" "the help pager"
 e2e_keys +
 e2e_wait_row 22 "Page 2"
 e2e_keys Escape
