@@ -121,45 +121,46 @@ e2e_cursor() {
 }
 e2e_format() { e2e_tmux display -p -t "$E2E_SESSION" "$1"; }
 
-# e2e_wait_text TEXT: until the screen shows TEXT anywhere.
-e2e_wait_text() {
+# e2e_until COMMAND...: runs COMMAND every 50 ms until it succeeds; fails
+# (status 1) when E2E_TIMEOUT seconds pass first.
+e2e_until() {
   local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ $SECONDS -le $deadline ]; do
-    e2e_screen 2>/dev/null | grep -qF -- "$1" && return 0
+  until "$@" 2>/dev/null; do
+    [ $SECONDS -le $deadline ] || return 1
     sleep 0.05
   done
-  e2e_fail "the screen never showed \"$1\""
+}
+
+e2e_screen_has() { e2e_screen | grep -qF -- "$1"; }
+e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+e2e_row_has_at() {
+  local got
+  got=$(e2e_row "$1")
+  [ "${got:$(($2 - 1)):${#3}}" = "$3" ]
+}
+e2e_cursor_at() { [ "$(e2e_cursor)" = "$1 $2" ]; }
+
+# e2e_wait_text TEXT: until the screen shows TEXT anywhere.
+e2e_wait_text() {
+  e2e_until e2e_screen_has "$1" || e2e_fail "the screen never showed \"$1\""
 }
 
 # e2e_wait_row ROW TEXT: until row ROW contains TEXT.
 e2e_wait_row() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ $SECONDS -le $deadline ]; do
-    e2e_row "$1" 2>/dev/null | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 never showed \"$2\" (it shows \"$(e2e_row "$1")\")"
+  e2e_until e2e_row_has "$1" "$2" ||
+    e2e_fail "row $1 never showed \"$2\" (it shows \"$(e2e_row "$1")\")"
 }
 
 # e2e_wait_row_columns ROW COLUMN TEXT: until the text stands at that column.
 e2e_wait_row_columns() {
-  local deadline=$((SECONDS + E2E_TIMEOUT)) got
-  while [ $SECONDS -le $deadline ]; do
-    got=$(e2e_row "$1" 2>/dev/null)
-    [ "${got:$(($2 - 1)):${#3}}" = "$3" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 never showed \"$3\" at column $2 (the row is \"$got\")"
+  e2e_until e2e_row_has_at "$1" "$2" "$3" ||
+    e2e_fail "row $1 never showed \"$3\" at column $2 (the row is \"$(e2e_row "$1")\")"
 }
 
 # e2e_wait_cursor ROW COLUMN: until the cursor stands there.
 e2e_wait_cursor() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ $SECONDS -le $deadline ]; do
-    [ "$(e2e_cursor 2>/dev/null)" = "$1 $2" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
+  e2e_until e2e_cursor_at "$1" "$2" ||
+    e2e_fail "the cursor never reached row $1, column $2 (it is at $(e2e_cursor))"
 }
 
 # The editor starts in its menu: e2e_leave_start_menu waits for the menu bar,
@@ -187,30 +188,19 @@ e2e_leave_quarlo() {
 # e2e_wait_exit: until the program has ended; prints its exit status
 # (128 + N for signal N).
 e2e_wait_exit() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ $SECONDS -le $deadline ]; do
-    if [ -s "$E2E_EXIT_FILE" ]; then
-      cat "$E2E_EXIT_FILE"
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the program did not end"
+  e2e_until test -s "$E2E_EXIT_FILE" || e2e_fail "the program did not end"
+  cat "$E2E_EXIT_FILE"
 }
 
 # e2e_wait_edit_loop: until the edit loop runs: the status line on row 25
 # and the cursor in the text area (in the menu it waits on row 25).
+e2e_in_edit_loop() {
+  e2e_row_has 25 "$E2E_STATUS" && ! e2e_row_has 1 "$E2E_MENU_BAR" &&
+    [ "$(e2e_cursor | cut -d' ' -f1)" != 25 ]
+}
 e2e_wait_edit_loop() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while [ $SECONDS -le $deadline ]; do
-    if e2e_row 25 2>/dev/null | grep -qF -- "$E2E_STATUS" &&
-      ! e2e_row 1 2>/dev/null | grep -qF -- "$E2E_MENU_BAR" &&
-      [ "$(e2e_cursor 2>/dev/null | cut -d' ' -f1)" != 25 ]; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  e2e_fail "the edit loop never took over (row 25: \"$(e2e_row 25)\", cursor at $(e2e_cursor))"
+  e2e_until e2e_in_edit_loop ||
+    e2e_fail "the edit loop never took over (row 25: \"$(e2e_row 25)\", cursor at $(e2e_cursor))"
 }
 
 # After the program ended: the terminal is as a shell wants it: normal

@@ -29,8 +29,7 @@ e2e_assert_row_lacks 7 "Save letter"
 
 e2e_keys Up
 e2e_wait_row 13 "E  End of letter"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(e2e_colours_at 13 " E  End of letter")" = "30 47" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+e2e_until eval '[ "$(e2e_colours_at 13 " E  End of letter")" = "30 47" ]' || true
 assert_highlighted 13 " E  End of letter"
 assert_plain_item 7 " M  Move lines"
 

@@ -38,8 +38,7 @@ e2e_assert_equal "$(od -An -tx1 printed.prn)" "$(printf '\033@Hello\r\n\r\nWorld
   "two runs appended"
 
 print_letter "|cat > $PWD/spooled.prn"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(od -An -tx1 spooled.prn 2>/dev/null)" = "$EXPECTED" ] || [ $SECONDS -gt $deadline ]; do sleep 0.05; done
+e2e_until eval '[ "$(od -An -tx1 spooled.prn)" = "$EXPECTED" ]' || true
 e2e_assert_equal "$(od -An -tx1 spooled.prn)" "$EXPECTED" "bytes the spooler command received"
 
 # Help: F1 H shows page 0, "+" page 1.

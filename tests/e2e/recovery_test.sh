@@ -21,11 +21,7 @@ start_with_text() {
 }
 
 wait_gone() {
-  local deadline=$((SECONDS + E2E_TIMEOUT))
-  while kill -0 "$1" 2>/dev/null; do
-    [ $SECONDS -le $deadline ] || e2e_fail "the editor outlived its terminal"
-    sleep 0.05
-  done
+  e2e_until eval "! kill -0 $1" || e2e_fail "the editor outlived its terminal"
 }
 
 # expect_file NAME CONTENT: the file holds the lines of CONTENT, CR LF each.

@@ -158,11 +158,7 @@ done
 start_editing tmux-256color
 pid=$(e2e_pid)
 e2e_tmux kill-pane -t "$E2E_SESSION"
-deadline=$((SECONDS + E2E_TIMEOUT))
-while kill -0 "$pid" 2>/dev/null; do
-  [ $SECONDS -le $deadline ] || e2e_fail "the editor outlived its terminal"
-  sleep 0.05
-done
+e2e_until eval "! kill -0 $pid" || e2e_fail "the editor outlived its terminal"
 # ---- Program switching: ORDE from the program's own directory, ORDEVILL
 # (in lower case) from PATH, each in QUARLO's place with the terminal
 # restored; with neither there, the message, and editing goes on.
