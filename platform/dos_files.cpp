@@ -2,14 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+#include <optional>
+#include <utility>
+
+#include "platform/file_names.h"
 
 namespace platform {
 
@@ -20,7 +26,10 @@ int DosErrorFromErrno(int err) {
     case EACCES:
     case EPERM:
     case EROFS: return dos_error::kPermissionDenied;
-    case EISDIR: return dos_error::kPathFileAccessError;
+    case EISDIR:
+    case EEXIST:
+    case ELOOP:
+    case EBUSY: return dos_error::kPathFileAccessError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return dos_error::kDiskFull;
@@ -28,6 +37,7 @@ int DosErrorFromErrno(int err) {
     case ENFILE: return dos_error::kTooManyFiles;
     case ENXIO:
     case ENODEV: return dos_error::kDeviceUnavailable;
+    case EAGAIN: return dos_error::kDeviceTimeout;
     case ENAMETOOLONG:
     case EINVAL: return dos_error::kBadFileName;
     case EIO:
@@ -40,24 +50,60 @@ namespace {
 
 [[noreturn]] void Fail(int code) { throw HostError{code}; }
 [[noreturn]] void FailErrno() { Fail(DosErrorFromErrno(errno)); }
+[[noreturn]] void FailWith(int err) { Fail(DosErrorFromErrno(err)); }
 
-// Finds an entry of a directory whose name equals `name` without regard to
-// case; an exact match wins. Returns "" when there is none.
+// An open file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, for the errors a close reports (a full disk on NFS); 0 or errno.
+  int Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// A directory listing, closed when it goes.
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+using Listing = std::unique_ptr<DIR, DirCloser>;
+
+// "dir/" of a path ("" for a bare name).
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+std::string OpenableDirectory(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// Finds the entry of a directory that a name typed in code page 437 means:
+// the name as UTF-8 when it exists, else the entry shown as that name, an
+// exact match before one that differs in case. "" when there is none.
 std::string FindEntry(const std::string& dir, const std::string& name) {
   struct stat st;
-  const std::string exact = dir + name;
-  if (lstat(exact.c_str(), &st) == 0) return name;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  const std::string disk = file_names::ToDisk(name);
+  if (lstat((dir + disk).c_str(), &st) == 0) return disk;
+  Listing d(opendir(OpenableDirectory(dir).c_str()));
   if (!d) return "";
-  std::string found;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
+  std::string differentCase;
+  while (dirent* e = readdir(d.get())) {
+    const std::string shown = file_names::FromDisk(e->d_name);
+    if (shown == name) return e->d_name;
+    if (differentCase.empty() && file_names::SameIgnoringCase(shown, name)) differentCase = e->d_name;
   }
-  closedir(d);
-  return found;
+  return differentCase;
 }
 
 std::string DriveDirectory(char drive) {
@@ -69,35 +115,89 @@ std::string DriveDirectory(char drive) {
   return dir;
 }
 
+// Every byte to fd; 0 or errno.
+int WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t put = ::write(fd, p, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return 0;
+}
+
+// fsync, where the file can be flushed at all (a device cannot); 0 or errno.
+int Flush(int fd) { return fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0; }
+
+// Makes a directory's new or renamed entries durable.
+void FlushDirectory(const std::string& dir) {
+  Descriptor d(open(OpenableDirectory(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.get() >= 0) fsync(d.get());
+}
+
+// Copies all of `from` over the start of `to` and cuts `to` to that length,
+// then flushes it; 0 or errno.
+int CopyOver(int from, int to) {
+  char buffer[65536];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t got = pread(from, buffer, sizeof buffer, at);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = pwrite(to, buffer + done, static_cast<std::size_t>(got - done), at + done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += put;
+    }
+    at += got;
+  }
+  if (ftruncate(to, at) != 0) return errno;
+  return Flush(to);
+}
+
+mode_t CurrentUmask() {
+  const mode_t m = umask(0);
+  umask(m);
+  return m;
+}
+
+// A file that must already be a regular one, opened without waiting: a FIFO
+// without a writer, a terminal or a device would block or never end.
+Descriptor OpenRegular(const std::string& path, int flags) {
+  Descriptor fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (fd.get() < 0) FailErrno();
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) FailErrno();
+  if (!S_ISREG(st.st_mode)) Fail(dos_error::kPathFileAccessError);
+  return fd;
+}
+
 class PosixFile : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override {
-    if (fd_ >= 0) close(fd_);
-  }
+  explicit PosixFile(Descriptor fd) : fd_(std::move(fd)) {}
   std::size_t Read(void* buffer, std::size_t n) override {
     for (;;) {
-      ssize_t got = ::read(fd_, buffer, n);
+      ssize_t got = ::read(fd_.get(), buffer, n);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) FailErrno();
     }
   }
   void Write(const void* data, std::size_t n) override {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-      ssize_t put = ::write(fd_, p, n);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        FailErrno();
-      }
-      p += put;
-      n -= static_cast<std::size_t>(put);
-    }
+    if (const int err = WriteAll(fd_.get(), static_cast<const char*>(data), n)) FailWith(err);
   }
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
     std::size_t total = 0;
     while (total < n) {
-      ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + total, n - total,
+      ssize_t got = ::pread(fd_.get(), static_cast<char*>(buffer) + total, n - total,
                             static_cast<off_t>(offset + total));
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -110,37 +210,220 @@ class PosixFile : public File {
   }
 
  protected:
-  int fd_;
+  Descriptor fd_;
 };
 
-// A save: the bytes go to a new file beside the target, which replaces the
-// target only when everything was written and flushed. A failure or a missing
-// Commit removes the new file and leaves the old one as it was.
-class ReplacingFile : public PosixFile {
+// Gives an unnamed file (O_TMPFILE) a name; 0 or errno (EEXIST when the name
+// is taken: a link never replaces anything).
+int LinkUnnamed(int fd, const std::string& path) {
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT && errno != EPERM) return errno;  // EMPTY_PATH needs a capability; /proc does not
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+std::string RandomSuffix() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[8];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    for (auto& b : bytes) b = static_cast<unsigned char>(std::rand());
+  std::string out;
+  for (unsigned char b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
+  return out;
+}
+
+// The new content of a save, apart from the target until Commit. It is an
+// unnamed file in the target's directory, which nothing can leave behind; on
+// a file system without unnamed files, a named ".quarlo-save-*" that the
+// destructor removes.
+class StagedFile : public PosixFile {
  public:
-  ReplacingFile(int fd, std::string temp, std::string target)
-      : PosixFile(fd), temp_(std::move(temp)), target_(std::move(target)) {}
-  ~ReplacingFile() override {
-    if (!committed_) unlink(temp_.c_str());
+  explicit StagedFile(const std::string& dir) : PosixFile(Descriptor()), dir_(dir) {
+    fd_ = Descriptor(open(OpenableDirectory(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (fd_.get() >= 0) return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) FailErrno();
+    std::string temp = dir + ".quarlo-save-XXXXXX";
+    fd_ = Descriptor(mkostemp(temp.data(), O_CLOEXEC));
+    if (fd_.get() < 0) FailErrno();
+    tempName_ = temp;
+    fchmod(fd_.get(), 0666 & ~CurrentUmask());
   }
+  ~StagedFile() override {
+    if (!tempName_.empty()) unlink(tempName_.c_str());
+  }
+
+ protected:
+  // Puts the staged file in place of the target (absent or not) in one step.
+  void ReplaceTarget(const std::string& target, bool targetExists) {
+    if (tempName_.empty()) {
+      if (!targetExists) {
+        const int err = LinkUnnamed(fd_.get(), target);
+        if (err == 0) return FlushDirectory(dir_);
+        if (err != EEXIST) FailWith(err);  // the name came meanwhile: replace it as below
+      }
+      // A name of its own beside the target first; rename then replaces.
+      for (int tries = 0; tempName_.empty(); ++tries) {
+        const std::string name = dir_ + ".quarlo-save-" + RandomSuffix();
+        const int err = LinkUnnamed(fd_.get(), name);
+        if (err == 0) tempName_ = name;
+        else if (err != EEXIST || tries == 100) FailWith(err);
+      }
+    }
+    if (rename(tempName_.c_str(), target.c_str()) != 0) FailErrno();
+    tempName_.clear();
+    FlushDirectory(dir_);
+  }
+  void FlushStaged() {
+    if (const int err = Flush(fd_.get())) FailWith(err);
+  }
+
+  std::string dir_;
+
+ private:
+  std::string tempName_;
+};
+
+// A save that replaces the target (or creates it) on Commit, keeping the old
+// file's mode and, where permitted, its owner and group. Without a Commit the
+// old file stays as it was.
+class ReplacingFile : public StagedFile {
+ public:
+  ReplacingFile(const std::string& target, std::optional<struct stat> old)
+      : StagedFile(DirectoryOf(target)), target_(target), old_(old) {}
   void Commit() override {
-    struct stat st;
-    if (stat(target_.c_str(), &st) == 0) fchmod(fd_, st.st_mode & 07777);
-    if (fsync(fd_) != 0 && errno != EINVAL) FailErrno();
-    int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) FailErrno();
-    if (rename(temp_.c_str(), target_.c_str()) != 0) FailErrno();
-    committed_ = true;
+    if (old_) {
+      // The owner first: a change of owner clears the set-id bits of the mode.
+      [[maybe_unused]] int ignored = fchown(fd_.get(), old_->st_uid, old_->st_gid);
+      fchmod(fd_.get(), old_->st_mode & 07777);
+    }
+    FlushStaged();
+    ReplaceTarget(target_, old_.has_value());
   }
 
  private:
-  std::string temp_;
   std::string target_;
-  bool committed_ = false;
+  std::optional<struct stat> old_;
 };
 
+// A save over a file with several hard links: the links must stay one file,
+// so it is rewritten in place. Its old content is first copied to a backup
+// beside it, which goes once the new content is flushed; a failure puts the
+// old content back from it.
+class InPlaceFile : public StagedFile {
+ public:
+  explicit InPlaceFile(const std::string& target) : StagedFile(DirectoryOf(target)), target_(target) {}
+  void Commit() override {
+    Descriptor target = OpenRegular(target_, O_RDWR | O_NOFOLLOW);
+    std::string backupName = target_ + ".quarlo-backup-XXXXXX";
+    Descriptor backup(mkostemp(backupName.data(), O_CLOEXEC));
+    if (backup.get() < 0) FailErrno();
+    if (const int err = CopyOver(target.get(), backup.get())) {
+      unlink(backupName.c_str());
+      FailWith(err);
+    }
+    FlushDirectory(dir_);
+    if (const int err = CopyOver(fd_.get(), target.get())) {
+      // The backup stays when even the old content cannot be written back.
+      if (CopyOver(backup.get(), target.get()) == 0) unlink(backupName.c_str());
+      FailWith(err);
+    }
+    unlink(backupName.c_str());
+  }
+
+ private:
+  std::string target_;
+};
+
+// The file a save writes: through a symlink (also one whose target does not
+// exist yet) the final target.
+std::string FinalTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) FailErrno();
+    if (n == 0 || n == static_cast<ssize_t>(sizeof buffer)) Fail(dos_error::kBadFileName);
+    const std::string link(buffer, static_cast<std::size_t>(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + link;
+  }
+  Fail(dos_error::kPathFileAccessError);  // a loop of links
+}
+
+// ---- Recovery files.
+
+constexpr int kMostRecoveryNumbers = 99999;
+
+std::string RecoveryName(int n) { return n == 0 ? "QUARLO.SAV" : "QUARLO.SV" + std::to_string(n); }
+
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+// Writes and flushes a file this program has just created; 0 or errno. A
+// file that could not be written whole is removed.
+int FillNewFile(Descriptor fd, const std::string& path, const std::string& bytes) {
+  int err = WriteAll(fd.get(), bytes.data(), bytes.size());
+  if (err == 0) err = Flush(fd.get());
+  if (const int closeErr = fd.Close(); err == 0) err = closeErr;
+  if (err != 0) unlink(path.c_str());
+  return err;
+}
+
+// The first free recovery name in a directory: names that exist in any form
+// (a file, a symlink, a FIFO, a directory) are passed over, never opened.
+RecoveryOutcome WriteUnderFreeName(const std::string& dir, const std::string& bytes) {
+  for (int n = 0; n <= kMostRecoveryNumbers; ++n) {
+    const std::string path = dir + RecoveryName(n);
+    Descriptor fd(open(path.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+      if (errno == EEXIST) continue;
+      return {"", std::strerror(errno)};
+    }
+    if (const int err = FillNewFile(std::move(fd), path, bytes)) return {"", std::strerror(err)};
+    FlushDirectory(dir);
+    return {Absolute(path), ""};
+  }
+  return {"", "every name from QUARLO.SAV to " + RecoveryName(kMostRecoveryNumbers) + " is taken"};
+}
+
+RecoveryOutcome WriteUnderTemporaryName(const std::string& bytes) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = tmp && *tmp ? tmp : "/tmp";
+  if (dir.back() != '/') dir += '/';
+  std::string path = dir + "QUARLO-XXXXXX.SAV";
+  Descriptor fd(mkostemps(path.data(), 4, O_CLOEXEC));
+  if (fd.get() < 0) return {"", std::strerror(errno)};
+  if (const int err = FillNewFile(std::move(fd), path, bytes)) return {"", std::strerror(err)};
+  FlushDirectory(dir);
+  return {Absolute(path), ""};
+}
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// The directory's identity, to try each place once.
+std::optional<std::pair<dev_t, ino_t>> Identity(const std::string& dir) {
+  struct stat st;
+  if (stat(OpenableDirectory(dir).c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
+}
+
 }  // namespace
+
+void IgnoreFileSizeSignal() {
+  static const bool ignored = [] {
+    signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+}
 
 bool HasIllegalCharacter(const std::string& dosName) {
   static const char kRefused[] = "\"*+,;<=>?[]|";
@@ -163,14 +446,14 @@ std::string ResolvePath(const std::string& dosName) {
     dir = "/";
     name = name.substr(1);
   }
-  // Walk the components, matching existing ones without regard to case.
+  // Walk the components, matching existing ones by their shown names.
   std::size_t start = 0;
   while (start <= name.size()) {
     std::size_t slash = name.find('/', start);
     std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty()) {
       std::string found = (part == "." || part == "..") ? part : FindEntry(dir, part);
-      dir += found.empty() ? part : found;
+      dir += found.empty() ? file_names::ToDisk(part) : found;
     }
     if (slash == std::string::npos) break;
     if (!part.empty()) dir += '/';
@@ -189,45 +472,31 @@ bool Exists(const std::string& dosName) {
 }
 
 std::unique_ptr<File> OpenForReading(const std::string& dosName) {
-  const std::string path = ResolvePath(dosName);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailErrno();
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    Fail(dos_error::kFileNotFound);
-  }
-  return std::make_unique<PosixFile>(fd);
+  return std::make_unique<PosixFile>(OpenRegular(ResolvePath(dosName), O_RDONLY));
 }
 
 std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
   if (HasIllegalCharacter(dosName)) Fail(dos_error::kBadFileName);
-  const std::string path = ResolvePath(dosName);
+  IgnoreFileSizeSignal();
+  const std::string target = FinalTarget(ResolvePath(dosName));
   struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Fail(dos_error::kPathFileAccessError);
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A device (for example /dev/null): write to it directly.
-    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) FailErrno();
-    return std::make_unique<PosixFile>(fd);
+  if (lstat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) FailErrno();
+    return std::make_unique<ReplacingFile>(target, std::nullopt);
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string temp = dir + ".quarlo-save-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) FailErrno();
-  fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-  return std::make_unique<ReplacingFile>(fd, temp, path);
+  if (S_ISCHR(st.st_mode)) {
+    // A device (for example /dev/null): written directly.
+    Descriptor fd(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) FailErrno();
+    return std::make_unique<PosixFile>(std::move(fd));
+  }
+  if (!S_ISREG(st.st_mode)) Fail(dos_error::kPathFileAccessError);
+  if (st.st_nlink > 1) return std::make_unique<InPlaceFile>(target);
+  return std::make_unique<ReplacingFile>(target, st);
 }
 
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {
-  const std::string path = ResolvePath(dosName);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) FailErrno();
-  return std::make_unique<PosixFile>(fd);
+  return std::make_unique<PosixFile>(OpenRegular(ResolvePath(dosName), O_RDONLY | O_CREAT));
 }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
@@ -235,13 +504,14 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // A pattern without a dot matches names without an extension, as "*.*"
   // matches every name.
   std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
-  auto up = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+  auto up = [](char c) { return file_names::UpperCase(static_cast<unsigned char>(c)); };
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
-      ++n, ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    // A "*" in the pattern is a wildcard even against a "*" in a Linux name.
+    if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
+      ++n, ++p;
     } else if (starP != std::string::npos) {
       p = starP + 1;
       n = ++starN;
@@ -267,19 +537,54 @@ std::vector<std::string> ListFiles(const std::string& dosPattern) {
   }
   if (namePart.empty()) namePart = "*.*";
   const std::string dir = dirPart.empty() ? "." : ResolvePath(dirPart);
-  DIR* d = opendir(dir.c_str());
+  Listing d(opendir(dir.c_str()));
   if (!d) Fail(dos_error::kPathNotFound);
   std::vector<std::string> names;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == ".." || n[0] == '.') continue;
-    if (MatchesPattern(n, namePart)) names.push_back(n);
+  while (dirent* e = readdir(d.get())) {
+    if (e->d_name[0] == '.') continue;
+    std::string shown = file_names::FromDisk(e->d_name);
+    if (MatchesPattern(shown, namePart)) names.push_back(std::move(shown));
   }
-  closedir(d);
   if (names.empty()) Fail(dos_error::kFileNotFound);
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+  auto folded = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(file_names::UpperCase(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const std::string fa = folded(a), fb = folded(b);
+    return fa != fb ? fa < fb : a < b;
+  });
   return names;
+}
+
+RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) {
+  IgnoreFileSizeSignal();
+  struct Place {
+    std::string label;
+    std::string dir;
+  };
+  std::vector<Place> places = {{"letter directory", DirectoryOf(ResolvePath(letterDirectory + "QUARLO.SAV"))},
+                               {"current directory", ""}};
+  if (const char* home = std::getenv("HOME"); home && *home) places.push_back({"$HOME", WithSlash(home)});
+
+  std::string failures;
+  std::vector<std::pair<dev_t, ino_t>> tried;
+  for (const Place& place : places) {
+    const std::string where = place.label + " " + OpenableDirectory(place.dir) + ": ";
+    const auto identity = Identity(place.dir);
+    if (!identity) {
+      failures += where + std::strerror(errno) + "; ";
+      continue;
+    }
+    if (std::find(tried.begin(), tried.end(), *identity) != tried.end()) continue;
+    tried.push_back(*identity);
+    const RecoveryOutcome outcome = WriteUnderFreeName(place.dir, bytes);
+    if (!outcome.path.empty()) return outcome;
+    failures += where + outcome.failure + "; ";
+  }
+  RecoveryOutcome outcome = WriteUnderTemporaryName(bytes);
+  if (!outcome.path.empty()) return outcome;
+  return {"", failures + "temporary directory: " + outcome.failure};
 }
 
 }  // namespace dos_files

@@ -3,8 +3,14 @@
 //
 // "\" and "/" both separate directories. A drive "X:" maps to the directory
 // in the environment variable QUARLO_DRIVE_X (the current directory when
-// unset). Existing files and directories are found whatever the case of
-// their names; a new file is created with the name as typed.
+// unset). Names are code page 437 here and UTF-8 on disk (file_names.h).
+// Existing files and directories are found by the names shown for them,
+// whatever the case; a new file is created with the typed name in UTF-8.
+//
+// Nothing waits in an open: only regular files are read, and a save target
+// is a regular file (replaced on Commit) or a character device (written
+// directly). A save never leaves a temporary file behind, follows symlinks to
+// the file they name, and rewrites a file with several hard links in place.
 
 #include <memory>
 #include <string>
@@ -23,7 +29,14 @@ bool HasIllegalCharacter(const std::string& dosName);
 std::unique_ptr<File> OpenForReading(const std::string& dosName);
 std::unique_ptr<File> OpenForWriting(const std::string& dosName);
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName);
+// The shown (code page 437) names matching a DOS pattern.
 std::vector<std::string> ListFiles(const std::string& dosPattern);
+// See Platform::KeepRecoveryFile.
+RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes);
+// Makes a file-size limit (ulimit -f) fail a write with EFBIG, the disk-full
+// path, instead of ending the program: SIGXFSZ is ignored from the first
+// write on, for the whole process.
+void IgnoreFileSizeSignal();
 bool Exists(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);

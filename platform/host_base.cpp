@@ -101,5 +101,8 @@ std::vector<std::string> HostBase::ListFiles(const std::string& dosPattern) {
   return dos_files::ListFiles(dosPattern);
 }
 bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists(dosName); }
+RecoveryOutcome HostBase::KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) {
+  return dos_files::KeepRecoveryFile(letterDirectory, bytes);
+}
 
 }  // namespace platform

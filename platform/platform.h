@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ class File {
   // Record access: reads up to n bytes at a byte offset; returns how many.
   virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
   virtual void Commit() {}
+};
+
+// Asked a few times a second while a print run waits for the printer (a full
+// pipe, a command that has not ended yet): true when the user wants the run
+// stopped. It may ask on the screen and wait for the answer.
+using StopAsked = std::function<bool()>;
+
+// Where a recovery file went: the host path written, or when nothing could be
+// written, why not, place by place.
+struct RecoveryOutcome {
+  std::string path;
+  std::string failure;
 };
 
 class Platform {
@@ -85,7 +98,9 @@ class Platform {
   virtual double SecondsSinceMidnight() = 0;
   virtual void Pause(double seconds) = 0;  // shows the screen, then sleeps
 
-  // ---- Files, by DOS name (drive letters, "\" or "/", any case).
+  // ---- Files, by DOS name (drive letters, "\" or "/", any case; names are
+  // code page 437). Only regular files are read: a FIFO, a device or a
+  // directory fails at once, and nothing waits in an open.
   virtual std::unique_ptr<File> OpenForReading(const std::string& dosName) = 0;
   // Writing replaces the file only on Commit(); destroying the File without a
   // Commit leaves any old file untouched.
@@ -99,9 +114,17 @@ class Platform {
   // QUARLO.DOC), as a DOS-name prefix ending in "/", for the fallback lookup.
   virtual std::string ProgramDataDirectory() = 0;
   virtual bool FileExists(const std::string& dosName) = 0;
+  // Writes the bytes to a new recovery file, never over anything that exists:
+  // QUARLO.SAV, QUARLO.SV1, ... in the letter directory (a DOS-name prefix),
+  // else in the current directory, else in $HOME, else a new file under
+  // $TMPDIR or /tmp. The file is on disk when the outcome names it.
+  virtual RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory,
+                                           const std::string& bytes) = 0;
 
-  // ---- Printer: one run is one File; bytes are sent raw.
-  virtual std::unique_ptr<File> OpenPrinter() = 0;
+  // ---- Printer: one run is one File; bytes are sent raw. While a write or
+  // the end of the run has to wait for the printer, the run asks stopAsked;
+  // when it says yes the printer is given up and the write fails.
+  virtual std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) = 0;
 
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.

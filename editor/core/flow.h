@@ -64,6 +64,9 @@ enum class FailureStep : int {
 struct Failure {
   FailureStep failureStep;
   int failureCode;
+  // What the host said about it (a printer command's first error line),
+  // shown after the report; usually "".
+  std::string hostMessage{};
 };
 
 // Thrown by a step whose failure was already handled in place (the retry

@@ -8,6 +8,7 @@
 #include "editor/core/edit_loop.h"
 #include "editor/core/editor_state.h"
 #include "editor/files/recovery.h"
+#include "platform/file_names.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -40,19 +41,23 @@ int main(int argc, char** argv) {
   int status = 0;
   std::string message;
   quarlo::EditorState state(*host);
-  // The letter name is the text after the program name, as DOS passes it.
+  // The letter name is the text after the program name, as DOS passes it,
+  // in the editor's code page.
   if (!args.empty()) {
     std::string tail = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
-    state.commandLine.push_back(tail);
+    state.commandLine.push_back(platform::file_names::FromDisk(tail));
   }
   try {
     status = quarlo::RunEditor(state);
     message = state.exitMessage;
   } catch (const platform::InputClosed&) {
     // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
-    const std::string saved = quarlo::WriteRecoveryFile(state);
-    if (!saved.empty()) message = "quarlo: the letter was saved in " + saved;
+    const platform::RecoveryOutcome kept = quarlo::WriteRecoveryFile(state);
+    if (!kept.path.empty())
+      message = "quarlo: the letter was saved in " + kept.path;
+    else if (!kept.failure.empty())
+      message = "quarlo: the letter could not be saved anywhere: " + kept.failure;
     status = 1;
   } catch (const std::exception& e) {
     platform::StopTerminal();

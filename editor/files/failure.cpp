@@ -56,6 +56,12 @@ Next RecoverFromFailure(EditorState& s, const Failure& failure) {
   }
   ShowMessage(s, GeneralErrorReport(failure.failureStep, failure.failureCode));
   WaitKeyUpper(s);
+  if (!failure.hostMessage.empty()) {
+    // Why the host failed, in its own words (a printer command's error line).
+    ClearMessageLine(s);
+    ShowMessage(s, failure.hostMessage.substr(0, 80));
+    WaitKey(s);
+  }
   return Next::ResumeEditing;
 }
 

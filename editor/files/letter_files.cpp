@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kLoadLimit = kLineCapacity - 1;  // a load fills lines 1..311
 constexpr int kListColumnWidth = 16;
-// An insert skips at most this much of a record past its first 79 bytes; a
-// record without an end in sight (a device, a huge one-line file) ends the
-// reading there, so an insert always finishes.
-constexpr std::size_t kLongestSkippedRecord = 1 << 20;
 
 // The running count of a save, load or insert on the message line.
 void ShowCount(EditorState& s, int column, const std::string& number) {
@@ -33,17 +29,6 @@ bool AskLoadName(EditorState& s) {
   AskOnMessageLine(s, kLoadPrompt);
   s.fileName = s.inputText;
   return !s.fileName.empty();
-}
-
-// Skips the rest of a record cut by the reader; false when it goes on past
-// the longest record an insert skips.
-bool SkipRestOfRecord(RecordReader& reader) {
-  std::string rest;
-  for (std::size_t skipped = 0; reader.continued(); skipped += rest.size()) {
-    if (skipped >= kLongestSkippedRecord) return false;
-    reader.Next(rest, 4096);
-  }
-  return true;
 }
 
 // Leaves the holding buffer empty however an insert ends.
@@ -143,7 +128,7 @@ void ReadLetterFile(EditorState& s, const std::string& path) {
   WithStep(FailureStep::ReadLetterFile, [&] {
     // Records of 80 or more characters fill several lines, 79 characters
     // each; the reader takes no more of the file than the lines filled.
-    RecordReader reader(*file);
+    RecordReader reader(*file, kTextFileByteLimit);
     std::string piece;
     int k = 1;
     while (k <= kLoadLimit && reader.Next(piece, kLineWidth)) {
@@ -180,11 +165,11 @@ Next InsertLetterFile(EditorState& s) {
   {
     auto file = OpenLetterForReading(s, ResolveLetterPath(s, s.fileName));
     WithStep(FailureStep::InsertLetterFile, [&] {
-      // Each record is cut to a line's width; the rest of it is skipped.
-      RecordReader reader(*file);
-      bool more = true;
-      while (more && count < kLineCapacity && reader.Next(s.workLines[count + 1], kLineWidth)) {
-        more = SkipRestOfRecord(reader);
+      // Each record is cut to a line's width; the rest of it is skipped (a
+      // record without an end ends at the reader's byte limit).
+      RecordReader reader(*file, kTextFileByteLimit);
+      while (count < kLineCapacity && reader.Next(s.workLines[count + 1], kLineWidth)) {
+        reader.SkipRest();
         ++count;
         ShowCount(s, 50, " " + std::to_string(count));
       }

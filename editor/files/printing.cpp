@@ -95,6 +95,14 @@ void AskDuringRun(EditorState& s, const std::string& question, Wait wait) {
   s.host.Locate(row, column);
 }
 
+// Esc typed while the run goes on asks whether to stop it; true for Y. Any
+// other key is read here and dropped.
+bool UserStopsRun(EditorState& s) {
+  if (s.host.PollKeyNow() != "\x1b") return false;
+  AskDuringRun(s, kStopPrompt, [&] { WaitKeyUpper(s); });
+  return s.lastKey == "Y";
+}
+
 // Opens the stored letter; a name that cannot be opened gets the retry row.
 std::unique_ptr<platform::File> OpenStoredLetter(EditorState& s) {
   for (;;) {
@@ -114,7 +122,7 @@ class LineSource {
   explicit LineSource(EditorState& s) : s_(s) {
     if (!s.printLetterName.empty()) {
       file_ = OpenStoredLetter(s);
-      reader_ = std::make_unique<RecordReader>(*file_);
+      reader_ = std::make_unique<RecordReader>(*file_, kTextFileByteLimit);
     }
   }
   bool fromFile() const { return file_ != nullptr; }
@@ -153,12 +161,9 @@ void PrintBody(EditorState& s, platform::File& printer) {
     if (!firstLine) s.host.PrintNewLine();
     firstLine = false;
     s.host.Print(line);
-    if (s.host.PollKeyNow() == "\x1b") {
-      AskDuringRun(s, kStopPrompt, [&] { WaitKeyUpper(s); });
-      if (s.lastKey == "Y") {
-        s.printLetterName.clear();
-        return;
-      }
+    if (UserStopsRun(s)) {
+      s.printLetterName.clear();
+      return;
     }
   }
   if (s.printFormLetter) PrintClosingBlocks(s, printer);
@@ -240,7 +245,9 @@ Next PrintLetter(EditorState& s) {
   s.host.Locate(1, 1);
   s.pageLineCount = 0;
   WithStep(FailureStep::PrinterOutput, [&] {
-    std::unique_ptr<platform::File> printer = s.host.OpenPrinter();
+    // A printer that makes the run wait (a full pipe, a command still busy)
+    // is watched the same way as the lines.
+    std::unique_ptr<platform::File> printer = s.host.OpenPrinter([&s] { return UserStopsRun(s); });
     PrintBody(s, *printer);
     // The run is over (also when stopped): the spooler's status is checked here.
     printer->Commit();

@@ -1,11 +1,14 @@
 #include "editor/files/record_reader.h"
 
+#include <algorithm>
+
 namespace quarlo {
 
 int RecordReader::Peek() {
   if (ended_) return -1;
   if (at_ == size_) {
-    size_ = file_.Read(buffer_, sizeof buffer_);
+    size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
+    bytesLeft_ -= size_;
     at_ = 0;
     if (size_ == 0) {
       ended_ = true;

@@ -1,13 +1,13 @@
 #pragma once
-#include <string>
-
 #include "editor/core/editor_state.h"
+#include "platform/platform.h"
 
 namespace quarlo {
 // When the terminal goes away under a letter that holds text, the letter is
-// written (as a save writes it) to "QUARLO.SAV" in the letter directory, or
-// to "QUARLO.SV1", "QUARLO.SV2", ... when that exists already; an existing
-// recovery file is never overwritten. Returns the name written, or "" when
-// the letter was blank or nothing could be written.
-std::string WriteRecoveryFile(EditorState& s);
+// written (as a save writes it) to a new recovery file: "QUARLO.SAV" in the
+// letter directory, or "QUARLO.SV1", "QUARLO.SV2", ... when that name is
+// taken; the host falls back to other places (Platform::KeepRecoveryFile).
+// An existing file is never overwritten. Returns where it went or why it
+// could not be written; both are empty when the letter was blank.
+platform::RecoveryOutcome WriteRecoveryFile(EditorState& s);
 }  // namespace quarlo

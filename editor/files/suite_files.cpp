@@ -1,9 +1,11 @@
 #include "editor/files/suite_files.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/core/shared_ops.h"
 #include "editor/files/failure.h"
+#include "editor/files/record_reader.h"
 
 namespace quarlo {
 namespace {
@@ -17,6 +19,8 @@ constexpr int kLastSettingSlot = 50;
 // a lone CR or a lone LF; Ctrl-Z ends the file. Reads in small blocks.
 class SuiteText {
  public:
+  // Reads no more than the text-file byte limit; the rest is taken as the
+  // end of the file.
   explicit SuiteText(platform::File& file) : file_(file) {}
 
   // The rest of the current line; false at the end of the file.
@@ -71,7 +75,8 @@ class SuiteText {
   int Peek() {
     if (ended_) return -1;
     if (at_ == size_) {
-      size_ = file_.Read(buffer_, sizeof buffer_);
+      size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
+      bytesLeft_ -= size_;
       at_ = 0;
       if (size_ == 0) ended_ = true;
     }
@@ -85,6 +90,7 @@ class SuiteText {
   }
 
   platform::File& file_;
+  std::uint64_t bytesLeft_ = kTextFileByteLimit;
   char buffer_[512];
   std::size_t size_ = 0;
   std::size_t at_ = 0;

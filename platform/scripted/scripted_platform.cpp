@@ -69,19 +69,33 @@ class FaultyFile : public File {
 
 class RecordingPrinter : public File {
  public:
-  explicit RecordingPrinter(ScriptedPlatform& host, int& seen) : host_(host), seen_(seen) {}
+  RecordingPrinter(ScriptedPlatform& host, int& seen, StopAsked stopAsked)
+      : host_(host), seen_(seen), stopAsked_(std::move(stopAsked)) {}
   ~RecordingPrinter() override { ++host_.printRunsClosed; }
   std::size_t Read(void*, std::size_t) override { return 0; }
   std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
   void Write(const void* d, std::size_t n) override {
+    WaitWhileBusy();
     if (host_.failNthPrinterWrite > 0 && ++seen_ == host_.failNthPrinterWrite)
       throw HostError{host_.failPrinterCode};
     host_.printerBytes.append(static_cast<const char*>(d), n);
   }
+  void Commit() override {
+    WaitWhileBusy();
+    if (host_.printerCommandFailure.code != 0) throw host_.printerCommandFailure;
+  }
 
  private:
+  void WaitWhileBusy() {
+    for (int i = 0; i < host_.printerBusyAsks; ++i) {
+      ++host_.printerStopsAsked;
+      if (stopAsked_()) throw HostError{dos_error::kDeviceFault};
+    }
+  }
+
   ScriptedPlatform& host_;
   int& seen_;
+  StopAsked stopAsked_;
 };
 }  // namespace
 
@@ -92,9 +106,9 @@ std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosNam
   });
 }
 
-std::unique_ptr<File> ScriptedPlatform::OpenPrinter() {
+std::unique_ptr<File> ScriptedPlatform::OpenPrinter(StopAsked stopAsked) {
   ++printRunsOpened;
-  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_);
+  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked));
 }
 
 void ScriptedPlatform::StartProgram(const std::string& name) {

@@ -73,7 +73,7 @@ class ScriptedPlatform : public HostBase {
   }
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
-  std::unique_ptr<File> OpenPrinter() override;
+  std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) override;
   void StartProgram(const std::string& name) override;
 
   // ---- Inspection.
@@ -101,6 +101,13 @@ class ScriptedPlatform : public HostBase {
   // When > 0, the n-th printer write fails with failPrinterCode.
   int failNthPrinterWrite = 0;
   int failPrinterCode = dos_error::kDeviceFault;
+  // A busy printer: every write and the end of every run wait this long, in
+  // asks whether to stop; a yes fails the run with the device fault.
+  int printerBusyAsks = 0;
+  int printerStopsAsked = 0;  // how often a run asked
+  // When not 0, the end of a run fails so, as a failing printer command
+  // does, with the message it wrote.
+  HostError printerCommandFailure{0};
   // Keys that arrive only while the editor is in a non-waiting poll loop
   // (typed "during" an operation) can be queued here; the next poll returns
   // them before the script.

@@ -1,18 +1,13 @@
 #include "platform/terminal/host_services.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-extern char** environ;
+#include "platform/printer_pipe.h"
 
 namespace platform::host {
 namespace {
@@ -31,88 +26,6 @@ std::string Canonical(const std::string& path) {
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;
-}
-
-// One print run: a file descriptor, and the command reading it when the
-// printer is a pipe.
-class PrinterFile : public File {
- public:
-  PrinterFile(int fd, pid_t child) : fd_(fd), child_(child) {}
-  ~PrinterFile() override {
-    try {
-      Close(false);
-    } catch (const HostError&) {
-    }
-  }
-  std::size_t Read(void*, std::size_t) override { return 0; }
-  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
-  void Write(const void* data, std::size_t n) override {
-    if (fd_ < 0) throw HostError{dos_error::kBadFileNumber};
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-      const ssize_t done = ::write(fd_, p, n);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        throw HostError{errno == EAGAIN ? dos_error::kDeviceTimeout : dos_error::kDeviceIoError};
-      }
-      p += done;
-      n -= static_cast<std::size_t>(done);
-    }
-  }
-  void Commit() override { Close(true); }
-
- private:
-  void Close(bool check) {
-    if (fd_ < 0) return;
-    const int closed = ::close(fd_);
-    const int closeErrno = errno;
-    fd_ = -1;
-    int status = 0;
-    bool commandFailed = false;
-    if (child_ > 0) {
-      while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-      }
-      commandFailed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-      child_ = -1;
-    }
-    if (!check) return;
-    if (closed < 0 && closeErrno != EINTR) throw HostError{dos_error::kDeviceIoError};
-    if (commandFailed) throw HostError{dos_error::kDeviceFault};
-  }
-
-  int fd_;
-  pid_t child_;
-};
-
-std::unique_ptr<File> OpenPrinterCommand(const std::string& command) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) throw HostError{dos_error::kDeviceFault};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  // The command's own output would scribble over the editor's screen.
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);  // SIGPIPE is ignored here, not there
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t child = -1;
-  const int failed =
-      posix_spawn(&child, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  close(fds[0]);
-  if (failed != 0) {
-    close(fds[1]);
-    throw HostError{dos_error::kDeviceFault};
-  }
-  return std::make_unique<PrinterFile>(fds[1], child);
 }
 
 }  // namespace
@@ -166,16 +79,14 @@ std::vector<std::string> SplitPath(const char* path) {
   return dirs;
 }
 
-std::unique_ptr<File> OpenPrinter(const std::string& destination) {
+std::unique_ptr<File> OpenPrinter(const std::string& destination, StopAsked stopAsked) {
   if (!destination.empty() && destination[0] == '|') {
     std::string command = destination.substr(1);
     if (command.find_first_not_of(" \t") == std::string::npos) throw HostError{dos_error::kDeviceFault};
-    return OpenPrinterCommand(command);
+    return printer::OpenCommand(command, std::move(stopAsked));
   }
-  const std::string path = destination.empty() ? std::string("LPT1.PRN") : destination;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) throw HostError{dos_error::kDeviceUnavailable};
-  return std::make_unique<PrinterFile>(fd, -1);
+  return printer::OpenDevice(destination.empty() ? std::string("LPT1.PRN") : destination,
+                             std::move(stopAsked));
 }
 
 }  // namespace platform::host

@@ -31,11 +31,11 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
 std::vector<std::string> SplitPath(const char* path);
 
 // Opens one print run. `destination` is a file or device to append to, or
-// "|command" (run by /bin/sh -c with the bytes on its standard input; a
-// command that ends unsuccessfully is a printer failure at Commit). Failures
-// throw HostError: 68 (device unavailable) when it cannot be opened, 25
-// (device fault) when it cannot be started or its command fails, 57 (device
-// I/O error) when a write fails, 24 (device timeout) when it would block.
-std::unique_ptr<File> OpenPrinter(const std::string& destination);
+// "|command" (run by /bin/sh -c with the bytes on its standard input). Both
+// are watched while they wait (platform/printer_pipe.h). Failures throw
+// HostError: 68 (device unavailable) when it cannot be opened, 25 (device
+// fault) when it cannot be started, its command fails or the user stops it,
+// 57 (device I/O error) when a write fails.
+std::unique_ptr<File> OpenPrinter(const std::string& destination, StopAsked stopAsked);
 
 }  // namespace platform::host

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "platform/terminal/colour_plan.h"
 #include "platform/terminal/host_services.h"
 #include "platform/terminal/key_decoder.h"
@@ -196,12 +197,13 @@ class TerminalPlatform final : public HostBase {
   void Pause(double seconds) override;
 
   std::string ProgramDataDirectory() override {
-    return host::DataDirectory(host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
-                               QUARLO_INSTALLED_DATA_DIR, QUARLO_SOURCE_DATA_DIR);
+    // A DOS-name prefix: the directory as the editor would show it.
+    return file_names::FromDisk(host::DataDirectory(host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
+                                                    QUARLO_INSTALLED_DATA_DIR, QUARLO_SOURCE_DATA_DIR));
   }
-  std::unique_ptr<File> OpenPrinter() override {
+  std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) override {
     const char* destination = std::getenv("QUARLO_PRINTER");
-    return host::OpenPrinter(destination ? destination : "");
+    return host::OpenPrinter(destination ? destination : "", std::move(stopAsked));
   }
   void StartProgram(const std::string& name) override;
 
@@ -712,10 +714,13 @@ void TerminalPlatform::StartProgram(const std::string& name) {
 
   const std::string program = path.substr(path.rfind('/') + 1);
   Stop();
-  signal(SIGPIPE, SIG_DFL);  // an ignored signal would stay ignored in the new program
+  // An ignored signal would stay ignored in the new program.
+  const auto pipeAction = signal(SIGPIPE, SIG_DFL);
+  const auto fileSizeAction = signal(SIGXFSZ, SIG_DFL);
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   execv(path.c_str(), argv);
-  signal(SIGPIPE, SIG_IGN);
+  signal(SIGPIPE, pipeAction);
+  signal(SIGXFSZ, fileSizeAction);
   Resume();
   throw HostError{dos_error::kFileNotFound};
 }

@@ -1,5 +1,6 @@
-// Letter files from outside: loading and inserting any bytes.
+// Letter files from outside: loading, inserting and printing any bytes.
 #include "editor/files/letter_files.h"
+#include "editor/files/printing.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,5 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RunCommand(s, [&] { return InsertLetterFile(s); });
   for (int i = 1; i <= kLineCapacity; ++i)
     if (s.letterLines[i].size() != static_cast<std::size_t>(kLineWidth)) std::abort();
+  // Print it as a stored letter; every key of the run (single-sheet pauses,
+  // the form-feed question) gets Enter.
+  host.Type("FUZZ.LTR\rS\r");
+  for (int i = 0; i < 64; ++i) host.Press(platform::key::kEnter);
+  fuzz::RunCommand(s, [&] { return PrintStoredLetter(s); });
+  if (host.printerBytes.size() > (2u << 20)) std::abort();  // no more than the file's limit
   return 0;
 }

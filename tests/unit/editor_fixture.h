@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,6 +78,17 @@ class EditorTest : public ::testing::Test {
   int CursorScreenRow() const { return host.CursorRow(); }
   int CursorScreenColumn() const { return host.CursorColumn(); }
 };
+
+// What this process has read so far (Linux's rchar), to see that a reader
+// stopped early.
+inline std::uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
 
 // A temporary directory that is the current directory while it lives.
 class TempDir {

@@ -4,7 +4,13 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "editor/core/shared_ops.h"
 #include "editor/files/letter_files.h"
@@ -50,6 +56,13 @@ class LetterFilesTest : public EditorTest {
     return bytes;
   }
 
+  // A 4 GB file of zero bytes that takes no room: one record without an end.
+  void MakeSparseFile(const std::string& name) const {
+    const int fd = open((dir.path() / name).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);
+    close(fd);
+  }
   std::vector<std::string> messages_;
 };
 
@@ -207,6 +220,149 @@ TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// ---- Saving over what is already there.
+
+TEST_F(LetterFilesTest, AFileSizeLimitTakesTheDiskFullPath) {
+  // ulimit -f: the write fails with EFBIG instead of the signal ending QUARLO.
+  const std::string old = "old letter\r\n";
+  dir.Write("OLD.LTR", old);
+  for (int n = 1; n <= kLineCapacity; ++n) SetLine(n, std::string(78, 'a' + n % 26));
+  struct rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit small = before;
+  small.rlim_cur = 10 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  WatchMessageLine();
+  const Next next = Run(SaveWholeLetter, "OLD.LTR\rx");
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(next, Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  61 " + kPressEnterText));
+  EXPECT_EQ(dir.Read("OLD.LTR"), old);
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
+}
+
+TEST_F(LetterFilesTest, AKilledSaveLeavesNoTemporaryFile) {
+  dir.Write("OLD.LTR", "old\r\n");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto file = host.OpenForWriting("OLD.LTR");
+    file->Write("new\r\n", 5);
+    raise(SIGKILL);  // before the commit, as kill -9 would
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
+  EXPECT_EQ(dir.Read("OLD.LTR"), "old\r\n");
+}
+
+TEST_F(LetterFilesTest, ASymlinkStaysAndItsTargetIsReplaced) {
+  fs::create_directory(dir.path() / "real");
+  dir.Write("real/TARGET.LTR", "old\r\n");
+  fs::create_symlink("real/TARGET.LTR", dir.path() / "LINK.LTR");
+  fs::create_symlink("real/NEW.LTR", dir.path() / "DANGLING.LTR");
+  SetLine(1, "new");
+  Run(SaveWholeLetter, "LINK.LTR\r");
+  Run(SaveWholeLetter, "DANGLING.LTR\r");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.LTR"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "DANGLING.LTR"));
+  EXPECT_EQ(dir.Read("real/TARGET.LTR"), "new\r\n");
+  EXPECT_EQ(dir.Read("real/NEW.LTR"), "new\r\n");
+  std::vector<std::string> real;
+  for (const auto& e : fs::directory_iterator(dir.path() / "real")) real.push_back(e.path().filename());
+  std::sort(real.begin(), real.end());
+  EXPECT_EQ(real, (std::vector<std::string>{"NEW.LTR", "TARGET.LTR"}));
+}
+
+TEST_F(LetterFilesTest, AHardLinkedFileIsRewrittenInPlace) {
+  dir.Write("OLD.LTR", "a much longer old letter\r\n");
+  fs::create_hard_link(dir.path() / "OLD.LTR", dir.path() / "OTHER.LTR");
+  struct stat before;
+  ASSERT_EQ(stat((dir.path() / "OLD.LTR").c_str(), &before), 0);
+  SetLine(1, "new");
+  Run(SaveWholeLetter, "OLD.LTR\r");
+  EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
+  EXPECT_EQ(dir.Read("OTHER.LTR"), "new\r\n");  // still one file
+  struct stat after;
+  ASSERT_EQ(stat((dir.path() / "OLD.LTR").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"OLD.LTR", "OTHER.LTR"}));  // the backup is gone
+
+  // A failing save leaves both names as they were.
+  host.failNthWrite = 1;
+  Run(SaveWholeLetter, "OTHER.LTR\rx");
+  EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
+  EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"OLD.LTR", "OTHER.LTR"}));
+}
+
+TEST_F(LetterFilesTest, AnotherUsersLetterKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  dir.Write("THEIRS.LTR", "old\r\n");
+  const std::string path = (dir.path() / "THEIRS.LTR").string();
+  ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  SetLine(1, "new");
+  Run(SaveWholeLetter, "THEIRS.LTR\r");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(dir.Read("THEIRS.LTR"), "new\r\n");
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(LetterFilesTest, SavingToAFifoFailsAtOnceAndToADeviceWritesIt) {
+  ASSERT_EQ(mkfifo((dir.path() / "PIPE.LTR").c_str(), 0600), 0);
+  SetLine(1, "text");
+  WatchMessageLine();
+  EXPECT_EQ(Run(SaveWholeLetter, "PIPE.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  75 " + kPressEnterText));
+  struct stat st;
+  ASSERT_EQ(lstat((dir.path() / "PIPE.LTR").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Run(SaveWholeLetter, "/dev/null\r"), Next::RunMenu);
+  EXPECT_EQ(s.currentLetterName, "/dev/null");
+}
+
+// ---- File names: code page 437 in the editor, UTF-8 on disk.
+
+TEST_F(LetterFilesTest, NamesAreUtf8OnDiskAndCodePage437InTheEditor) {
+  SetLine(1, "accented");
+  Run(SaveWholeLetter, "\x82T\x90.LTR\r");  // typed: éTÉ.LTR
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"\xC3\xA9T\xC3\x89.LTR"});
+  std::vector<std::string> shown;
+  host.beforeKeyRead = [&] {
+    if (host.Text(25, 1, 26) == kPressEnterText) shown.push_back(host.Row(1));
+  };
+  Run(ListFiles, "1\r");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(TrimTrailingBlanks(shown[0]), "\x82T\x90.LTR");
+  SetLine(1, "");
+  Run(LoadLetter, "\x90t\x82.ltr\r");  // the other case finds it too
+  EXPECT_EQ(LineText(1), "accented");
+}
+
+TEST_F(LetterFilesTest, ANameThatIsNotUtf8LoadsListsAndSavesBackExactly) {
+  const std::string disk = "caf\xE9\xA0.ltr";  // Latin-1 bytes, no UTF-8
+  dir.Write(disk, "old\r\n");
+  std::vector<std::string> shown;
+  host.beforeKeyRead = [&] {
+    if (host.Text(25, 1, 26) == kPressEnterText) shown.push_back(host.Row(1));
+  };
+  Run(ListFiles, "1\r");
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string name = TrimTrailingBlanks(shown[0]);
+  EXPECT_EQ(name, disk);  // shown byte for byte
+  Run(LoadLetter, name + "\r");
+  EXPECT_EQ(LineText(1), "old");
+  SetLine(1, "new");
+  Run(SaveWholeLetter, "\r");  // the loaded name is the default
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{disk});
+  EXPECT_EQ(dir.Read(disk), "new\r\n");
+}
+
 // ---- Loading.
 
 TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
@@ -268,13 +424,44 @@ TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   EXPECT_EQ(LineText(312), "keep");
 }
 
-TEST_F(LetterFilesTest, AnEndlessDeviceLoadsOnlyTheLinesItFills) {
+TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
-  EXPECT_EQ(Run(LoadLetter, "/dev/zero\r"), Next::RunMenu);
+  MakeSparseFile("HUGE.LTR");
+  const std::uint64_t before = BytesReadSoFar();
+  EXPECT_EQ(Run(LoadLetter, "HUGE.LTR\r"), Next::RunMenu);
+  EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
   EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
   EXPECT_EQ(s.letterLines[311], std::string(79, '\0'));
   EXPECT_EQ(LineText(312), "keep");
 }
+
+// Only regular files are read: anything else would wait for a writer or
+// never end, so it takes the retry row of a letter that is not there.
+struct NotAFileCase {
+  const char* name;
+  void (*make)(const fs::path& at);
+};
+
+class NotAFileTest : public LetterFilesTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(NotAFileTest, LoadAndInsertTakeTheRetryRowAtOnce) {
+  GetParam().make(dir.path() / "ODD.LTR");
+  SetLine(1, "kept");
+  WatchMessageLine();
+  EXPECT_EQ(Run(LoadLetter, "ODD.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(InsertLetterFile, "1\rODD.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(TimesShown("ODD.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
+  EXPECT_EQ(LineText(1), "kept");
+  EXPECT_EQ(LineText(2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"FifoWithoutWriter", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+        NotAFileCase{"Device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+        NotAFileCase{"Directory", [](const fs::path& at) { fs::create_directory(at); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
   SetLine(1, "kept");
@@ -383,8 +570,12 @@ TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
   EXPECT_EQ(LineText(2), "next");
   EXPECT_EQ(LineText(3), "first");
 
-  // A record that never ends stops the reading instead of hanging the editor.
-  Run(InsertLetterFile, "1\r/dev/zero\r");
+  // A record that never ends stops the reading at the byte limit instead of
+  // keeping the editor busy.
+  MakeSparseFile("HUGE.LTR");
+  const std::uint64_t before = BytesReadSoFar();
+  Run(InsertLetterFile, "1\rHUGE.LTR\r");
+  EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
   EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
   EXPECT_EQ(LineText(2), std::string(79, 'x'));
 }

@@ -3,6 +3,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include <sys/stat.h>
+
 #include "editor/core/shared_ops.h"
 #include "editor/files/printing.h"
 
@@ -307,6 +309,73 @@ TEST_F(PrintingTest, PrinterFailureReportsAndLeavesTheScreen) {
   EXPECT_EQ(host.printRunsClosed, 1);
   EXPECT_EQ(TrimTrailingBlanks(host.Row(1)), "");  // not redrawn
   EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+// ---- A printer that makes the run wait.
+
+TEST_F(PrintingTest, EscWhileThePrinterIsBusyAsksAndYStopsWithThePrinterError) {
+  SetLine(1, "Hello");
+  host.printerBusyAsks = 3;
+  host.keysDuringRun = {"", kEsc};
+  std::vector<std::string> rows;
+  host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
+  host.Press({kEnter, "y", "x"});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "Stop printing (Y/N)?");
+  EXPECT_EQ(rows[2].substr(0, 35), "ERROR IN LINE  32  ERROR NUMBER  25");
+  EXPECT_EQ(host.printerStopsAsked, 2);
+  EXPECT_EQ(host.printerBytes, "");  // stopped while the first byte waited
+  EXPECT_EQ(host.printRunsClosed, 1);
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(PrintingTest, ABusyPrinterGoesOnWhenTheAnswerIsNo) {
+  SetLine(1, "Hello");
+  host.printerBusyAsks = 2;
+  host.keysDuringRun = {kEsc};
+  host.Press({kEnter, "n", "x"});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n");
+  EXPECT_GT(host.printerStopsAsked, 2);  // every write and the end of the run waited
+}
+
+TEST_F(PrintingTest, AFailingPrinterCommandShowsItsFirstErrorLineAfterTheReport) {
+  SetLine(1, "Hello");
+  host.printerCommandFailure = {dos_error::kDeviceFault, "lp: The printer or class does not exist."};
+  std::vector<std::string> rows;
+  host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
+  host.Press({kEnter, "x", kEnter, "x"});
+  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2], "ERROR IN LINE  32  ERROR NUMBER  25 " + kPressEnterText);
+  EXPECT_EQ(rows[3], "lp: The printer or class does not exist.");
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(PrintingTest, AStoredLetterThatIsNoFileOffersTheRetryRow) {
+  ASSERT_EQ(mkfifo((dir.path() / "PIPE.LET").c_str(), 0600), 0);
+  host.Type("PIPE.LET");
+  std::string retryRow;
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).find("was not found") != std::string::npos) retryRow = TrimTrailingBlanks(host.Row(25));
+  };
+  host.Press({kEnter, kEnter, kEsc});
+  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(retryRow, "PIPE.LET was not found--Press <ENTER> to retry or <Esc> to abort");
+  EXPECT_EQ(host.printerBytes, kStart);
+}
+
+TEST_F(PrintingTest, AStoredLineThatNeverEndsIsCutAtTheByteLimit) {
+  dir.Write("HUGE.LET", "first\r\n");
+  std::filesystem::resize_file(dir.path() / "HUGE.LET", std::uintmax_t{4} << 30);
+  host.Type("HUGE.LET");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  // The zero bytes after "first" are one line, ended where the reading stops.
+  EXPECT_EQ(host.printerBytes.size(), kStart.size() + (1u << 20) + 2);
+  EXPECT_EQ(host.printerBytes.substr(0, kStart.size() + 7), kStart + "first\r\n");
+  EXPECT_EQ(s.printLetterName, "");
 }
 
 TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {

@@ -4,6 +4,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <optional>
 
@@ -181,6 +183,26 @@ TEST_F(SuiteFilesTest, SettingsFileFillsNumberedSlots) {
       EXPECT_EQ(s.letterSettings[slot], it == c.slots.end() ? "" : it->second) << c.name << ", slot " << slot;
     }
   }
+}
+
+TEST_F(SuiteFilesTest, FilesThatNeverEndOrAreNoFilesFallBackAtOnce) {
+  // A FIFO without a writer, a device, and 4 GB that never end a line: none
+  // is waited for or read to its end.
+  namespace fs = std::filesystem;
+  ASSERT_EQ(mkfifo((dir.path() / "ORDEFILE.DAT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "ORDECNTR.DAT");
+  dir.Write("ORDESET.DAT", "23  Madam\r\n9");
+  fs::resize_file(dir.path() / "ORDESET.DAT", std::uintmax_t{4} << 30);
+  for (auto& p : s.suitePaths) p = "stale";
+  const std::uint64_t before = BytesReadSoFar();
+  LoadSuiteFiles(s);
+  EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
+  EXPECT_EQ(Paths(), kNoPaths);
+  EXPECT_EQ(ControlStrings(), kControlFallback);
+  // The endless line ends at the byte limit, as the file's end; it keeps
+  // its first 255 characters.
+  EXPECT_EQ(s.letterSettings[23], "Madam");
+  EXPECT_EQ(s.letterSettings[9], std::string(251, '\0'));
 }
 
 TEST_F(SuiteFilesTest, NoSuiteFileAtAllUsesTheFallbacksSilently) {

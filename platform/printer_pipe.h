@@ -1,0 +1,27 @@
+#pragma once
+// Print runs that cannot hang the editor. Every descriptor is non-blocking:
+// while a write waits for room in a pipe, and while the end of a run waits
+// for the printer command to exit, the run asks StopAsked a few times a
+// second. When it says yes the command's whole process group is killed and
+// the run fails with the printer error (25, device fault).
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::printer {
+
+// A file or character device the run is appended to, or a FIFO that a
+// spooler already reads. Anything else, and a FIFO without a reader, fails
+// at once with 68 (device unavailable). A write the device refuses fails
+// with 57 (device I/O error).
+std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked);
+
+// A command run by /bin/sh -c in a process group of its own, with the run on
+// its standard input; its output is dropped. When it ends unsuccessfully,
+// Commit fails with 25 and the first line of its standard error as the
+// error's message (code page 437). 25 too when it cannot be started.
+std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAsked);
+
+}  // namespace platform::printer
