@@ -239,8 +239,9 @@ void AskFormFeed(EditorState& s, platform::File& printer) {
 Next PrintLetter(EditorState& s) {
   MakeTextColoursCurrent(s);
   s.host.ClearScreen();
+  const std::string notice = "Now printing " + s.printLetterName;
   ClearMessageLine(s);
-  ShowMessage(s, "Now printing " + s.printLetterName);
+  ShowMessage(s, notice);
   MakeTextColoursCurrent(s);
   s.host.Locate(1, 1);
   s.pageLineCount = 0;
@@ -249,7 +250,11 @@ Next PrintLetter(EditorState& s) {
     // is watched the same way as the lines.
     std::unique_ptr<platform::File> printer = s.host.OpenPrinter([&s] { return UserStopsRun(s); });
     PrintBody(s, *printer);
-    // The run is over (also when stopped): the spooler's status is checked here.
+    // The run is over (also when stopped): the spooler's status is checked
+    // here, which may mean waiting for it; the notice says what goes on
+    // instead of the question answered last.
+    ClearMessageLine(s);
+    ShowMessage(s, notice);
     printer->Commit();
   });
   RedrawTextArea(s);

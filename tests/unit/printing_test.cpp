@@ -332,12 +332,19 @@ TEST_F(PrintingTest, EscWhileThePrinterIsBusyAsksAndYStopsWithThePrinterError) {
 
 TEST_F(PrintingTest, ABusyPrinterGoesOnWhenTheAnswerIsNo) {
   SetLine(1, "Hello");
-  host.printerBusyAsks = 2;
-  host.keysDuringRun = {kEsc};
-  host.Press({kEnter, "n", "x"});
+  host.printerBusyAsks = 1;
+  // Three writes wait, the line's own look at the keys, then the end of the
+  // run waits and finds Esc.
+  host.keysDuringRun = {"", "", "", "", kEsc};
+  std::vector<std::string> rows;
+  host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
+  host.Press({kEnter, "x", "n"});
   EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n");
-  EXPECT_GT(host.printerStopsAsked, 2);  // every write and the end of the run waited
+  EXPECT_EQ(host.printerStopsAsked, 4);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2], "Stop printing (Y/N)?");  // over the notice, not the answered question
+  EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
 TEST_F(PrintingTest, AFailingPrinterCommandShowsItsFirstErrorLineAfterTheReport) {
