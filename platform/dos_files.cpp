@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/file_names.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -51,29 +52,6 @@ namespace {
 [[noreturn]] void Fail(int code) { throw HostError{code}; }
 [[noreturn]] void FailErrno() { Fail(DosErrorFromErrno(errno)); }
 [[noreturn]] void FailWith(int err) { Fail(DosErrorFromErrno(err)); }
-
-// An open file descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, for the errors a close reports (a full disk on NFS); 0 or errno.
-  int Close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-  }
-
- private:
-  int fd_;
-};
 
 // A directory listing, closed when it goes.
 struct DirCloser {
@@ -134,7 +112,7 @@ int Flush(int fd) { return fsync(fd) != 0 && errno != EINVAL && errno != EROFS ?
 
 // Makes a directory's new or renamed entries durable.
 void FlushDirectory(const std::string& dir) {
-  Descriptor d(open(OpenableDirectory(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd d(open(OpenableDirectory(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (d.get() >= 0) fsync(d.get());
 }
 
@@ -172,8 +150,8 @@ mode_t CurrentUmask() {
 
 // A file that must already be a regular one, opened without waiting: a FIFO
 // without a writer, a terminal or a device would block or never end.
-Descriptor OpenRegular(const std::string& path, int flags) {
-  Descriptor fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+UniqueFd OpenRegular(const std::string& path, int flags) {
+  UniqueFd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   if (fd.get() < 0) FailErrno();
   struct stat st;
   if (fstat(fd.get(), &st) != 0) FailErrno();
@@ -183,7 +161,7 @@ Descriptor OpenRegular(const std::string& path, int flags) {
 
 class PosixFile : public File {
  public:
-  explicit PosixFile(Descriptor fd) : fd_(std::move(fd)) {}
+  explicit PosixFile(UniqueFd fd) : fd_(std::move(fd)) {}
   std::size_t Read(void* buffer, std::size_t n) override {
     for (;;) {
       ssize_t got = ::read(fd_.get(), buffer, n);
@@ -210,7 +188,7 @@ class PosixFile : public File {
   }
 
  protected:
-  Descriptor fd_;
+  UniqueFd fd_;
 };
 
 // Gives an unnamed file (O_TMPFILE) a name; 0 or errno (EEXIST when the name
@@ -238,12 +216,12 @@ std::string RandomSuffix() {
 // destructor removes.
 class StagedFile : public PosixFile {
  public:
-  explicit StagedFile(const std::string& dir) : PosixFile(Descriptor()), dir_(dir) {
-    fd_ = Descriptor(open(OpenableDirectory(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+  explicit StagedFile(const std::string& dir) : PosixFile(UniqueFd()), dir_(dir) {
+    fd_ = UniqueFd(open(OpenableDirectory(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     if (fd_.get() >= 0) return;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) FailErrno();
     std::string temp = dir + ".quarlo-save-XXXXXX";
-    fd_ = Descriptor(mkostemp(temp.data(), O_CLOEXEC));
+    fd_ = UniqueFd(mkostemp(temp.data(), O_CLOEXEC));
     if (fd_.get() < 0) FailErrno();
     tempName_ = temp;
     fchmod(fd_.get(), 0666 & ~CurrentUmask());
@@ -313,9 +291,9 @@ class InPlaceFile : public StagedFile {
  public:
   explicit InPlaceFile(const std::string& target) : StagedFile(DirectoryOf(target)), target_(target) {}
   void Commit() override {
-    Descriptor target = OpenRegular(target_, O_RDWR | O_NOFOLLOW);
+    UniqueFd target = OpenRegular(target_, O_RDWR | O_NOFOLLOW);
     std::string backupName = target_ + ".quarlo-backup-XXXXXX";
-    Descriptor backup(mkostemp(backupName.data(), O_CLOEXEC));
+    UniqueFd backup(mkostemp(backupName.data(), O_CLOEXEC));
     if (backup.get() < 0) FailErrno();
     if (const int err = CopyOver(target.get(), backup.get())) {
       unlink(backupName.c_str());
@@ -365,7 +343,7 @@ std::string Absolute(const std::string& path) {
 
 // Writes and flushes a file this program has just created; 0 or errno. A
 // file that could not be written whole is removed.
-int FillNewFile(Descriptor fd, const std::string& path, const std::string& bytes) {
+int FillNewFile(UniqueFd fd, const std::string& path, const std::string& bytes) {
   int err = WriteAll(fd.get(), bytes.data(), bytes.size());
   if (err == 0) err = Flush(fd.get());
   if (const int closeErr = fd.Close(); err == 0) err = closeErr;
@@ -378,7 +356,7 @@ int FillNewFile(Descriptor fd, const std::string& path, const std::string& bytes
 RecoveryOutcome WriteUnderFreeName(const std::string& dir, const std::string& bytes) {
   for (int n = 0; n <= kMostRecoveryNumbers; ++n) {
     const std::string path = dir + RecoveryName(n);
-    Descriptor fd(open(path.c_str(),
+    UniqueFd fd(open(path.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
       if (errno == EEXIST) continue;
@@ -396,7 +374,7 @@ RecoveryOutcome WriteUnderTemporaryName(const std::string& bytes) {
   std::string dir = tmp && *tmp ? tmp : "/tmp";
   if (dir.back() != '/') dir += '/';
   std::string path = dir + "QUARLO-XXXXXX.SAV";
-  Descriptor fd(mkostemps(path.data(), 4, O_CLOEXEC));
+  UniqueFd fd(mkostemps(path.data(), 4, O_CLOEXEC));
   if (fd.get() < 0) return {"", std::strerror(errno)};
   if (const int err = FillNewFile(std::move(fd), path, bytes)) return {"", std::strerror(err)};
   FlushDirectory(dir);
@@ -486,7 +464,7 @@ std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
   }
   if (S_ISCHR(st.st_mode)) {
     // A device (for example /dev/null): written directly.
-    Descriptor fd(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) FailErrno();
     return std::make_unique<PosixFile>(std::move(fd));
   }

@@ -246,9 +246,13 @@ TEST_F(LetterFilesTest, AKilledSaveLeavesNoTemporaryFile) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    auto file = host.OpenForWriting("OLD.LTR");
-    file->Write("new\r\n", 5);
-    raise(SIGKILL);  // before the commit, as kill -9 would
+    try {
+      auto file = host.OpenForWriting("OLD.LTR");
+      file->Write("new\r\n", 5);
+      raise(SIGKILL);  // before the commit, as kill -9 would
+    } catch (...) {
+    }
+    _exit(1);  // never back into the test runner
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -103,7 +103,13 @@ TEST_P(WaitingCommandTest, AStopEndsTheCommandsGroupWithThePrinterError) {
   EXPECT_LT(took, std::chrono::seconds(5));
   const pid_t shell = CommandPid();
   ASSERT_GT(shell, 0);
-  EXPECT_EQ(LiveMembersOfGroup(shell), 0);  // the whole group is gone, "sleep" too
+  // The whole group goes, "sleep" too (a killed process takes a moment to die).
+  int live = LiveMembersOfGroup(shell);
+  for (int i = 0; i < 200 && live > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    live = LiveMembersOfGroup(shell);
+  }
+  EXPECT_EQ(live, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
