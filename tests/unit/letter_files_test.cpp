@@ -306,6 +306,33 @@ class StartUpLoadTest : public EditorTest {
   TempDir dir;
 };
 
+// Every letter name goes through one resolver: a plain name into the letter
+// directory, a name with a drive or a backslash as typed, for Load, the
+// command line and a stored letter to print alike.
+TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
+  fs::create_directory(dir.path() / "LTRS");
+  dir.Write("ORDEFILE.DAT", std::string(20, '\r') + "LTRS\r\n\\\r\n");  // entry 11: lines 21 and 22
+  dir.Write("LTRS/PLAIN.LTR", "plain name\r\n");
+  dir.Write("DRIVE.LTR", "drive A, the current directory\r\n");
+  unsetenv("QUARLO_DRIVE_A");
+  host.Press(kEsc);
+  Start("A:DRIVE.LTR");
+  ASSERT_EQ(s.suite.letterDirectory, "LTRS\\");
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("PLAIN.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "plain name");
+  host.Type("A:DRIVE.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("A:DRIVE.LTR");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(MenuCommand(2, 'S')(s), Next::ResumeEditing);
+  EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
+}
+
 TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
   dir.Write("NOTE.LTR", "from the command line\r\n");
   Start("NOTE.LTR");
