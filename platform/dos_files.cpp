@@ -179,6 +179,24 @@ std::string ResolvePath(const std::string& dosName) {
   return dir.empty() ? std::string(".") : dir;
 }
 
+std::optional<FileIdentity> Identify(const std::string& dosName) {
+  std::string path;
+  try {
+    path = ResolvePath(dosName);
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileIdentity id;
+  id.path = path;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
 bool Exists(const std::string& dosName) {
   try {
     struct stat st;

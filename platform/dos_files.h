@@ -25,6 +25,7 @@ std::unique_ptr<File> OpenForWriting(const std::string& dosName);
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName);
 std::vector<std::string> ListFiles(const std::string& dosPattern);
 bool Exists(const std::string& dosName);
+std::optional<FileIdentity> Identify(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 

@@ -101,5 +101,6 @@ std::vector<std::string> HostBase::ListFiles(const std::string& dosPattern) {
   return dos_files::ListFiles(dosPattern);
 }
 bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists(dosName); }
+std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
 
 }  // namespace platform

@@ -37,6 +37,7 @@ class HostBase : public Platform {
   std::unique_ptr<File> OpenRecordFile(const std::string& dosName) override;
   std::vector<std::string> ListFiles(const std::string& dosPattern) override;
   bool FileExists(const std::string& dosName) override;
+  std::optional<FileIdentity> Identify(const std::string& dosName) override;
 
   // Presentation state, read by the front ends and by tests.
   bool cursorVisible() const { return cursorVisible_; }

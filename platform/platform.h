@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ class File {
   // Record access: reads up to n bytes at a byte offset; returns how many.
   virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
   virtual void Commit() {}
+};
+
+// Who a file on disk is, to notice that someone else wrote it: its place,
+// device and inode, size and modification time.
+struct FileIdentity {
+  std::string path;  // the host path the DOS name resolved to
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 class Platform {
@@ -99,6 +111,8 @@ class Platform {
   // QUARLO.DOC), as a DOS-name prefix ending in "/", for the fallback lookup.
   virtual std::string ProgramDataDirectory() = 0;
   virtual bool FileExists(const std::string& dosName) = 0;
+  // The identity of the file a DOS name stands for; nothing when there is none.
+  virtual std::optional<FileIdentity> Identify(const std::string& dosName) = 0;
 
   // ---- Printer: one run is one File; bytes are sent raw.
   virtual std::unique_ptr<File> OpenPrinter() = 0;

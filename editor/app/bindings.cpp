@@ -11,6 +11,7 @@
 #include "editor/commands/line_blocks.h"
 #include "editor/commands/refill_commands.h"
 #include "editor/commands/typing.h"
+#include "editor/commands/undo.h"
 
 namespace quarlo {
 namespace {
@@ -24,6 +25,10 @@ Next OpenMenuAtFirstItem(Editor& e) {
 
 Next Nothing(Editor&) { return Next::EditLoop; }
 
+Next Undo(Editor& e, HistoryMove move) {
+  return MoveInHistory(e.screen, e.letter, e.view, e.modes, e.history, move);
+}
+
 Next ShowHelpView(Editor& e, HelpView view) {
   return ShowHelp(e.screen, e.suite, e.letter, {e.file, e.modes, e.print}, view);
 }
@@ -34,25 +39,28 @@ std::string Ext(char scan) { return std::string(1, '\0') + scan; }
 // line typed on is stored and the cursor remembered.
 const std::vector<KeyBinding> kKeyBindings = {
     {"\r", nullptr, Vertical::NextLine},
-    {"\b", [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}},
+    {"\b", [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {"\x1b", [](Editor&) { return Next::OpenMainMenu; }, {}},
-    {"\t", [](Editor& e) { return TabRight(e.screen, e.view, e.modes); }, {}},
+    {"\t", [](Editor& e) { return TabRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {"\x07", [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},  // Ctrl-G
-    {"\x7f", [](Editor& e) { return DeleteWord(e.screen, e.letter, e.view); }, {}},          // Ctrl-Backspace
+    {"\x1a", [](Editor& e) { return Undo(e, HistoryMove::Undo); }, {}},  // Ctrl-Z
+    {"\x19", [](Editor& e) { return Undo(e, HistoryMove::Redo); }, {}},  // Ctrl-Y
+    {"\x7f", [](Editor& e) { return DeleteWord(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},          // Ctrl-Backspace
     {Ext('\0'),
      [](Editor& e) {
        RefreshStatusLine(e.screen, e.view, e.modes);
        return Next::EditLoop;
      },
-     {}},
-    {Ext('K'), [](Editor& e) { return CursorLeft(e.screen, e.view, e.modes); }, {}},
-    {Ext('M'), [](Editor& e) { return CursorRight(e.screen, e.view, e.modes); }, {}},
+     {},
+     ChangeKind::Typing},
+    {Ext('K'), [](Editor& e) { return CursorLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {Ext('M'), [](Editor& e) { return CursorRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {Ext('H'), nullptr, Vertical::Up},
     {Ext('P'), nullptr, Vertical::Down},
-    {Ext('S'), [](Editor& e) { return DeleteUnder(e.screen, e.letter, e.view); }, {}},
-    {Ext('R'), Nothing, {}},  // Ins: the host switches the insert bit itself
-    {Ext('G'), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}},
-    {Ext('O'), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}},
+    {Ext('S'), [](Editor& e) { return DeleteUnder(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},
+    {Ext('R'), Nothing, {}, ChangeKind::Typing},  // Ins: the host switches the insert bit itself
+    {Ext('G'), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}, ChangeKind::Typing},
+    {Ext('O'), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}, ChangeKind::Typing},
     {Ext(';'), OpenMenuAtFirstItem<7>, {}},  // F1
     {Ext('<'), [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::AtCursor); }, {}},  // F2
     {Ext('='), OpenMenuAtFirstItem<1>, {}},  // F3
@@ -66,7 +74,7 @@ const std::vector<KeyBinding> kKeyBindings = {
     {Ext('D'), [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }, {}},  // F10
     {Ext('w'), [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }, {}},                   // Ctrl-Home
     {Ext('u'), [](Editor& e) { return EndOfLetter(e.screen, e.letter, e.view); }, {}},                   // Ctrl-End
-    {Ext('\x0f'), [](Editor& e) { return TabLeft(e.screen, e.letter, e.view, e.modes); }, {}},           // Shift-Tab
+    {Ext('\x0f'), [](Editor& e) { return TabLeft(e.screen, e.letter, e.view, e.modes); }, {}, ChangeKind::Typing},           // Shift-Tab
     {Ext('\x11'), [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }, {}},                  // Alt-W
     {Ext('\x17'), Nothing, {}},              // Alt-I
     {Ext('#'), OpenMenuAtFirstItem<7>, {}},  // Alt-H

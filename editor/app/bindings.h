@@ -6,6 +6,7 @@
 
 #include "editor/app/editor.h"
 #include "editor/commands/movement.h"
+#include "editor/text/history.h"
 
 namespace quarlo {
 
@@ -17,6 +18,9 @@ struct KeyBinding {
   std::string key;  // one character, or "\0" + scan code
   Command command;
   std::optional<Vertical> vertical;
+  // Typing: the key edits or moves within the line, and a run of such keys
+  // on one line is one undo step; Command: it ends the run.
+  ChangeKind kind = ChangeKind::Command;
 };
 std::span<const KeyBinding> KeyBindings();
 // The row of a key, or nullptr.

@@ -6,7 +6,9 @@
 #include "editor/app/failure.h"
 #include "editor/app/startup.h"
 #include "editor/commands/refill_commands.h"
+#include "editor/commands/movement.h"
 #include "editor/commands/typing.h"
+#include "editor/files/recovery.h"
 
 namespace quarlo {
 namespace {
@@ -17,9 +19,22 @@ bool IsLegalCharacter(const std::string& k) {
   return c >= 32 && c <= 254;
 }
 
-Next RunBinding(Editor& e, const KeyBinding& binding) {
-  if (binding.command) return binding.command(e);
-  return VerticalMove(e.screen, e.letter, e.view, e.modes, *binding.vertical);
+KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
+  if (binding.command) return {binding.command(e), binding.kind};
+  return {VerticalMove(e.screen, e.letter, e.view, e.modes, *binding.vertical), binding.kind};
+}
+
+// After every move of the driver: the history takes what changed, and the
+// changed mark follows the letter. A command that goes on by resuming
+// editing has changed the letter itself, and the line typed on is reloaded
+// from it next; otherwise that line holds the latest typing.
+void NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
+  const Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
+  e.history.Note(now, kind, from, {e.view.currentLine, e.view.cursorColumn});
+  const bool changed = LetterChanged(e.file, now);
+  if (changed == e.view.letterChanged) return;
+  e.view.letterChanged = changed;
+  if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
 }
 
 // Where a command ends when it fails or is abandoned.
@@ -39,10 +54,10 @@ Next Guarded(Editor& e, F&& f) {
 
 }  // namespace
 
-Next EditLoopPass(Editor& e) {
+KeyPass EditLoopPass(Editor& e) {
   const std::string key = e.host.PollKey();
   if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
-  if (key.empty()) return Next::EditLoop;
+  if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
   const KeyBinding* binding = FindBinding(key);
   if (key.size() == 1 && binding) return RunBinding(e, *binding);
 
@@ -55,9 +70,9 @@ Next EditLoopPass(Editor& e) {
   }
   if (!IsLegalCharacter(key)) {
     ReportIllegalCharacter(e.screen, e.view, e.modes);
-    return Next::EditLoop;
+    return {Next::EditLoop, ChangeKind::Typing};
   }
-  return TypeCharacter(e.screen, e.letter, e.view, e.modes, static_cast<unsigned char>(key[0]));
+  return {TypeCharacter(e.screen, e.letter, e.view, e.modes, static_cast<unsigned char>(key[0])), ChangeKind::Typing};
 }
 
 Next RunMenu(Editor& e) {
@@ -73,13 +88,19 @@ Next RunMenu(Editor& e) {
 }
 
 Next Step(Editor& e, Next next) {
-  return Guarded(e, [&] {
+  const CursorPlace from{e.view.currentLine, e.view.cursorColumn};
+  // Resuming and a pass without a key leave a typing run open.
+  ChangeKind kind = next == Next::ResumeEditing || next == Next::EditLoop ? ChangeKind::Typing : ChangeKind::Command;
+  const Next after = Guarded(e, [&] {
     switch (next) {
       case Next::ResumeEditing:
         ResumeEditing(e.screen, e.letter, e.view, e.modes);
         return Next::EditLoop;
-      case Next::EditLoop:
-        return EditLoopPass(e);
+      case Next::EditLoop: {
+        const KeyPass pass = EditLoopPass(e);
+        kind = pass.kind;
+        return pass.next;
+      }
       case Next::OpenMainMenu:
         SaveLineAndCursor(e.screen, e.letter, e.view);
         return RunMenu(e);
@@ -90,6 +111,8 @@ Next Step(Editor& e, Next next) {
     }
     return Next::LeaveProgram;
   });
+  NoteChange(e, kind, from, after);
+  return after;
 }
 
 void Drive(Editor& e, Next next) {
@@ -108,9 +131,17 @@ Started RunStartUp(Editor& e, const std::string& letterName) {
   }
 }
 
+std::string KeepChangedLetter(Editor& e) {
+  const Letter letter = LetterWithEditLine(e.letter, e.view);
+  if (!LetterChanged(e.file, letter)) return "";
+  return WriteRecoveryFile(e.host, letter, e.suite.letterDirectory);
+}
+
 Outcome RunEditor(Editor& e, const std::string& letterName) {
   const Started started = RunStartUp(e, letterName);
   if (started.stopped) return *started.stopped;
+  // The letter at start, loaded or blank, is where the history begins.
+  e.history.Reset(LetterWithEditLine(e.letter, e.view));
   Drive(e, started.next);
   return {};
 }

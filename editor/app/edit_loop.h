@@ -18,8 +18,17 @@ Started RunStartUp(Editor& e, const std::string& letterName = "");
 void Drive(Editor& e, Next next);
 // One move of the driver: goes to `next` once and returns where to go on.
 Next Step(Editor& e, Next next);
-// One pass of the edit loop: reads a key (if any) and runs its binding.
-Next EditLoopPass(Editor& e);
+// One pass of the edit loop: reads a key (if any) and runs its binding;
+// returns where the loop goes on and how the key joins the undo history.
+struct KeyPass {
+  Next next;
+  ChangeKind kind;
+};
+KeyPass EditLoopPass(Editor& e);
+// When the terminal goes away: a changed letter (with the line being typed
+// on) is written to a recovery file, whose name is returned; an unchanged
+// one writes nothing and returns "".
+std::string KeepChangedLetter(Editor& e);
 // Menu mode, then the chosen item's command.
 Next RunMenu(Editor& e);
 

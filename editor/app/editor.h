@@ -8,6 +8,7 @@
 #include "editor/files/letter_files.h"
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
+#include "editor/text/history.h"
 #include "editor/text/letter.h"
 
 namespace quarlo {
@@ -27,6 +28,7 @@ struct Editor {
   SuiteConfig suite;
   SearchState search;
   LetterFile file;
+  History history;
 };
 
 // How the program ends: its exit status, and a line for standard error once

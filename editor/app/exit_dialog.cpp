@@ -1,14 +1,20 @@
 #include "editor/app/exit_dialog.h"
 
+#include "editor/commands/movement.h"
 #include "editor/dialogs/line_input.h"
 #include "editor/files/host_steps.h"
 
 namespace quarlo {
 
 Next ExitDialog(Editor& e) {
+  // A changed letter is named in the question, so that unsaved work is not
+  // left by habit.
+  const bool changed = LetterChanged(e.file, LetterWithEditLine(e.letter, e.view));
+  const std::string question =
+      std::string(changed ? "Letter not saved! " : "") + "Are you SURE you want to Exit (Y/N)";
   for (;;) {
     CursorToMessageLine(e.screen);
-    e.host.Print("Are you SURE you want to Exit (Y/N)");
+    e.host.Print(question);
     const std::string answer = WaitKeyUpper(e.host);
     if (answer == "N") return Next::ResumeEditing;
     if (answer == "Y") break;

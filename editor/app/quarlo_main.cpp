@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "editor/app/edit_loop.h"
-#include "editor/commands/movement.h"
-#include "editor/files/recovery.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -20,13 +18,6 @@ const char kUsage[] =
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "See README.md for the keys, the environment settings and the files.\n";
-
-// What the terminal's going away must not lose: the letter with the line
-// being typed on, written to a recovery file.
-std::string KeepTheLetter(quarlo::Editor& editor) {
-  return quarlo::WriteRecoveryFile(editor.host, quarlo::LetterWithEditLine(editor.letter, editor.view),
-                                   editor.suite.letterDirectory);
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ int main(int argc, char** argv) {
     outcome = quarlo::RunEditor(editor, letterName);
   } catch (const platform::InputClosed&) {
     // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
-    const std::string saved = KeepTheLetter(editor);
+    const std::string saved = quarlo::KeepChangedLetter(editor);
     outcome = {1, saved.empty() ? "" : "quarlo: the letter was saved in " + saved};
   } catch (const std::exception& e) {
     platform::StopTerminal();

@@ -55,6 +55,24 @@ std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Lette
   }
 }
 
+// True when path is the file last loaded or saved and someone has written
+// it since; a file that is gone now is simply written.
+bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::string& path) {
+  if (!file.identity) return false;
+  const std::optional<platform::FileIdentity> now = host.Identify(path);
+  return now && now->path == file.identity->path && *now != *file.identity;
+}
+
+// Y writes over the other writer's file; N or Esc keeps it.
+bool AskOverwrite(Screen& screen) {
+  for (;;) {
+    ShowMessageLine(screen, "File changed on disk since loaded! Overwrite (Y/N)?");
+    const std::string answer = WaitKeyUpper(screen.host);
+    if (answer == "Y") return true;
+    if (answer == "N" || answer == kEscKey) return false;
+  }
+}
+
 // The directory choices: the key and its pattern ("" = ask for one).
 struct ListChoice {
   char key;
@@ -82,6 +100,8 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   modes.formatWidth = 70;
   print.pageLength = 66;
   file.name.clear();
+  file.savedText = letter;
+  file.identity.reset();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
@@ -92,7 +112,7 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
     return Next::OpenMainMenu;
   }
   file.name = file.startLetter;
-  LoadLetterFile(screen, letter, view, ResolveLetterPath(suite, file.startLetter), file.startLetter);
+  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, file.startLetter), file.startLetter);
   file.startLetter.clear();
   view.editLine = letter[1];
   ClearMessageLine(screen);
@@ -101,14 +121,21 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   return Next::RunMenu;
 }
 
-void LoadLetterFile(Screen& screen, Letter& letter, View& view, const std::string& path, const std::string& name) {
+void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
+                    const std::string& name) {
+  // The letter becomes exactly the file: what a shorter file does not fill
+  // is blank, not the old letter's tail.
+  Letter loaded;
   {
-    const auto file = OpenLetterForReading(screen, letter, view, path, name);
-    ReadLetterRecords(*file, letter, [&](int next) {
+    const auto opened = OpenLetterForReading(screen, letter, view, path, name);
+    ReadLetterRecords(*opened, loaded, [&](int next) {
       screen.host.SetCursorVisible(false);
       ShowCount(screen, 50, FormatPrintedNumber(next));
     });
   }
+  letter = loaded;
+  file.savedText = letter;
+  file.identity = screen.host.Identify(path);
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);
 }
@@ -117,7 +144,11 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   CursorToMessageLine(screen);
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
+  const std::string path = ResolveLetterPath(suite, *name);
+  if (ChangedOnDisk(screen.host, file, path) && !AskOverwrite(screen)) return Next::RunMenu;
   WriteLetter(screen, letter, suite, file, *name, 1, LastUsedLine(letter));
+  file.savedText = letter;
+  file.identity = screen.host.Identify(path);
   return Next::RunMenu;
 }
 
@@ -141,7 +172,7 @@ Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& s
   const std::string name = AskLoadName(screen);
   if (name.empty()) return Next::RunMenu;
   file.name = name;
-  LoadLetterFile(screen, letter, view, ResolveLetterPath(suite, name), name);
+  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, name), name);
   return Next::RunMenu;
 }
 

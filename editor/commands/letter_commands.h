@@ -29,7 +29,9 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
 // Loads the letter at path into lines 1..311, asking to retry while it
 // cannot be opened (name is what the messages show); throws
 // CommandAbandoned when the user gives up.
-void LoadLetterFile(Screen& screen, Letter& letter, View& view, const std::string& path, const std::string& name);
+// The letter becomes exactly the file, and the file's text the one saved.
+void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
+                    const std::string& name);
 // The retry row of a letter that cannot be opened: true when the user
 // pressed Enter; any other key redraws the text area and returns false.
 bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name);

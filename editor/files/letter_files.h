@@ -4,6 +4,7 @@
 // a Ctrl-Z.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,14 @@ struct LetterFile {
   // The letter named on the command line until it has been loaded: a clear
   // of the letter tries it again.
   std::string startLetter;
+  // The text last loaded or saved whole (blank for a new letter): the
+  // letter is changed while it differs from this.
+  Letter savedText;
+  // The file last loaded or saved whole, as it was then on disk.
+  std::optional<platform::FileIdentity> identity;
 };
+
+inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }
 
 // The letter directory in front of a plain name; a name with "\" or ":" as typed.
 std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name);

@@ -157,8 +157,21 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   indicators += kIns.substr(modes.insertOn ? 0 : 4, 4);
   indicators += kWrap.substr(modes.wrapOn ? 0 : 4, 4);
   PutText(screen, indicators, 25, 62, message);
+  ShowChangedMark(screen, view.letterChanged);
   MakeTextColoursCurrent(screen);
   PlaceEditingCursor(screen, savedRow, savedColumn);
+}
+
+bool StatusLineShown(Screen& screen) {
+  static const std::string kStart = StatusText(View{}).substr(0, 45);  // up to "Line#="
+  const std::uint8_t* video = screen.host.VideoMemory() + 24 * 160;
+  for (std::size_t i = 0; i < kStart.size(); ++i)
+    if (video[2 * i] != static_cast<std::uint8_t>(kStart[i])) return false;
+  return true;
+}
+
+void ShowChangedMark(Screen& screen, bool changed) {
+  PutText(screen, changed ? "*" : " ", 25, 61, screen.palette.current.message);
 }
 
 void ClearMessageLine(Screen& screen) {

@@ -94,6 +94,10 @@ class LineNumbersWhileAsking {
 std::string StatusText(const View& view);
 // Draws the status line; the insert mode follows the keyboard status byte.
 void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
+// True while row 25 shows the status line (and no prompt or message).
+bool StatusLineShown(Screen& screen);
+// Column 61 of the status line: "*" while the letter is changed.
+void ShowChangedMark(Screen& screen, bool changed);
 void ClearMessageLine(Screen& screen);
 // A message at row 25, column 1, in the message attribute.
 void ShowMessage(Screen& screen, const std::string& text);

@@ -22,6 +22,9 @@ struct View {
   // The screen cursor when the menu opened, to come back to.
   int savedCursorRow = 0;
   int savedCursorColumn = 0;
+  // What column 61 of the status line shows: the letter differs from the
+  // text last loaded or saved.
+  bool letterChanged = false;
 
   int bottomLine() const { return topLine + 23; }
   int RowOf(int line) const { return line - topLine + 1; }

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ScriptedPlatform host;
   Editor e(host);
   fuzz::RunCommand([&] {
-    LoadLetterFile(e.screen, e.letter, e.view, "FUZZ.LTR", "FUZZ.LTR");
+    LoadLetterFile(e.screen, e.letter, e.view, e.file, "FUZZ.LTR", "FUZZ.LTR");
     return Next::RunMenu;
   });
   // Insert the same file at line 200, answering the too-big question with Enter.

@@ -209,7 +209,7 @@ TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
 
 // ---- Loading.
 
-TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
+TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndBlanksTheLinesAfterThem) {
   LabelLines("old ", 20);
   s.view.currentLine = 3;
   dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
@@ -219,8 +219,8 @@ TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
   EXPECT_EQ(LineText(3), "three");
   EXPECT_EQ(LineText(4), std::string(1, '\0') + "nul\xFF");
   EXPECT_EQ(LineText(5), "five");
-  EXPECT_EQ(LineText(6), "old 6");
-  EXPECT_EQ(LineText(20), "old 20");
+  EXPECT_EQ(LineText(6), "");  // the letter is the file: no tail of the old one
+  EXPECT_EQ(LineText(20), "");
   EXPECT_EQ(s.view.editLine, s.letter[3]);  // the working copy follows the new text
   EXPECT_EQ(s.file.name, "MIXED.LTR");
   EXPECT_EQ(host.Character(4, 1), 0);  // stored bytes reach the screen as they are
@@ -265,7 +265,7 @@ TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   Run(MenuCommand(1, 'L'), "BIG.LTR\r");
   EXPECT_EQ(LineText(1), "r1");
   EXPECT_EQ(LineText(311), "r311");
-  EXPECT_EQ(LineText(312), "keep");
+  EXPECT_EQ(LineText(312), "");
 }
 
 TEST_F(LetterFilesTest, AnEndlessDeviceLoadsOnlyTheLinesItFills) {
@@ -273,7 +273,7 @@ TEST_F(LetterFilesTest, AnEndlessDeviceLoadsOnlyTheLinesItFills) {
   EXPECT_EQ(Run(MenuCommand(1, 'L'), "/dev/zero\r"), Next::RunMenu);
   EXPECT_EQ(s.letter[1], std::string(79, '\0'));
   EXPECT_EQ(s.letter[311], std::string(79, '\0'));
-  EXPECT_EQ(LineText(312), "keep");
+  EXPECT_EQ(LineText(312), "");
 }
 
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
