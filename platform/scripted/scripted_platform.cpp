@@ -1,18 +1,6 @@
 #include "platform/scripted/scripted_platform.h"
 
-#include <cctype>
-
 namespace platform {
-
-namespace key {
-std::string Alt(char letter) {
-  // PC scan codes of the letter keys, A to Z.
-  static const unsigned char kScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  return Ext(kScan[std::toupper(static_cast<unsigned char>(letter)) - 'A']);
-}
-}  // namespace key
 
 ScriptedPlatform::ScriptedPlatform() {
 #ifdef QUARLO_SOURCE_DATA_DIR

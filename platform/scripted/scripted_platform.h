@@ -11,28 +11,31 @@
 #include <vector>
 
 #include "platform/host_base.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
 // Key spellings for scripts.
 namespace key {
-inline std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline std::string Ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
 inline const std::string kCtrlG = "\x07";
 inline const std::string kCtrlBackspace = "\x7f";
-inline const std::string kLeft = Ext(0x4B), kRight = Ext(0x4D), kUp = Ext(0x48), kDown = Ext(0x50);
-inline const std::string kHome = Ext(0x47), kEnd = Ext(0x4F), kPgUp = Ext(0x49), kPgDn = Ext(0x51);
-inline const std::string kIns = Ext(0x52), kDel = Ext(0x53);
-inline const std::string kCtrlHome = Ext(0x77), kCtrlEnd = Ext(0x75);
-inline const std::string kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76);
-inline const std::string kShiftTab = Ext(0x0F);
-inline std::string F(int n) { return Ext(n <= 10 ? 0x3A + n : 0); }  // F1..F10
-inline const std::string kAltF8 = Ext(0x6F);
+inline const std::string kLeft = Ext(scan::kLeft.plain), kRight = Ext(scan::kRight.plain);
+inline const std::string kUp = Ext(scan::kUp.plain), kDown = Ext(scan::kDown.plain);
+inline const std::string kHome = Ext(scan::kHome.plain), kEnd = Ext(scan::kEnd.plain);
+inline const std::string kPgUp = Ext(scan::kPgUp.plain), kPgDn = Ext(scan::kPgDn.plain);
+inline const std::string kIns = Ext(scan::kIns.plain), kDel = Ext(scan::kDel.plain);
+inline const std::string kCtrlHome = Ext(scan::kHome.ctrl), kCtrlEnd = Ext(scan::kEnd.ctrl);
+inline const std::string kCtrlPgUp = Ext(scan::kPgUp.ctrl), kCtrlPgDn = Ext(scan::kPgDn.ctrl);
+inline const std::string kShiftTab = Ext(scan::kShiftTab);
+inline std::string F(int n) { return Ext(scan::kFunction[scan::kAlone][n - 1]); }  // F1..F12
+inline const std::string kAltF8 = Ext(scan::kFunction[scan::kAlt][7]);
 // Alt + letter, by the PC scan code of the letter key.
-std::string Alt(char letter);
+inline std::string Alt(char letter) { return Ext(scan::Letter(letter)); }
 }  // namespace key
 
 // Thrown by StartProgram for a program the test made available: the real
