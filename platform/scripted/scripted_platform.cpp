@@ -14,9 +14,10 @@ void ScriptedPlatform::Type(const std::string& text) {
 
 std::string ScriptedPlatform::NextKey() {
   if (beforeKeyRead) beforeKeyRead();
-  if (keys_.empty()) throw InputClosed{};
-  std::string k = keys_.front();
-  keys_.pop_front();
+  std::deque<std::string>& from = typedAhead_.empty() ? keys_ : typedAhead_;
+  if (from.empty()) throw InputClosed{};
+  std::string k = from.front();
+  from.pop_front();
   if (k == key::kIns) ToggleInsertFlag();
   return k;
 }
@@ -24,15 +25,18 @@ std::string ScriptedPlatform::NextKey() {
 std::string ScriptedPlatform::PollKey() { return NextKey(); }
 std::string ScriptedPlatform::WaitKey() { return NextKey(); }
 std::string ScriptedPlatform::PollKeyNow() {
-  if (keysDuringRun.empty()) return "";
-  std::string k = keysDuringRun.front();
-  keysDuringRun.pop_front();
+  std::deque<std::string>& from = typedAhead_.empty() ? keysDuringRun : typedAhead_;
+  if (from.empty()) return "";
+  std::string k = from.front();
+  from.pop_front();
   return k;
 }
 
 void ScriptedPlatform::DiscardPendingKeys() {
-  // The script models keys typed ahead, not keys typed during a pause, so
-  // nothing is waiting in the buffer at this point.
+  // The script stands for keys typed when they are asked for, so only the
+  // keys typed ahead are waiting.
+  discardedKeys_ += static_cast<int>(typedAhead_.size());
+  typedAhead_.clear();
 }
 
 namespace {

@@ -59,9 +59,19 @@ class ScriptedPlatform : public HostBase {
   void Press(std::initializer_list<std::string> keys) {
     for (auto& k : keys) keys_.push_back(k);
   }
-  std::size_t KeysLeft() const { return keys_.size(); }
+  std::size_t KeysLeft() const { return keys_.size(); }  // of the script, not yet read
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;
+  // Called in every Pause, after it is recorded: the moment to look at a
+  // warning or to type ahead.
+  std::function<void()> duringPause;
+  // Keys typed ahead: they wait in the keyboard buffer, where the next reads
+  // find them before the script, and DiscardPendingKeys drops them.
+  void TypeAhead(std::initializer_list<std::string> keys) {
+    for (auto& k : keys) typedAhead_.push_back(k);
+  }
+  // How many typed-ahead keys DiscardPendingKeys has dropped so far.
+  int DiscardedKeys() const { return discardedKeys_; }
 
   // ---- Platform.
   std::string PollKey() override;
@@ -73,6 +83,7 @@ class ScriptedPlatform : public HostBase {
   void Pause(double seconds) override {
     pauses.push_back(seconds);
     clock += seconds;
+    if (duringPause) duringPause();
   }
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
@@ -95,8 +106,6 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> availablePrograms;  // names StartProgram finds
   double clock = 36000.0;
   std::string dataDirectory;        // where QUARLO.WIN and QUARLO.DOC are found
-  // Keys discarded by DiscardPendingKeys are counted here.
-  int discardedKeys = 0;
   // When > 0, the n-th write (counted over all files opened for writing from
   // now on) fails with failWriteCode; 0 disables the seam.
   int failNthWrite = 0;
@@ -104,10 +113,6 @@ class ScriptedPlatform : public HostBase {
   // When > 0, the n-th printer write fails with failPrinterCode.
   int failNthPrinterWrite = 0;
   int failPrinterCode = dos_error::kDeviceFault;
-  // Keys that arrive only while the editor is in a non-waiting poll loop
-  // (typed "during" an operation) can be queued here; the next poll returns
-  // them before the script.
-  bool keyboardBufferHasKeys() const { return !keys_.empty(); }
   // Keys typed while a long operation runs (a print run): each PollKeyNow
   // takes the next entry, "" meaning nothing typed by then; when the list is
   // empty nothing is waiting. The script is not touched.
@@ -116,6 +121,8 @@ class ScriptedPlatform : public HostBase {
  private:
   std::string NextKey();
   std::deque<std::string> keys_;
+  std::deque<std::string> typedAhead_;
+  int discardedKeys_ = 0;
   int writesSeen_ = 0;
   int printerWritesSeen_ = 0;
 };
