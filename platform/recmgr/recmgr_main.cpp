@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,12 +26,13 @@
 #include <unistd.h>
 
 #include "platform/recmgr/recmgr_call.h"
+#include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
 
 namespace {
 
 using namespace recmgr;
-using Clock = std::chrono::steady_clock;
+using wire::Clock;
 
 // A caller that has not sent its whole request (or taken its answer) within
 // this time is dropped, so a silent client cannot hold the record manager.
@@ -123,23 +126,9 @@ bool PreparePrivateDirectory(const std::string& directory) {
   return true;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-  address = sockaddr_un{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
-    return false;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-bool SomethingAnswers(const sockaddr_un& address) {
-  int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return false;
-  bool answers = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  close(probe);
-  return answers;
+// True when a record manager already answers at path.
+bool SomethingAnswers(const std::string& path) {
+  return wire::Connect(path, Clock::now() + std::chrono::seconds(1)).get() >= 0;
 }
 
 // --- the resident part -----------------------------------------------------
@@ -148,90 +137,21 @@ volatile sig_atomic_t unloadSignalled = 0;
 
 void OnUnloadSignal(int) { unloadSignalled = 1; }
 
-int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// Reads exactly count bytes from a non-blocking socket before the deadline.
-bool ReadExact(int fd, unsigned char* bytes, size_t count, Clock::time_point deadline) {
-  while (count > 0) {
-    ssize_t got = recv(fd, bytes, count, 0);
-    if (got > 0) {
-      bytes += got;
-      count -= static_cast<size_t>(got);
-      continue;
-    }
-    if (got == 0) return false;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd waitFor{fd, POLLIN, 0};
-    if (poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) return false;
-  }
-  return true;
-}
-
-bool WriteExact(int fd, const unsigned char* bytes, size_t count, Clock::time_point deadline) {
-  while (count > 0) {
-    ssize_t sent = send(fd, bytes, count, MSG_NOSIGNAL);
-    if (sent > 0) {
-      bytes += sent;
-      count -= static_cast<size_t>(sent);
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    pollfd waitFor{fd, POLLOUT, 0};
-    if (poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) return false;
-  }
-  return true;
-}
-
 class RecordManager {
  public:
   RecordManager(const Options& options, int logFd) : options_(options), logFd_(logFd) {}
 
-  // Serves one connection: one request, one answer. Returns true when the
-  // call was a Stop that succeeded, so the record manager unloads.
-  bool Serve(int connection) {
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-        peer.uid != geteuid()) {
-      return false;
-    }
-
-    const auto deadline = Clock::now() + kConnectionTimeout;
-    unsigned char header[wire::kRequestHeaderSize];
-    if (!ReadExact(connection, header, sizeof header, deadline) || !wire::PrologueValid(header)) {
-      return false;
-    }
-    const size_t dataBytes = wire::Get16(header + 140);
-    if (dataBytes > wire::kMaxDataBytes) return false;
-    std::vector<unsigned char> rest(dataBytes + wire::kRequestTailSize);
-    if (!ReadExact(connection, rest.data(), rest.size(), deadline)) return false;
-
-    const int16_t operation = wire::GetSigned16(header + 6);
-    const int16_t status = Answer(operation);
-    Log(operation, status);
-
+  // The answer to one call, which is logged.
+  wire::Answer Answer(const wire::Request& request) const {
+    const int16_t status = StatusFor(request.operation);
+    Log(request.operation, status);
     // Reset and Stop change none of the caller's buffers: they go back as
     // they came, and nothing is returned in the data buffer.
-    unsigned char answer[wire::kAnswerHeaderSize + wire::kAnswerTailSize];
-    wire::PutPrologue(answer);
-    wire::PutSigned16(answer + 6, status);
-    std::memcpy(answer + 8, header + 10, kPositionBlockSize);
-    std::memcpy(answer + 136, header + 138, 2);
-    wire::Put16(answer + 138, 0);
-    std::memcpy(answer + wire::kAnswerHeaderSize, rest.data() + dataBytes, kKeyBufferSize);
-    // A Stop that succeeded unloads even when the caller has gone before
-    // taking its answer.
-    WriteExact(connection, answer, sizeof answer, deadline);
-    return operation == kOperationStop && status == kStatusOk;
+    return {status, request.positionBlock, request.dataLength, {}, request.keyBuffer};
   }
 
  private:
-  int16_t Answer(int16_t operation) const {
+  int16_t StatusFor(int16_t operation) const {
     switch (operation) {
       case kOperationReset:
         return options_.resetStatus;
@@ -253,7 +173,30 @@ class RecordManager {
   int logFd_;
 };
 
-void ServeUntilUnloaded(int listener, RecordManager& manager) {
+// Serves one connection: one request, one answer. Returns true when the call
+// was a Stop that succeeded, so the record manager unloads.
+bool Serve(int connection, const RecordManager& manager) {
+  if (!wire::PeerIsThisUser(connection)) return false;
+
+  const auto deadline = Clock::now() + kConnectionTimeout;
+  std::vector<unsigned char> bytes(wire::request::kHeaderSize);
+  if (!wire::ReceiveAll(connection, bytes, deadline)) return false;
+  const std::optional<size_t> size = wire::RequestSize(bytes);
+  if (!size) return false;
+  bytes.resize(*size);
+  if (!wire::ReceiveAll(connection, std::span(bytes).subspan(wire::request::kHeaderSize),
+                        deadline)) {
+    return false;
+  }
+  const wire::Request request = wire::DecodeRequest(bytes);
+  const wire::Answer answer = manager.Answer(request);
+  // A Stop that succeeded unloads even when the caller has gone before
+  // taking its answer.
+  wire::SendAll(connection, wire::Encode(answer), deadline);
+  return request.operation == kOperationStop && answer.status == kStatusOk;
+}
+
+void ServeUntilUnloaded(int listener, const RecordManager& manager) {
   sigset_t whileWaiting;
   sigemptyset(&whileWaiting);
   while (!unloadSignalled) {
@@ -265,15 +208,14 @@ void ServeUntilUnloaded(int listener, RecordManager& manager) {
       if (errno == EINTR) continue;
       return;
     }
-    int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (connection < 0) {
+    const wire::Descriptor connection(
+        accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (connection.get() < 0) {
       // Out of descriptors: let the queue drain a little instead of spinning.
       if (errno == EMFILE || errno == ENFILE) usleep(100000);
       continue;
     }
-    const bool unload = manager.Serve(connection);
-    close(connection);
-    if (unload) return;
+    if (Serve(connection.get(), manager)) return;
   }
 }
 
@@ -328,8 +270,11 @@ int main(int argc, char** argv) {
   if (int exitStatus = 0; !ParseOptions(argc, argv, options, exitStatus)) return exitStatus;
 
   const std::string path = SocketPath();
-  sockaddr_un address{};
-  if (!FillAddress(path, address)) return 1;
+  const std::optional<sockaddr_un> address = wire::SocketAddress(path);
+  if (!address) {
+    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
+    return 1;
+  }
   if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(path.substr(0, path.rfind('/')))) {
     return 1;
   }
@@ -343,7 +288,7 @@ int main(int argc, char** argv) {
     Fail("cannot open " + lockPath);
     return 1;
   }
-  if (flock(lock, LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(address)) {
+  if (flock(lock, LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(path)) {
     std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n",
                  path.c_str());
     return 1;
@@ -363,13 +308,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listener < 0) {
+  const wire::Descriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (listener.get() < 0) {
     Fail("socket");
     return 1;
   }
   const mode_t oldMask = umask(0177);
-  const int bound = bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int bound =
+      bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   umask(oldMask);
   if (bound != 0) {
     Fail("cannot bind " + path);
@@ -377,7 +323,7 @@ int main(int argc, char** argv) {
   }
   struct stat ours{};
   if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &ours) != 0 ||
-      listen(listener, 16) != 0) {
+      listen(listener.get(), 16) != 0) {
     Fail("cannot listen on " + path);
     unlink(path.c_str());
     return 1;
@@ -415,11 +361,10 @@ int main(int argc, char** argv) {
   }
 
   RecordManager manager(options, logFd);
-  ServeUntilUnloaded(listener, manager);
+  ServeUntilUnloaded(listener.get(), manager);
 
   // Unload: remove the socket, unless another record manager has replaced it
   // meanwhile.
-  close(listener);
   struct stat now{};
   if (lstat(path.c_str(), &now) == 0 && now.st_dev == ours.st_dev && now.st_ino == ours.st_ino) {
     unlink(path.c_str());

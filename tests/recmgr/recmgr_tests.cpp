@@ -138,21 +138,31 @@ int ConnectRaw(const std::string& path) {
   return fd;
 }
 
-// A well-formed request header announcing dataBytes data bytes.
-std::string RequestHeader(int16_t operation, uint16_t dataBytes, uint16_t version = 1) {
-  unsigned char header[recmgr::wire::kRequestHeaderSize];
-  std::memset(header, ' ', sizeof header);
-  recmgr::wire::PutPrologue(header);
-  recmgr::wire::Put16(header + 4, version);
-  recmgr::wire::PutSigned16(header + 6, operation);
-  recmgr::wire::PutSigned16(header + 8, 0);
-  recmgr::wire::PutSigned16(header + 138, 2560);
-  recmgr::wire::Put16(header + 140, dataBytes);
-  return std::string(reinterpret_cast<char*>(header), sizeof header);
+namespace wire = recmgr::wire;
+
+std::string Text(const std::vector<unsigned char>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
+std::span<const unsigned char> Bytes(const std::string& text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+// A whole request as KLOSBEND sends it.
 std::string Request(int16_t operation) {
-  return RequestHeader(operation, 0) + std::string(recmgr::wire::kRequestTailSize, '\0');
+  wire::Request request;
+  request.operation = operation;
+  request.dataLength = 2560;
+  return Text(wire::Encode(request));
+}
+
+// The header of a request that announces dataBytes data bytes.
+std::string RequestHeader(int16_t operation, uint16_t dataBytes, uint16_t version = 1) {
+  std::string header = Request(operation).substr(0, wire::request::kHeaderSize);
+  auto* at = reinterpret_cast<unsigned char*>(header.data());
+  wire::Put16(at + wire::kVersionAt, version);
+  wire::Put16(at + wire::request::kDataCount, dataBytes);
+  return header;
 }
 
 // Whatever the peer sends before it closes, waiting at most `limit`.
@@ -245,6 +255,91 @@ class RecordManagerTest : public ::testing::Test {
   std::string dir_, socket_, log_;
   std::vector<pid_t> started_;
 };
+
+// --- the bytes on the wire ------------------------------------------------------
+
+TEST(Wire, RequestPutsEveryFieldAtItsOffsetAndDecodesBack) {
+  wire::Request request;
+  request.operation = 28;
+  request.status = -2;
+  request.positionBlock.fill('p');
+  request.dataLength = 300;
+  request.data = {'a', 'b', 'c'};
+  request.keyBuffer.fill('k');
+  request.keyNumber = 7;
+  const std::vector<unsigned char> bytes = wire::Encode(request);
+
+  ASSERT_EQ(bytes.size(), 142u + 3 + 130);
+  EXPECT_EQ(Text(bytes).substr(0, 6), std::string("RMGR\x01\x00", 6));
+  EXPECT_EQ(Text(bytes).substr(6, 4), std::string("\x1c\x00\xfe\xff", 4));
+  EXPECT_EQ(Text(bytes).substr(10, 128), std::string(128, 'p'));
+  EXPECT_EQ(Text(bytes).substr(138, 4), std::string("\x2c\x01\x03\x00", 4));
+  EXPECT_EQ(Text(bytes).substr(142, 3), "abc");
+  EXPECT_EQ(Text(bytes).substr(145, 128), std::string(128, 'k'));
+  EXPECT_EQ(Text(bytes).substr(273), std::string("\x07\x00", 2));
+
+  EXPECT_EQ(wire::RequestSize(bytes), bytes.size());
+  const wire::Request back = wire::DecodeRequest(bytes);
+  EXPECT_EQ(back.operation, 28);
+  EXPECT_EQ(back.status, -2);
+  EXPECT_EQ(back.positionBlock, request.positionBlock);
+  EXPECT_EQ(back.dataLength, 300);
+  EXPECT_EQ(back.data, request.data);
+  EXPECT_EQ(back.keyBuffer, request.keyBuffer);
+  EXPECT_EQ(back.keyNumber, 7);
+}
+
+TEST(Wire, AnswerPutsEveryFieldAtItsOffsetAndDecodesBack) {
+  wire::Answer answer;
+  answer.status = 3;
+  answer.positionBlock.fill('p');
+  answer.dataLength = 2560;
+  answer.data = {'d', 'e'};
+  answer.keyBuffer.fill('k');
+  const std::vector<unsigned char> bytes = wire::Encode(answer);
+
+  ASSERT_EQ(bytes.size(), 140u + 2 + 128);
+  EXPECT_EQ(Text(bytes).substr(0, 8), std::string("RMGR\x01\x00\x03\x00", 8));
+  EXPECT_EQ(Text(bytes).substr(8, 128), std::string(128, 'p'));
+  EXPECT_EQ(Text(bytes).substr(136, 4), std::string("\x00\x0a\x02\x00", 4));
+  EXPECT_EQ(Text(bytes).substr(140, 2), "de");
+  EXPECT_EQ(Text(bytes).substr(142), std::string(128, 'k'));
+
+  EXPECT_EQ(wire::AnswerSize(bytes, 2), bytes.size());
+  const wire::Answer back = wire::DecodeAnswer(bytes);
+  EXPECT_EQ(back.status, 3);
+  EXPECT_EQ(back.positionBlock, answer.positionBlock);
+  EXPECT_EQ(back.dataLength, 2560);
+  EXPECT_EQ(back.data, answer.data);
+  EXPECT_EQ(back.keyBuffer, answer.keyBuffer);
+}
+
+TEST(Wire, MalformedHeadersHaveNoSize) {
+  struct Case {
+    const char* name;
+    size_t at;  // where the header is spoiled
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"magic", 0, "RMGX"},
+      {"version", wire::kVersionAt, std::string("\x02\x00", 2)},
+      {"data count over the largest data length", wire::request::kDataCount,
+       std::string("\x00\x80", 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string header = RequestHeader(28, 0);
+    header.replace(c.at, c.bytes.size(), c.bytes);
+    EXPECT_EQ(wire::RequestSize(Bytes(header)), std::nullopt);
+  }
+  EXPECT_EQ(wire::RequestSize(std::vector<unsigned char>(10, 0)), std::nullopt) << "too short";
+
+  wire::Answer answer;
+  answer.data.resize(5);
+  const std::vector<unsigned char> bytes = wire::Encode(answer);
+  EXPECT_EQ(wire::AnswerSize(bytes, 4), std::nullopt) << "more data than the caller's buffer";
+  EXPECT_EQ(wire::AnswerSize(bytes, 5), bytes.size());
+}
 
 // --- the four outcomes, each run twice ---------------------------------------
 
@@ -401,7 +496,7 @@ TEST_F(RecordManagerTest, SurvivesSilentAndMalformedCallers) {
   const std::string requests[] = {
       "garbage\n",
       std::string(400, '\xFF'),                           // wrong magic
-      RequestHeader(28, 0, /*version=*/9) + std::string(130, '\0'),
+      RequestHeader(28, 0, /*version=*/9) + std::string(wire::request::kTailSize, '\0'),
       RequestHeader(28, 0xFFFF) + std::string(1000, 'x'),  // oversized data count
       RequestHeader(28, 100) + "short",                    // ends inside the data
       RequestHeader(28, 0).substr(0, 20),                  // ends inside the header
