@@ -6,6 +6,7 @@
 // the statuses it answers to Reset and Stop can be chosen so that callers can
 // be tried against every outcome.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -35,8 +36,11 @@ using namespace recmgr;
 using wire::Clock;
 
 // A caller that has not sent its whole request (or taken its answer) within
-// this time is dropped, so a silent client cannot hold the record manager.
+// this time is dropped, so a silent client cannot hold its place for long.
 constexpr auto kConnectionTimeout = std::chrono::seconds(2);
+// Callers served at once. One more is closed as soon as it is taken, so a
+// crowd of silent clients costs no more than this many descriptors.
+constexpr size_t kConnectionLimit = 128;
 
 const char kUsage[] =
     "usage: recmgr [--reset-status N] [--stop-status N] [--log FILE] [--foreground]\n"
@@ -173,49 +177,124 @@ class RecordManager {
   int logFd_;
 };
 
-// Serves one connection: one request, one answer. Returns true when the call
-// was a Stop that succeeded, so the record manager unloads.
-bool Serve(int connection, const RecordManager& manager) {
-  if (!wire::PeerIsThisUser(connection)) return false;
+// One caller: its request as it comes in, then the answer as it goes out.
+struct Connection {
+  wire::Descriptor socket;
+  Clock::time_point deadline;
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(wire::request::kHeaderSize);
+  size_t done = 0;  // of bytes, received or sent
+  bool answering = false;
+  bool unloads = false;  // the answer is to a Stop that succeeded
+};
 
-  const auto deadline = Clock::now() + kConnectionTimeout;
-  std::vector<unsigned char> bytes(wire::request::kHeaderSize);
-  if (!wire::ReceiveAll(connection, bytes, deadline)) return false;
-  const std::optional<size_t> size = wire::RequestSize(bytes);
-  if (!size) return false;
-  bytes.resize(*size);
-  if (!wire::ReceiveAll(connection, std::span(bytes).subspan(wire::request::kHeaderSize),
-                        deadline)) {
-    return false;
+enum class Progress { kWaiting, kFinished, kUnload };
+
+// Moves a connection on as far as its socket allows without waiting.
+Progress Advance(Connection& c, const RecordManager& manager) {
+  if (!c.answering) {
+    const std::optional<size_t> got =
+        wire::ReceiveSome(c.socket.get(), std::span(c.bytes).subspan(c.done));
+    if (!got) return Progress::kFinished;
+    c.done += *got;
+    if (c.done < c.bytes.size()) return Progress::kWaiting;
+    if (c.done == wire::request::kHeaderSize) {
+      const std::optional<size_t> size = wire::RequestSize(c.bytes);
+      if (!size) return Progress::kFinished;  // malformed: closed without an answer
+      c.bytes.resize(*size);
+      return Progress::kWaiting;
+    }
+    const wire::Request request = wire::DecodeRequest(c.bytes);
+    const wire::Answer answer = manager.Answer(request);
+    c.unloads = request.operation == kOperationStop && answer.status == kStatusOk;
+    c.bytes = wire::Encode(answer);
+    c.done = 0;
+    c.answering = true;
   }
-  const wire::Request request = wire::DecodeRequest(bytes);
-  const wire::Answer answer = manager.Answer(request);
+  const std::optional<size_t> sent =
+      wire::SendSome(c.socket.get(), std::span(c.bytes).subspan(c.done));
+  if (sent) c.done += *sent;
+  if (sent && c.done < c.bytes.size()) return Progress::kWaiting;
   // A Stop that succeeded unloads even when the caller has gone before
   // taking its answer.
-  wire::SendAll(connection, wire::Encode(answer), deadline);
-  return request.operation == kOperationStop && answer.status == kStatusOk;
+  return c.unloads ? Progress::kUnload : Progress::kFinished;
 }
 
+// Where a connection stands after a wait: moved on if its socket is ready,
+// and ended once its time is up.
+Progress AfterWait(Connection& c, bool ready, Clock::time_point now,
+                   const RecordManager& manager) {
+  const Progress progress = ready ? Advance(c, manager) : Progress::kWaiting;
+  if (progress != Progress::kWaiting || now < c.deadline) return progress;
+  return c.unloads ? Progress::kUnload : Progress::kFinished;
+}
+
+// Takes the callers waiting at the listener, up to `room` of them; any more,
+// and callers of another user, are closed at once.
+std::vector<Connection> AcceptWaiting(int listener, size_t room) {
+  std::vector<Connection> taken;
+  // Bounded, so a flood of connections cannot keep the others waiting.
+  for (size_t tries = 0; tries < kConnectionLimit; ++tries) {
+    wire::Descriptor connection(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (connection.get() < 0) {
+      if (errno == EINTR) continue;
+      // Out of descriptors: let the queue drain a little instead of spinning.
+      if (errno == EMFILE || errno == ENFILE) usleep(100000);
+      break;
+    }
+    if (taken.size() < room && wire::PeerIsThisUser(connection.get())) {
+      taken.push_back({std::move(connection), Clock::now() + kConnectionTimeout});
+    }
+  }
+  return taken;
+}
+
+// How long the wait may last: until the first connection's time is up.
+std::optional<timespec> TimeToFirstDeadline(const std::vector<Connection>& connections) {
+  if (connections.empty()) return std::nullopt;
+  const auto first = std::min_element(
+      connections.begin(), connections.end(),
+      [](const Connection& a, const Connection& b) { return a.deadline < b.deadline; });
+  const auto left = std::max(first->deadline - Clock::now(), Clock::duration::zero());
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(nanoseconds / 1000000000), nanoseconds % 1000000000};
+}
+
+// Serves every caller at once, each within its own time, until a Stop
+// succeeds or a signal unloads.
 void ServeUntilUnloaded(int listener, const RecordManager& manager) {
+  std::vector<Connection> connections;
   sigset_t whileWaiting;
   sigemptyset(&whileWaiting);
   while (!unloadSignalled) {
-    pollfd waitFor{listener, POLLIN, 0};
-    // Signals that unload are let in only here, so a call in progress is
-    // always finished first.
-    int ready = ppoll(&waitFor, 1, nullptr, &whileWaiting);
+    std::vector<pollfd> waitFor = {{listener, POLLIN, 0}};
+    for (const Connection& c : connections) {
+      waitFor.push_back({c.socket.get(), static_cast<short>(c.answering ? POLLOUT : POLLIN), 0});
+    }
+    const std::optional<timespec> timeout = TimeToFirstDeadline(connections);
+    // Signals that unload are let in only here, so a request that has come
+    // in whole is always answered first.
+    const int ready =
+        ppoll(waitFor.data(), waitFor.size(), timeout ? &*timeout : nullptr, &whileWaiting);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    const wire::Descriptor connection(
-        accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (connection.get() < 0) {
-      // Out of descriptors: let the queue drain a little instead of spinning.
-      if (errno == EMFILE || errno == ENFILE) usleep(100000);
-      continue;
+    const Clock::time_point now = Clock::now();
+    std::vector<Connection> stillOpen;
+    for (size_t i = 0; i < connections.size(); ++i) {
+      const bool socketReady = waitFor[i + 1].revents != 0;
+      switch (AfterWait(connections[i], socketReady, now, manager)) {
+        case Progress::kUnload: return;
+        case Progress::kFinished: break;
+        case Progress::kWaiting: stillOpen.push_back(std::move(connections[i])); break;
+      }
     }
-    if (Serve(connection.get(), manager)) return;
+    connections = std::move(stillOpen);
+    if (waitFor[0].revents != 0) {
+      for (Connection& c : AcceptWaiting(listener, kConnectionLimit - connections.size())) {
+        connections.push_back(std::move(c));
+      }
+    }
   }
 }
 
@@ -323,7 +402,7 @@ int main(int argc, char** argv) {
   }
   struct stat ours{};
   if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &ours) != 0 ||
-      listen(listener.get(), 16) != 0) {
+      listen(listener.get(), static_cast<int>(kConnectionLimit)) != 0) {
     Fail("cannot listen on " + path);
     unlink(path.c_str());
     return 1;

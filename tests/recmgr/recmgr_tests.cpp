@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "platform/recmgr/recmgr_call.h"
+#include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
 
 extern char** environ;
@@ -126,19 +127,14 @@ void MakeStaleSocket(const std::string& path) {
   close(fd);
 }
 
-int ConnectRaw(const std::string& path) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 namespace wire = recmgr::wire;
+
+// A connection to the stand-in that sends nothing by itself. A full queue
+// is waited on for 2 s only, so a stand-in that takes no callers fails the
+// test instead of hanging it.
+wire::Descriptor ConnectRaw(const std::string& path) {
+  return wire::Connect(path, std::chrono::steady_clock::now() + 2s);
+}
 
 std::string Text(const std::vector<unsigned char>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -163,6 +159,12 @@ std::string RequestHeader(int16_t operation, uint16_t dataBytes, uint16_t versio
   wire::Put16(at + wire::kVersionAt, version);
   wire::Put16(at + wire::request::kDataCount, dataBytes);
   return header;
+}
+
+// True while the peer has neither sent anything nor closed.
+bool Quiet(int fd) {
+  pollfd waitFor{fd, POLLIN, 0};
+  return poll(&waitFor, 1, 0) == 0;
 }
 
 // Whatever the peer sends before it closes, waiting at most `limit`.
@@ -490,8 +492,8 @@ TEST_F(RecordManagerTest, OtherOperationsGetANonZeroStatus) {
 // an answer; the stand-in goes on answering the next caller.
 TEST_F(RecordManagerTest, SurvivesSilentAndMalformedCallers) {
   StartRecmgr();
-  const int silent = ConnectRaw(socket_);
-  ASSERT_GE(silent, 0);
+  const wire::Descriptor silent = ConnectRaw(socket_);
+  ASSERT_GE(silent.get(), 0);
 
   const std::string requests[] = {
       "garbage\n",
@@ -501,28 +503,71 @@ TEST_F(RecordManagerTest, SurvivesSilentAndMalformedCallers) {
       RequestHeader(28, 100) + "short",                    // ends inside the data
       RequestHeader(28, 0).substr(0, 20),                  // ends inside the header
   };
-  std::vector<int> connections;
+  std::vector<wire::Descriptor> connections;
   for (const std::string& request : requests) {
-    const int fd = ConnectRaw(socket_);
+    connections.push_back(ConnectRaw(socket_));
+    const int fd = connections.back().get();
     ASSERT_GE(fd, 0);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
-    connections.push_back(fd);
   }
 
   bool closed = false;
-  EXPECT_EQ(ReadUntilClosed(silent, 4s, closed), "");
+  EXPECT_EQ(ReadUntilClosed(silent.get(), 4s, closed), "");
   EXPECT_TRUE(closed) << "a silent client is never timed out";
-  close(silent);
   for (size_t i = 0; i < connections.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(ReadUntilClosed(connections[i], 4s, closed), "");
+    EXPECT_EQ(ReadUntilClosed(connections[i].get(), 4s, closed), "");
     EXPECT_TRUE(closed);
-    close(connections[i]);
   }
 
   EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
   EXPECT_EQ(ReadFile(log_), "28 0\n25 0\n");
+}
+
+// Callers that connect and say nothing, or only part of a request, each wait
+// out their own time while a real call is answered at once.
+TEST_F(RecordManagerTest, AnswersARealCallWhileAHundredSilentClientsWait) {
+  StartRecmgr({"--stop-status", "3"});  // stays resident after the call
+  const std::string partial = Request(recmgr::kOperationReset).substr(0, 50);
+  std::vector<wire::Descriptor> silent;
+  for (int i = 0; i < 100; ++i) {
+    silent.emplace_back(ConnectRaw(socket_));
+    ASSERT_GE(silent.back().get(), 0);
+    if (i % 2 == 1) send(silent.back().get(), partial.data(), partial.size(), MSG_NOSIGNAL);
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Klosbend(), kBanner + "Error unloading Btrieve : b 3 \n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_EQ(ReadFile(log_), "28 0\n25 3\n");
+  for (const wire::Descriptor& client : silent) {
+    ASSERT_TRUE(Quiet(client.get())) << "a silent client was dropped early";
+  }
+  for (const wire::Descriptor& client : silent) {
+    bool closed = false;
+    EXPECT_EQ(ReadUntilClosed(client.get(), 3s, closed), "");
+    ASSERT_TRUE(closed) << "a silent client is never timed out";
+  }
+}
+
+TEST_F(RecordManagerTest, ClosesConnectionsBeyondTheLimitAtOnce) {
+  StartRecmgr();
+  std::vector<wire::Descriptor> held;
+  for (int i = 0; i < 128; ++i) {
+    held.emplace_back(ConnectRaw(socket_));
+    ASSERT_GE(held.back().get(), 0);
+  }
+  const wire::Descriptor beyond(ConnectRaw(socket_));
+  ASSERT_GE(beyond.get(), 0);
+  bool closed = false;
+  EXPECT_EQ(ReadUntilClosed(beyond.get(), 1s, closed), "");
+  EXPECT_TRUE(closed) << "the connection beyond the limit is kept";
+  EXPECT_TRUE(Quiet(held.back().get())) << "the last one within the limit is dropped";
+
+  held.clear();
+  std::this_thread::sleep_for(200ms);  // the stand-in sees them go
+  EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
 }
 
 TEST_F(RecordManagerTest, RefusesCallersOfAnotherUser) {
@@ -536,7 +581,8 @@ TEST_F(RecordManagerTest, RefusesCallersOfAnotherUser) {
   if (child == 0) {
     if (setresuid(65534, 65534, 0) != 0) _exit(2);
     setfsuid(0);
-    const int fd = ConnectRaw(socket_);
+    const wire::Descriptor connection = ConnectRaw(socket_);
+    const int fd = connection.get();
     if (fd < 0) _exit(3);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     bool closed = false;
