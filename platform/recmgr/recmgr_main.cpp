@@ -29,6 +29,7 @@
 #include "platform/recmgr/recmgr_call.h"
 #include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
+#include "platform/recmgr/stale_socket.h"
 
 namespace {
 
@@ -354,9 +355,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
     return 1;
   }
-  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(path.substr(0, path.rfind('/')))) {
-    return 1;
-  }
+  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(DirectoryOf(path))) return 1;
 
   // One record manager per socket. The lock is held for the whole resident
   // life (the child inherits it), so two starting at once cannot both take
@@ -374,11 +373,16 @@ int main(int argc, char** argv) {
   }
 
   // With the lock held, a socket file left at the path belongs to a record
-  // manager that is gone.
+  // manager that is gone; it is removed only when it is ours to remove.
   struct stat existing{};
   if (lstat(path.c_str(), &existing) == 0) {
-    if (!S_ISSOCK(existing.st_mode)) {
-      std::fprintf(stderr, "recmgr: %s exists and is not a socket\n", path.c_str());
+    struct stat directory{};
+    if (stat(DirectoryOf(path).c_str(), &directory) != 0) {
+      Fail("cannot inspect " + DirectoryOf(path));
+      return 1;
+    }
+    if (const auto refusal = StaleSocketRefusal(existing, directory, geteuid())) {
+      std::fprintf(stderr, "recmgr: %s %s; not removing it\n", path.c_str(), refusal->c_str());
       return 1;
     }
     if (unlink(path.c_str()) != 0) {

@@ -29,6 +29,7 @@
 #include "platform/recmgr/recmgr_call.h"
 #include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
+#include "platform/recmgr/stale_socket.h"
 
 extern char** environ;
 
@@ -447,6 +448,71 @@ TEST_F(RecordManagerTest, ReplacesAStaleSocketWithOneOnlyThisUserCanUse) {
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
+}
+
+TEST(StaleSocket, OnlyThisUsersSocketInThisUsersDirectoryMayBeRemoved) {
+  struct Case {
+    const char* name;
+    mode_t type;
+    uid_t fileOwner, directoryOwner, user;
+    bool removable;
+  };
+  const Case cases[] = {
+      {"own socket, own directory", S_IFSOCK, 1000, 1000, 1000, true},
+      {"root's own socket", S_IFSOCK, 0, 0, 0, true},
+      {"another user's socket", S_IFSOCK, 1001, 1000, 1000, false},
+      {"another user's socket, even for root", S_IFSOCK, 1000, 1000, 0, false},
+      {"own socket in another user's directory", S_IFSOCK, 1000, 0, 1000, false},
+      {"a regular file", S_IFREG, 1000, 1000, 1000, false},
+      {"a symlink", S_IFLNK, 1000, 1000, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat file{}, directory{};
+    file.st_mode = c.type | 0600;
+    file.st_uid = c.fileOwner;
+    directory.st_mode = S_IFDIR | 0700;
+    directory.st_uid = c.directoryOwner;
+    EXPECT_EQ(!recmgr::StaleSocketRefusal(file, directory, c.user).has_value(), c.removable);
+  }
+}
+
+TEST(StaleSocket, DirectoryOfAPath) {
+  EXPECT_EQ(recmgr::DirectoryOf("/run/user/7/recmgr-7/socket"), "/run/user/7/recmgr-7");
+  EXPECT_EQ(recmgr::DirectoryOf("/socket"), "/");
+  EXPECT_EQ(recmgr::DirectoryOf("socket"), ".");
+}
+
+// $RECMGR_SOCKET naming a socket that is not this user's to remove: the
+// stand-in says so and leaves it where it is.
+TEST_F(RecordManagerTest, LeavesAStaleSocketOfAnotherUserAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  struct Case {
+    const char* name;
+    bool socketForeign, directoryForeign;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"another user's socket", true, false, "is another user's socket; not removing it"},
+      {"in another user's directory", false, true,
+       "is in another user's directory; not removing it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(socket_);
+    MakeStaleSocket(socket_);
+    ASSERT_EQ(chown(socket_.c_str(), c.socketForeign ? 65534 : 0, 0), 0);
+    ASSERT_EQ(chown(dir_.c_str(), c.directoryForeign ? 65534 : 0, 0), 0);
+    struct stat before{}, after{};
+    ASSERT_EQ(lstat(socket_.c_str(), &before), 0);
+
+    const Result started = RunProgram({RECMGR_PATH}, Env());
+    EXPECT_EQ(started.exitStatus, 1);
+    EXPECT_EQ(started.err, "recmgr: " + socket_ + " " + c.says + "\n");
+    ASSERT_EQ(lstat(socket_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Klosbend(), kBanner + kNotLoaded);
+  }
 }
 
 TEST_F(RecordManagerTest, DefaultSocketIsInAPrivateDirectoryUnderTheRuntimeDirectory) {
