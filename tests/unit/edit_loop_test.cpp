@@ -104,12 +104,17 @@ TEST_F(EditorTest, EndGoesAfterTheLastNonBlank) {
 TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
   StartEditing();
   std::string during;
-  host.beforeKeyRead = [&] {
-    if (during.empty() && !host.pauses.empty()) during = host.Text(25, 1, 24);
+  host.duringPause = [&] {
+    during = host.Text(25, 1, 24);
+    host.TypeAhead({"x", kDown});  // typed while the warning shows
   };
   Keys({kUp});
+  EXPECT_EQ(during, "*** BOUNDARY LIMIT ***  ");
   EXPECT_EQ(host.pauses.size(), 1u);
   EXPECT_DOUBLE_EQ(host.pauses[0], 0.1);
+  EXPECT_EQ(host.DiscardedKeys(), 2);
+  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(s.editLine, std::string(kLineWidth, ' '));
   EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
 }
 
