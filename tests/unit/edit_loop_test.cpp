@@ -113,8 +113,8 @@ TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
   EXPECT_EQ(host.pauses.size(), 1u);
   EXPECT_DOUBLE_EQ(host.pauses[0], 0.1);
   EXPECT_EQ(host.DiscardedKeys(), 2);
-  EXPECT_EQ(s.currentLine, 1);
-  EXPECT_EQ(s.editLine, std::string(kLineWidth, ' '));
+  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.view.editLine, std::string(kLineWidth, ' '));
   EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
 }
 
