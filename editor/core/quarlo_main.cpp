@@ -1,51 +1,27 @@
 // QUARLO's entry: the command line, the terminal, the editor.
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
+#include "editor/app/command_line.h"
 #include "editor/core/edit_loop.h"
 #include "editor/core/editor_state.h"
 #include "editor/files/recovery.h"
 #include "platform/terminal/terminal_platform.h"
 
-namespace {
-
-const char kUsage[] =
-    "Usage: quarlo [LETTER]\n"
-    "A full-screen editor for business and form letters.\n"
-    "  LETTER       the letter file to load at start-up\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
-    "See README.md for the keys, the environment settings and the files.\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("quarlo %s\n", QUARLO_VERSION);
-      return 0;
-    }
-    args.push_back(argv[i]);
+  const quarlo::CommandLine command = quarlo::ReadCommandLine({argv, argv + argc});
+  if (command.start != quarlo::Start::kEdit) {
+    std::fputs(command.text.c_str(), command.exitStatus == 0 ? stdout : stderr);
+    return command.exitStatus;
   }
   auto host = platform::StartTerminal(argv[0]);
   if (!host) return 1;
   int status = 0;
   std::string message;
   quarlo::EditorState state(*host);
-  // The letter name is the text after the program name, as DOS passes it.
-  if (!args.empty()) {
-    std::string tail = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) tail += " " + args[i];
-    state.commandLine.push_back(tail);
-  }
+  if (!command.letterName.empty()) state.commandLine.push_back(command.letterName);
   try {
     status = quarlo::RunEditor(state);
     message = state.exitMessage;
