@@ -16,6 +16,22 @@ const std::vector<platform::OptionRow> kOptions = {
 // Exit status of a command line that cannot be used, as GNU programs give.
 constexpr int kUsageError = 2;
 
+// An argument as the one-line complaint shows it: control characters in
+// caret notation (^J), so that the complaint stays one line.
+std::string Shown(const std::string& arg) {
+  std::string shown;
+  for (const char c : arg) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(byte ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -59,7 +75,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   const platform::ScannedCommandLine scanned = platform::ScanCommandLine(args, kOptions);
   if (!scanned.badOption.empty()) {
     return {Start::kBadOption, "",
-            "quarlo: unknown option '" + scanned.badOption + "' (quarlo --help lists the options)\n",
+            "quarlo: unknown option '" + Shown(scanned.badOption) + "' (quarlo --help lists the options)\n",
             kUsageError};
   }
   // The first of --help and --version wins, as it would end the program.

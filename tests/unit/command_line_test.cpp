@@ -42,6 +42,8 @@ TEST(CommandLine, EachOptionGivesItsStartAndExitStatus) {
       {{"-hx"}, Start::kBadOption, 2, "", "quarlo: unknown option '-x'"},
       {{"--frobnicate"}, Start::kBadOption, 2, "", "quarlo: unknown option '--frobnicate'"},
       {{"--help=yes"}, Start::kBadOption, 2, "", "quarlo: unknown option '--help=yes'"},
+      {{"-\n"}, Start::kBadOption, 2, "", "quarlo: unknown option '-^J'"},
+      {{"--a\x7f\tb"}, Start::kBadOption, 2, "", "quarlo: unknown option '--a^?^Ib'"},
       {{"NOTE.LTR", "-q", "--help"}, Start::kBadOption, 2, "", "quarlo: unknown option '-q'"},
   };
   for (const OptionCase& c : cases) {
@@ -59,9 +61,12 @@ TEST(CommandLine, EachOptionGivesItsStartAndExitStatus) {
 }
 
 TEST(CommandLine, BadOptionIsOneLineThatPointsToHelp) {
-  const std::string text = quarlo::ReadCommandLine({"quarlo", "--frobnicate"}).text;
-  EXPECT_EQ(text.find('\n'), text.size() - 1);
-  EXPECT_NE(text.find("quarlo --help"), std::string::npos);
+  for (const char* bad : {"--frobnicate", "-\n", "--x\ny"}) {
+    SCOPED_TRACE(bad);
+    const std::string text = quarlo::ReadCommandLine({"quarlo", bad}).text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_NE(text.find("quarlo --help"), std::string::npos);
+  }
 }
 
 TEST(CommandLine, UsageFitsEightyColumnsAndCoversWhatAUserNeeds) {
