@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "editor/core/editor_state.h"
+#include "editor/text/letter.h"
+#include "platform/platform.h"
 
 namespace quarlo {
 // When the terminal goes away under a letter that holds text, the letter is
@@ -9,5 +10,5 @@ namespace quarlo {
 // to "QUARLO.SV1", "QUARLO.SV2", ... when that exists already; an existing
 // recovery file is never overwritten. Returns the name written, or "" when
 // the letter was blank or nothing could be written.
-std::string WriteRecoveryFile(EditorState& s);
+std::string WriteRecoveryFile(platform::Platform& host, const Letter& letter, const std::string& letterDirectory);
 }  // namespace quarlo

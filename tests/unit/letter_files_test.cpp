@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "editor/core/shared_ops.h"
+#include "editor/text/numbers.h"
 #include "editor/files/letter_files.h"
 
 namespace quarlo::testing {
@@ -59,19 +59,19 @@ TEST_F(LetterFilesTest, SaveWritesEachLineWithoutTrailingBlanksThenCrLf) {
   SetLine(1, "Dear Sir,");
   SetLine(3, "Text \xB3\xFF end   ");
   SetLine(4, "12345678");
-  EXPECT_EQ(Run(SaveWholeLetter, "NOTE.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "NOTE.LTR\r"), Next::RunMenu);
   EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nText \xB3\xFF end\r\n12345678\r\n");
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
   EXPECT_EQ(host.Text(25, 1, 25), "Saving Letter as NOTE.LTR");
   EXPECT_EQ(host.Text(25, 40, 3), " 4 ");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"NOTE.LTR"});
 }
 
 TEST_F(LetterFilesTest, SavingABlankLetterCreatesAnEmptyFile) {
-  EXPECT_EQ(Run(SaveWholeLetter, "EMPTY.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "EMPTY.LTR\r"), Next::RunMenu);
   ASSERT_TRUE(fs::exists(dir.path() / "EMPTY.LTR"));
   EXPECT_EQ(dir.Read("EMPTY.LTR"), "");
-  EXPECT_EQ(s.currentLetterName, "EMPTY.LTR");
+  EXPECT_EQ(s.file.name, "EMPTY.LTR");
 }
 
 struct SaveNameCase {
@@ -86,16 +86,16 @@ class SaveNameTest : public LetterFilesTest, public ::testing::WithParamInterfac
 TEST_P(SaveNameTest, TakesTheAnswerOrTheDefaultOrCancels) {
   const SaveNameCase& c = GetParam();
   SetLine(1, "text");
-  s.currentLetterName = c.currentName;
+  s.file.name = c.currentName;
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), c.keys), Next::RunMenu);
   EXPECT_TRUE(Shown("Save Letter! Use what name (Default = " + std::string(c.currentName) + " )-->"));
   if (*c.savedAs) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{c.savedAs});
-    EXPECT_EQ(s.currentLetterName, c.savedAs);
+    EXPECT_EQ(s.file.name, c.savedAs);
   } else {
     EXPECT_TRUE(DirectoryEntries().empty());
-    EXPECT_EQ(s.currentLetterName, c.currentName);
+    EXPECT_EQ(s.file.name, c.currentName);
   }
 }
 
@@ -109,17 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, PlainNamesGoToTheLetterDirectory) {
-  s.suitePaths[11] = "C:\\LTRS\\";
-  EXPECT_EQ(ResolveLetterPath(s, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
-  EXPECT_EQ(ResolveLetterPath(s, "A:NOTE.LTR"), "A:NOTE.LTR");
-  EXPECT_EQ(ResolveLetterPath(s, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
+  s.suite.letterDirectory = "C:\\LTRS\\";
+  EXPECT_EQ(ResolveLetterPath(s.suite, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "A:NOTE.LTR"), "A:NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
 
   fs::create_directory(dir.path() / "ltrs");  // found whatever its case
-  s.suitePaths[11] = "LTRS\\";
+  s.suite.letterDirectory = "LTRS\\";
   SetLine(1, "x");
-  Run(SaveWholeLetter, "NOTE.LTR\r");
+  Run(MenuCommand(1, 'S'), "NOTE.LTR\r");
   EXPECT_EQ(dir.Read("ltrs/NOTE.LTR"), "x\r\n");
-  EXPECT_EQ(s.suitePaths[11], "LTRS\\");
+  EXPECT_EQ(s.suite.letterDirectory, "LTRS\\");
 }
 
 struct RangeCase {
@@ -133,13 +133,13 @@ class SaveRangeTest : public LetterFilesTest, public ::testing::WithParamInterfa
 TEST_P(SaveRangeTest, SavesFirstToLastOrRefusesSilently) {
   const RangeCase& c = GetParam();
   LabelLines("line ", 10);
-  EXPECT_EQ(Run(SaveLineRange, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'M'), c.keys), Next::RunMenu);
   if (c.written) {
     EXPECT_EQ(dir.Read("R.LTR"), c.written);
   } else {
     EXPECT_TRUE(DirectoryEntries().empty());
   }
-  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);  // overlay removed
+  EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);  // overlay removed
   EXPECT_TRUE(host.tones.empty());
 }
 
@@ -156,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
   SetLine(1, "text");
-  s.currentLetterName = "OLD.LTR";
+  s.file.name = "OLD.LTR";
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, "BAD?.LTR\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "BAD?.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Bad File Name! Press <ENTER> to Continue!"));
   EXPECT_TRUE(DirectoryEntries().empty());
-  EXPECT_EQ(s.currentLetterName, "OLD.LTR");
+  EXPECT_EQ(s.file.name, "OLD.LTR");
 }
 
 struct FailedSaveCase {
@@ -177,15 +177,15 @@ TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
   const std::string old = "old letter\r\n\xB3 kept\r\n";
   dir.Write("OLD.LTR", old);
   LabelLines("new ", 5);
-  s.currentLetterName = "OTHER.LTR";
+  s.file.name = "OTHER.LTR";
   host.failNthWrite = c.failingWrite;
   host.failWriteCode = c.code;
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, "OLD.LTR\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "OLD.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER " + FormatPrintedNumber(c.code) + kPressEnterText));
   EXPECT_EQ(dir.Read("OLD.LTR"), old);
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});  // no temporary file left
-  EXPECT_EQ(s.currentLetterName, "OTHER.LTR");
+  EXPECT_EQ(s.file.name, "OTHER.LTR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
@@ -199,7 +199,7 @@ TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
   dir.Write("OLD.LTR", "old\r\n");
   chmod((dir.path() / "OLD.LTR").c_str(), 0640);
   SetLine(1, "new");
-  Run(SaveWholeLetter, "old.ltr\r");  // the existing file, whatever the case typed
+  Run(MenuCommand(1, 'S'), "old.ltr\r");  // the existing file, whatever the case typed
   EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
   struct stat st;
@@ -211,9 +211,9 @@ TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
 
 TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
   LabelLines("old ", 20);
-  s.currentLine = 3;
+  s.view.currentLine = 3;
   dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
-  EXPECT_EQ(Run(LoadLetter, "MIXED.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "MIXED.LTR\r"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "one");
   EXPECT_EQ(LineText(2), "two");
   EXPECT_EQ(LineText(3), "three");
@@ -221,8 +221,8 @@ TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
   EXPECT_EQ(LineText(5), "five");
   EXPECT_EQ(LineText(6), "old 6");
   EXPECT_EQ(LineText(20), "old 20");
-  EXPECT_EQ(s.editLine, s.letterLines[3]);  // the working copy follows the new text
-  EXPECT_EQ(s.currentLetterName, "MIXED.LTR");
+  EXPECT_EQ(s.view.editLine, s.letter[3]);  // the working copy follows the new text
+  EXPECT_EQ(s.file.name, "MIXED.LTR");
   EXPECT_EQ(host.Character(4, 1), 0);  // stored bytes reach the screen as they are
   EXPECT_EQ(host.Text(25, 1, 33), "Loading a letter called MIXED.LTR");
   EXPECT_EQ(host.Text(25, 50, 3), " 6 ");
@@ -241,7 +241,7 @@ TEST_P(SplitTest, LongRecordsFillSeveralLines) {
   std::string record;
   for (int i = 0; i < c.length; ++i) record += static_cast<char>('A' + i % 26);
   dir.Write("LONG.LTR", record + "\r\nend\r\n");
-  Run(LoadLetter, "LONG.LTR\r");
+  Run(MenuCommand(1, 'L'), "LONG.LTR\r");
   std::size_t at = 0;
   int line = 1;
   for (int piece : c.pieces) {
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
 TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   SetLine(312, "keep");
   dir.Write("BIG.LTR", Records("r", 400));
-  Run(LoadLetter, "BIG.LTR\r");
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
   EXPECT_EQ(LineText(1), "r1");
   EXPECT_EQ(LineText(311), "r311");
   EXPECT_EQ(LineText(312), "keep");
@@ -270,18 +270,18 @@ TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
 
 TEST_F(LetterFilesTest, AnEndlessDeviceLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
-  EXPECT_EQ(Run(LoadLetter, "/dev/zero\r"), Next::RunMenu);
-  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
-  EXPECT_EQ(s.letterLines[311], std::string(79, '\0'));
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "/dev/zero\r"), Next::RunMenu);
+  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
+  EXPECT_EQ(s.letter[311], std::string(79, '\0'));
   EXPECT_EQ(LineText(312), "keep");
 }
 
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
   SetLine(1, "kept");
   WatchMessageLine();
-  EXPECT_EQ(Run(LoadLetter, "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(TimesShown("GONE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
-  EXPECT_EQ(s.currentLetterName, "GONE.LTR");
+  EXPECT_EQ(s.file.name, "GONE.LTR");
   EXPECT_EQ(LineText(1), "kept");
 }
 
@@ -290,14 +290,14 @@ TEST_F(LetterFilesTest, ARetryFindsTheLetterOnceItIsThere) {
   host.beforeKeyRead = [&] {
     if (host.Row(25).find("was not found") != std::string::npos) dir.Write("LATE.LTR", "arrived\r\n");
   };
-  EXPECT_EQ(LoadLetter(s), Next::RunMenu);
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
   EXPECT_EQ(LineText(1), "arrived");
 }
 
 TEST_F(LetterFilesTest, ADirectoryNameFollowsTheRetryRow) {
   fs::create_directory(dir.path() / "FOLDER");
   WatchMessageLine();
-  EXPECT_EQ(Run(LoadLetter, "FOLDER\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "FOLDER\r\x1b"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("FOLDER was not found--"));
 }
 
@@ -306,20 +306,47 @@ class StartUpLoadTest : public EditorTest {
   TempDir dir;
 };
 
+// Every letter name goes through one resolver: a plain name into the letter
+// directory, a name with a drive or a backslash as typed, for Load, the
+// command line and a stored letter to print alike.
+TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
+  fs::create_directory(dir.path() / "LTRS");
+  dir.Write("ORDEFILE.DAT", std::string(20, '\r') + "LTRS\r\n\\\r\n");  // entry 11: lines 21 and 22
+  dir.Write("LTRS/PLAIN.LTR", "plain name\r\n");
+  dir.Write("DRIVE.LTR", "drive A, the current directory\r\n");
+  unsetenv("QUARLO_DRIVE_A");
+  host.Press(kEsc);
+  Start("A:DRIVE.LTR");
+  ASSERT_EQ(s.suite.letterDirectory, "LTRS\\");
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("PLAIN.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "plain name");
+  host.Type("A:DRIVE.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("A:DRIVE.LTR");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(MenuCommand(2, 'S')(s), Next::ResumeEditing);
+  EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
+}
+
 TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
   dir.Write("NOTE.LTR", "from the command line\r\n");
   Start("NOTE.LTR");
   EXPECT_EQ(LineText(1), "from the command line");
-  EXPECT_EQ(s.editLine, s.letterLines[1]);
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.view.editLine, s.letter[1]);
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
 }
 
 TEST_F(StartUpLoadTest, AMissingCommandLineLetterCanBeGivenUp) {
   host.Press(kEsc);
   Start("NONE.LTR");
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.currentLetterName, "NONE.LTR");
-  EXPECT_TRUE(s.firstStart);  // a later clear tries the letter again
+  EXPECT_EQ(s.file.name, "NONE.LTR");
+  EXPECT_EQ(s.file.startLetter, "NONE.LTR");  // a later clear tries the letter again
 }
 
 // ---- Inserting.
@@ -346,7 +373,7 @@ TEST_P(InsertTest, InsertsFitsOrAsks) {
   LabelLines("L", c.lastUsed);
   dir.Write("INS.LTR", Records("R", c.records));
   WatchMessageLine();
-  EXPECT_EQ(Run(InsertLetterFile, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'I'), c.keys), Next::RunMenu);
   std::vector<std::string> expected(1);
   for (const Run3& r : c.after)
     for (int n = r.from; n <= r.to; ++n) expected.push_back(r.kind + std::to_string(n));
@@ -354,7 +381,6 @@ TEST_P(InsertTest, InsertsFitsOrAsks) {
   for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(LineText(n), expected[n]) << "line " << n;
   EXPECT_EQ(Shown("File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway"),
             c.tooBig);
-  for (const auto& w : s.workLines) ASSERT_TRUE(w.empty());
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
@@ -378,37 +404,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
   SetLine(1, "first");
   dir.Write("LONG.LTR", std::string(100, 'x') + "\r\nnext\r\n");
-  Run(InsertLetterFile, "1\rLONG.LTR\r");
+  Run(MenuCommand(1, 'I'), "1\rLONG.LTR\r");
   EXPECT_EQ(LineText(1), std::string(79, 'x'));
   EXPECT_EQ(LineText(2), "next");
   EXPECT_EQ(LineText(3), "first");
 
   // A record that never ends stops the reading instead of hanging the editor.
-  Run(InsertLetterFile, "1\r/dev/zero\r");
-  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
+  Run(MenuCommand(1, 'I'), "1\r/dev/zero\r");
+  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
   EXPECT_EQ(LineText(2), std::string(79, 'x'));
 }
 
 TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
   WatchMessageLine();
-  EXPECT_EQ(Run(InsertLetterFile, "40000\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'I'), "40000\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 " + kPressEnterText));
-  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);
+  EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);
 }
 
 // ---- Clearing.
 
 TEST_F(LetterFilesTest, ClearAsksFirst) {
   SetLine(1, "text");
-  s.currentLetterName = "NOTE.LTR";
-  EXPECT_EQ(Run(ClearLetter, "n"), Next::RunMenu);
+  s.file.name = "NOTE.LTR";
+  EXPECT_EQ(Run(MenuCommand(1, 'C'), "n"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "text");
   EXPECT_EQ(host.Text(25, 1, 41), "Clear ENTIRE Letter! Are you sure (Y/N)? ");
 
-  EXPECT_EQ(Run(ClearLetter, "y"), Next::OpenMainMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'C'), "y"), Next::OpenMainMenu);
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.currentLetterName, "");
-  EXPECT_EQ(s.editLine, kBlankLine);
+  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(s.view.editLine, kBlankLine);
 }
 
 // ---- Listing.
@@ -442,11 +468,11 @@ TEST_P(ListTest, ListsTheMatchingNames) {
     if (host.Text(25, 1, 26) == kPressEnterText)
       for (int r = 1; r <= 25; ++r) screen.push_back(host.Row(r));
   };
-  EXPECT_EQ(Run(ListFiles, std::string(c.keys) + "\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), std::string(c.keys) + "\r"), Next::RunMenu);
   ASSERT_EQ(screen.size(), 25u);
   for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(TrimTrailingBlanks(screen[i]), c.rows[i]);
   EXPECT_EQ(TrimTrailingBlanks(screen[c.rows.size()]), "");
-  EXPECT_EQ(host.Attribute(25, 1), s.messageAttribute);
+  EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");  // the letter is back afterwards
 }
 
@@ -461,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LetterFilesTest, AnyOtherKeyListsNothing) {
   SetLine(1, "letter text");
-  EXPECT_EQ(Run(ListFiles, "x"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), "x"), Next::RunMenu);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
@@ -472,7 +498,7 @@ TEST_F(LetterFilesTest, ALongListingScrollsToItsEnd) {
   host.beforeKeyRead = [&] {
     if (host.Text(25, 1, 26) == kPressEnterText) top = host.Row(1), bottom = host.Row(23);
   };
-  Run(ListFiles, "1\r");
+  Run(MenuCommand(1, 'D'), "1\r");
   EXPECT_EQ(TrimTrailingBlanks(bottom), "F295            F296            F297            F298            F299");
   EXPECT_EQ(top.substr(0, 4), "F185");  // the last 23 rows of the listing stay on screen
 }
@@ -487,7 +513,7 @@ class BadListTest : public LetterFilesTest, public ::testing::WithParamInterface
 TEST_P(BadListTest, ReportsTheSpecification) {
   SetLine(1, "letter text");
   WatchMessageLine();
-  EXPECT_EQ(Run(ListFiles, std::string("3") + GetParam().pattern + "\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), std::string("3") + GetParam().pattern + "\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Not a valid drive/path specification. Press <ENTER> to Continue!"));
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");
 }
@@ -514,7 +540,7 @@ TEST_F(LetterFilesTest, SaveClearAndLoadThroughTheMenu) {
   EXPECT_EQ(LineText(1), "Dear Sir,");
   EXPECT_EQ(LineText(3), "Yours");
   EXPECT_EQ(host.Text(3, 1, 5), "Yours");
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
 }
 
 }  // namespace

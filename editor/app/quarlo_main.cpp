@@ -1,0 +1,53 @@
+// QUARLO's entry: the command line, the terminal, the editor.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "editor/app/command_line.h"
+#include "editor/app/edit_loop.h"
+#include "editor/commands/movement.h"
+#include "editor/files/recovery.h"
+#include "platform/terminal/terminal_platform.h"
+
+namespace {
+
+// What the terminal's going away must not lose: the letter with the line
+// being typed on, written to a recovery file.
+std::string KeepTheLetter(quarlo::Editor& editor) {
+  return quarlo::WriteRecoveryFile(editor.host, quarlo::LetterWithEditLine(editor.letter, editor.view),
+                                   editor.suite.letterDirectory);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const quarlo::CommandLine command = quarlo::ReadCommandLine({argv, argv + argc});
+  if (command.start != quarlo::Start::kEdit) {
+    std::fputs(command.text.c_str(), command.exitStatus == 0 ? stdout : stderr);
+    return command.exitStatus;
+  }
+  auto host = platform::StartTerminal(argv[0]);
+  if (!host) return 1;
+  quarlo::Outcome outcome;
+  quarlo::Editor editor(*host);
+  try {
+    outcome = quarlo::RunEditor(editor, command.letterName);
+  } catch (const platform::InputClosed&) {
+    // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
+    const std::string saved = KeepTheLetter(editor);
+    outcome = {1, saved.empty() ? "" : "quarlo: the letter was saved in " + saved};
+  } catch (const std::exception& e) {
+    platform::StopTerminal();
+    std::fprintf(stderr, "quarlo: %s\n", e.what());
+    return 2;
+  } catch (...) {
+    platform::StopTerminal();
+    std::fprintf(stderr, "quarlo: unexpected failure\n");
+    return 2;
+  }
+  platform::StopTerminal();
+  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  return outcome.status;
+}
