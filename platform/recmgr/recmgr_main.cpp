@@ -45,13 +45,15 @@ constexpr size_t kConnectionLimit = 128;
 
 const char kUsage[] =
     "usage: recmgr [--reset-status N] [--stop-status N] [--log FILE] [--foreground]\n"
+    "       recmgr --help | --version\n"
     "  Loads the record manager stand-in and leaves it resident in the background.\n"
     "  The socket is $RECMGR_SOCKET, or recmgr-<uid>/socket under $XDG_RUNTIME_DIR\n"
     "  (or /tmp).\n"
     "  --reset-status N  answer N to a Reset (28) instead of 0\n"
     "  --stop-status N   answer N to a Stop (25) instead of 0; it then stays resident\n"
     "  --log FILE        append \"<operation> <status>\" to FILE for every call\n"
-    "  --foreground      stay in the foreground (stop it with Ctrl+C)\n";
+    "  --foreground      stay in the foreground (stop it with Ctrl+C)\n"
+    "  See `man recmgr`.\n";
 
 struct Options {
   int16_t resetStatus = kStatusOk;
@@ -78,6 +80,10 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitStatus) {
     const bool hasValue = i + 1 < argc;
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
+      exitStatus = 0;
+      return false;
+    } else if (option == "--version" || option == "-V") {
+      std::puts("recmgr " QUARLO_VERSION);
       exitStatus = 0;
       return false;
     } else if (option == "--foreground") {

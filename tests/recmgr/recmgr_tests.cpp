@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordManagerTest, ArgumentsAreIgnored) {
   StartRecmgr();
-  const Result result = RunProgram({KLOSBEND_PATH, "/?", "--help", "x"}, Env());
+  const Result result = RunProgram({KLOSBEND_PATH, "/?", "--unload", "-x", "x"}, Env());
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, kBanner + "Memory used by Btrieve has been released\n");
 }
