@@ -9,8 +9,10 @@ DEPS_STAMP := $(BUILD)/.deps-ok
 all: $(BUILD)/quarlo
 
 # Debian packages the build and the tests need. Installed when run as root,
-# otherwise the one apt-get command is printed.
-PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+# otherwise the one apt-get command is printed. PDF printing needs pango and
+# cairo, the DejaVu fonts and lp (cups-client); poppler-utils checks the PDFs.
+PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev \
+  pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core cups-client poppler-utils
 
 $(DEPS_STAMP):
 	@missing=""; for p in $(PACKAGES); do \

@@ -240,7 +240,8 @@ Next PrintLetter(EditorState& s) {
   s.host.Locate(1, 1);
   s.pageLineCount = 0;
   WithStep(FailureStep::PrinterOutput, [&] {
-    std::unique_ptr<platform::File> printer = s.host.OpenPrinter();
+    std::unique_ptr<platform::File> printer =
+        s.host.OpenPrinter(s.printLetterName.empty() ? s.currentLetterName : s.printLetterName);
     PrintBody(s, *printer);
     // The run is over (also when stopped): the spooler's status is checked here.
     printer->Commit();
