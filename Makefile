@@ -14,7 +14,8 @@ all: $(BUILD)/quarlo
 PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev \
   pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core cups-client poppler-utils
 
-$(DEPS_STAMP):
+# Checked again whenever this file (and so the list) changes.
+$(DEPS_STAMP): Makefile
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \

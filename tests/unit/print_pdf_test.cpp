@@ -331,14 +331,13 @@ TEST(CupsPrinter, CupsRefusingTheJobIsADeviceFaultWithWhatCupsSaid) {
 
 TEST(CupsPrinter, TheRealLpRefusesAMissingQueue) {
   if (Output("command -v lp").empty()) GTEST_SKIP() << "lp is not installed (cups-client)";
-  setenv("LC_ALL", "C", 1);
+  // With CUPS running or not, lp names the queue as missing; the message is
+  // whatever it says here, in this locale.
   const HostError e = ErrorOf([&] {
     PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", print::PaperSize::kA4), "x");
   });
-  unsetenv("LC_ALL");
   EXPECT_EQ(e.code, 25);
-  EXPECT_EQ(e.message,
-            print::CupsMessage(Output("LC_ALL=C lp -d quarlo-no-such-queue /dev/null 2>&1")));
+  EXPECT_EQ(e.message, print::CupsMessage(Output("lp -d quarlo-no-such-queue /dev/null 2>&1")));
   EXPECT_FALSE(e.message.empty());
 }
 
