@@ -57,6 +57,11 @@ void AppendUtf8(std::string& out, char32_t c) {
   throw HostError{dos_error::kDeviceIoError, message};
 }
 
+[[noreturn]] void NoFont() {
+  throw HostError{dos_error::kDeviceUnavailable,
+                  std::string(kFontFamily) + " is not installed (fonts-dejavu-core)"};
+}
+
 // Pango laying out text for the PDF: no hinting and unrounded positions, so
 // characters sit exactly on the 10 cpi grid.
 PangoContext* NewTextContext(cairo_t* cr) {
@@ -76,11 +81,10 @@ FontDescription GridFont(PangoContext* context, PangoLayout* layout) {
   pango_font_description_set_family(font.get(), kFontFamily);
   pango_font_description_set_absolute_size(font.get(), 12 * PANGO_SCALE);
   Object loaded{pango_context_load_font(context, font.get())};
-  if (loaded == nullptr) Fail(std::string(kFontFamily) + " is not installed");
+  if (loaded == nullptr) NoFont();
   FontDescription found{pango_font_describe(static_cast<PangoFont*>(loaded.get()))};
   const char* family = pango_font_description_get_family(found.get());
-  if (family == nullptr || strcasecmp(family, kFontFamily) != 0)
-    Fail(std::string(kFontFamily) + " is not installed (fonts-dejavu-core)");
+  if (family == nullptr || strcasecmp(family, kFontFamily) != 0) NoFont();
   pango_layout_set_font_description(layout, font.get());
   pango_layout_set_text(layout, "0123456789", -1);
   PangoRectangle logical;

@@ -23,7 +23,8 @@ Sheet SheetOf(PaperSize paper);
 PaperSize PaperNamed(const std::string& name);
 
 // The PDF's bytes; `title` goes into its document information. Throws
-// HostError (device I/O error) when the PDF cannot be made.
+// HostError: 68 (device unavailable) without DejaVu Sans Mono, 57 (device
+// I/O error) when cairo cannot make the PDF.
 std::string RenderPdf(const std::vector<Page>& pages, PaperSize paper, const std::string& title);
 
 }  // namespace platform::print

@@ -2,7 +2,8 @@
 # drawing, printed with a Tab Right of 5 to pdf:...%n.pdf, becomes a
 # two-page A4 PDF (57 lines, the page break, 13 lines) whose text comes back
 # with pdftotext, indent and all; QUARLO_PAPER=letter gives the next run
-# number on US Letter; a CUPS queue that does not exist is a printer failure.
+# number on US Letter; without the font, or with a CUPS queue that does not
+# exist, the run is a printer failure.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null ||
@@ -57,6 +58,16 @@ e2e_keys x
 e2e_wait_edit_loop
 e2e_assert_equal "$(pdfinfo run-2.pdf | sed -n 's/^Page size: *//p')" "612 x 792 pts (letter)" "page size"
 e2e_assert_equal "$(pdftotext -layout -fixed 7.2 run-1.pdf - | head -1)" "     Müller & Söhne GmbH" "run 1 kept"
+
+# Without DejaVu Sans Mono the printer is unavailable, and no PDF is left.
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >no-fonts.conf
+e2e_start tmux-256color env FONTCONFIG_FILE="$PWD/no-fonts.conf" QUARLO_PRINTER="$PWD/no-font.pdf" "$QUARLO" BRIEF.LET
+print_letter
+e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+e2e_keys x
+e2e_wait_row 25 "ERROR NUMBER  68"
+[ ! -e no-font.pdf ] || e2e_fail "a PDF was written without the font"
+[ -z "$(ls | grep -F '.part')" ] || e2e_fail "pieces were left: $(ls | tr '\n' ' ')"
 
 # No such CUPS queue: the run ends with the printer-failure report.
 e2e_start tmux-256color env QUARLO_PRINTER=cups:quarlo-no-such-queue "$QUARLO" BRIEF.LET
