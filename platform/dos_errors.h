@@ -3,6 +3,8 @@
 // these, and the editor's error report shows them, so users see the numbers
 // they know from the original program.
 
+#include <string>
+
 namespace dos_error {
 constexpr int kIllegalFunctionCall = 5;
 constexpr int kOverflow = 6;
@@ -31,6 +33,9 @@ namespace platform {
 // Thrown by every host file, printer and program operation that fails.
 struct HostError {
   int code;  // one of dos_error::k...
+  // What the host itself was told, when that says more than the number: the
+  // first line of the print spooler's answer. Usually empty.
+  std::string message = {};
 };
 
 // Maps a POSIX errno value to the DOS error number a user would have seen.

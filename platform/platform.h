@@ -114,8 +114,9 @@ class Platform {
   // The identity of the file a DOS name stands for; nothing when there is none.
   virtual std::optional<FileIdentity> Identify(const std::string& dosName) = 0;
 
-  // ---- Printer: one run is one File; bytes are sent raw.
-  virtual std::unique_ptr<File> OpenPrinter() = 0;
+  // ---- Printer: one run is one File; bytes are sent raw. The title names
+  // the run where the host keeps one (a PDF, a spooler job): the letter's name.
+  virtual std::unique_ptr<File> OpenPrinter(const std::string& title) = 0;
 
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.

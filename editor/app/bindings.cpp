@@ -100,10 +100,10 @@ const std::vector<MenuItem> kMenuItems = {
     {{1, 'C', 30}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file); }},
     {{1, 'D', 30}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
     // Menu 2: printing.
-    {{2, 'P', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, PrintSource::Letter); }},
-    {{2, 'S', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, PrintSource::Stored); }},
+    {{2, 'P', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Letter); }},
+    {{2, 'S', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Stored); }},
     {{2, 'L', 28}, [](Editor& e) { return AskPageLength(e.screen, e.print); }},
-    {{2, 'F', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, PrintSource::FormLetter); }},
+    {{2, 'F', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::FormLetter); }},
     // Menu 3: search.
     {{3, 'S', 27}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},
     {{3, 'N', 27}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},

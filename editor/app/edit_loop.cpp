@@ -48,7 +48,7 @@ Next Guarded(Editor& e, F&& f) {
     return abandoned.next;
   } catch (const platform::HostError& error) {
     // A host failure that no step claimed: report it as a failure of its own.
-    return RecoverFromFailure(e, Failure{FailureStep::Other, error.code});
+    return RecoverFromFailure(e, Failure{FailureStep::Other, error.code, error.message});
   }
 }
 

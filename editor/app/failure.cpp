@@ -38,6 +38,12 @@ Next RecoverFromFailure(Editor& e, const Failure& failure) {
   }
   ShowMessage(screen, GeneralErrorReport(failure.failureStep, failure.failureCode));
   WaitKeyUpper(e.host);
+  if (!failure.detail.empty()) {
+    // The host's own words, e.g. what the print spooler answered.
+    const std::string tail = " " + kPressEnterText;
+    ShowMessageLine(screen, failure.detail.substr(0, 80 - tail.size()) + tail);
+    WaitKeyUpper(e.host);
+  }
   return Next::ResumeEditing;
 }
 

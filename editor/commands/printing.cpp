@@ -247,7 +247,8 @@ class PrintRun {
 
 }  // namespace
 
-Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite, PrintSource source) {
+Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+           const std::string& letterName, PrintSource source) {
   const std::string storedName =
       source == PrintSource::Stored ? AskOnMessageLine(screen, kStoredLetterPrompt).text : std::string();
   const std::optional<PrintOptions> options = AskPrintOptions(screen);
@@ -262,7 +263,8 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
   MakeTextColoursCurrent(screen);
   screen.host.Locate(1, 1);
   WithStep(FailureStep::PrinterOutput, [&] {
-    std::unique_ptr<platform::File> printer = screen.host.OpenPrinter();
+    // The run is titled with the letter it prints (a PDF's title, a CUPS job's name).
+    std::unique_ptr<platform::File> printer = screen.host.OpenPrinter(storedName.empty() ? letterName : storedName);
     const auto openSource = [&] {
       if (storedName.empty()) return LineSource(letter);
       return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));

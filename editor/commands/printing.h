@@ -28,7 +28,9 @@ enum class PrintSource {
   FormLetter,  // menu 2 F: the letter between the form-letter blocks
 };
 
-Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite, PrintSource source);
+// letterName: the letter's file name, the run's title.
+Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+           const std::string& letterName, PrintSource source);
 Next AskPageLength(Screen& screen, PrintSettings& print);  // menu 2 L
 
 }  // namespace quarlo

@@ -14,7 +14,7 @@ auto WithStep(FailureStep step, F&& f) -> decltype(f()) {
   try {
     return std::forward<F>(f)();
   } catch (const platform::HostError& error) {
-    throw Failure{step, error.code};
+    throw Failure{step, error.code, error.message};
   }
 }
 

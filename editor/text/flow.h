@@ -6,6 +6,8 @@
 // failing file, printer or program step, and a 16-bit overflow, throws
 // Failure; one catch in the driver hands it to the failure handler.
 
+#include <string>
+
 namespace quarlo {
 
 enum class Next {
@@ -60,6 +62,9 @@ enum class FailureStep : int {
 struct Failure {
   FailureStep failureStep;
   int failureCode;
+  // What the host was told, when it says more than the number (the print
+  // spooler's answer); shown after the report. Usually empty.
+  std::string detail = {};
 };
 
 // Thrown by a step whose failure was already handled in place (the retry

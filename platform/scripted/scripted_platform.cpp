@@ -84,8 +84,9 @@ std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosNam
   });
 }
 
-std::unique_ptr<File> ScriptedPlatform::OpenPrinter() {
+std::unique_ptr<File> ScriptedPlatform::OpenPrinter(const std::string& title) {
   ++printRunsOpened;
+  printRunTitles.push_back(title);
   return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_);
 }
 

@@ -87,7 +87,7 @@ class ScriptedPlatform : public HostBase {
   }
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
-  std::unique_ptr<File> OpenPrinter() override;
+  std::unique_ptr<File> OpenPrinter(const std::string& title) override;
   void StartProgram(const std::string& name) override;
 
   // ---- Inspection.
@@ -101,6 +101,7 @@ class ScriptedPlatform : public HostBase {
   std::vector<double> pauses;
   std::string printerBytes;         // everything sent to the printer
   int printRunsOpened = 0;
+  std::vector<std::string> printRunTitles;  // the title of each run, in order
   int printRunsClosed = 0;
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds

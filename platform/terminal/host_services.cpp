@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/print/pdf_printer.h"
+
 extern char** environ;
 
 namespace platform::host {
@@ -166,13 +168,23 @@ std::vector<std::string> SplitPath(const char* path) {
   return dirs;
 }
 
-std::unique_ptr<File> OpenPrinter(const std::string& destination) {
-  if (!destination.empty() && destination[0] == '|') {
-    std::string command = destination.substr(1);
-    if (command.find_first_not_of(" \t") == std::string::npos) throw HostError{dos_error::kDeviceFault};
-    return OpenPrinterCommand(command);
+std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title,
+                                  print::PaperSize paper) {
+  const print::Destination where = print::DestinationOf(destination);
+  const std::string jobTitle = title.empty() ? std::string("QUARLO") : title;
+  switch (where.kind) {
+    case print::Destination::Kind::kCommand:
+      if (where.target.find_first_not_of(" \t") == std::string::npos)
+        throw HostError{dos_error::kDeviceFault};
+      return OpenPrinterCommand(where.target);
+    case print::Destination::Kind::kPdfFile:
+      return print::OpenPdfFilePrinter(where.target, jobTitle, paper);
+    case print::Destination::Kind::kCups:
+      return print::OpenCupsPrinter(where.target, jobTitle, paper);
+    case print::Destination::Kind::kRaw:
+      break;
   }
-  const std::string path = destination.empty() ? std::string("LPT1.PRN") : destination;
+  const std::string path = where.target.empty() ? std::string("LPT1.PRN") : where.target;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) throw HostError{dos_error::kDeviceUnavailable};
   return std::make_unique<PrinterFile>(fd, -1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/print/pdf_render.h"
 
 namespace platform::host {
 
@@ -32,10 +33,14 @@ std::vector<std::string> SplitPath(const char* path);
 
 // Opens one print run. `destination` is a file or device to append to, or
 // "|command" (run by /bin/sh -c with the bytes on its standard input; a
-// command that ends unsuccessfully is a printer failure at Commit). Failures
-// throw HostError: 68 (device unavailable) when it cannot be opened, 25
-// (device fault) when it cannot be started or its command fails, 57 (device
-// I/O error) when a write fails, 24 (device timeout) when it would block.
-std::unique_ptr<File> OpenPrinter(const std::string& destination);
+// command that ends unsuccessfully is a printer failure at Commit); both get
+// the raw bytes. "pdf:PATH", a PATH ending in ".pdf", "cups" and
+// "cups:QUEUE" put the run on `paper` as a PDF (print/pdf_printer.h), with
+// `title` as its title ("QUARLO" when empty). Failures throw HostError: 68
+// (device unavailable) when it cannot be opened, 25 (device fault) when it
+// cannot be started or its command fails, 57 (device I/O error) when a write
+// fails, 24 (device timeout) when it would block.
+std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title = "",
+                                  print::PaperSize paper = print::PaperSize::kA4);
 
 }  // namespace platform::host

@@ -199,9 +199,11 @@ class TerminalPlatform final : public HostBase {
     return host::DataDirectory(host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
                                QUARLO_INSTALLED_DATA_DIR, QUARLO_SOURCE_DATA_DIR);
   }
-  std::unique_ptr<File> OpenPrinter() override {
+  std::unique_ptr<File> OpenPrinter(const std::string& title) override {
     const char* destination = std::getenv("QUARLO_PRINTER");
-    return host::OpenPrinter(destination ? destination : "");
+    const char* paper = std::getenv("QUARLO_PAPER");
+    return host::OpenPrinter(destination ? destination : "", title,
+                             print::PaperNamed(paper ? paper : ""));
   }
   void StartProgram(const std::string& name) override;
 

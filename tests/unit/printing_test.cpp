@@ -308,6 +308,19 @@ TEST_F(PrintingTest, PrinterFailureReportsAndLeavesTheScreen) {
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
+TEST_F(PrintingTest, EachRunIsTitledWithTheNameOfTheLetterPrinted) {
+  dir.Write("STORED.LET", "R1\r\n");
+  s.file.name = "BRIEF.LET";
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'P'));
+  host.Type("STORED.LET");
+  host.Press({kEnter, kEnter, "x"});
+  Run(MenuCommand(2, 'S'));
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'F'));
+  EXPECT_EQ(host.printRunTitles, (std::vector<std::string>{"BRIEF.LET", "STORED.LET", "BRIEF.LET"}));
+}
+
 TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
   for (const auto& [typed, expected] :
        std::vector<std::pair<std::string, int>>{{"200", 200}, {"", 200}, {"0", 0}, {"x", 0}, {"65.6", 66}}) {
