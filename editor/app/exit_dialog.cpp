@@ -13,7 +13,7 @@ Next ExitDialog(Editor& e) {
   const std::string question =
       std::string(changed ? "Letter not saved! " : "") + "Are you SURE you want to Exit (Y/N)";
   for (;;) {
-    CursorToMessageLine(e.screen);
+    BeginMessageLine(e.screen);
     e.host.Print(question);
     const std::string answer = WaitKeyUpper(e.host);
     if (answer == "N") return Next::ResumeEditing;

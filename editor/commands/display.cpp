@@ -21,7 +21,7 @@ void DrawColourChoices(Screen& screen) {
 
 Next ChooseColours(Screen& screen, const Letter& letter, const View& view) {
   DrawColourChoices(screen);
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print("Type the number of your color choice or <ENTER> to keep the present colors-->");
   const std::string k = WaitKey(screen.host);
   const int value = (k.size() == 1 && k[0] >= '0' && k[0] <= '9') ? k[0] - '0' : 0;

@@ -7,6 +7,7 @@
 #include "editor/files/host_steps.h"
 #include "editor/screen/windows.h"
 #include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
 
 namespace quarlo {
 namespace {
@@ -31,10 +32,11 @@ void PrintValueAt(Screen& screen, int row, int column, const std::string& text) 
 
 // Writes the figures of the status page over its labels.
 void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures& figures) {
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print(std::string(79, ' '));
   screen.host.SetColours(10, 0, screen.palette.current.border);
-  if (!figures.file.name.empty()) PrintValueAt(screen, 13, 28, figures.file.name);
+  // The name ends before the "Characters used" label at column 45.
+  if (!figures.file.name.empty()) PrintValueAt(screen, 13, 28, ShortenMiddle(figures.file.name, 16));
   PrintValueAt(screen, 15, 28, FormatPrintedNumber(figures.modes.wrapWidth));
   PrintValueAt(screen, 17, 28, FormatPrintedNumber(figures.modes.formatWidth));
   PrintValueAt(screen, 19, 28, FormatPrintedNumber(figures.print.pageLength));
@@ -46,7 +48,7 @@ void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures&
 
 // Waits for the end of a single page.
 void WaitToContinue(Screen& screen) {
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print(kPressEnterText);
   WaitKey(screen.host);
 }
@@ -104,12 +106,12 @@ Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, co
     return screen.host.OpenRecordFile(HelpFileName(screen.host, suite.helpDirectory));
   });
   const OpenedWindow window(screen, kHelpWindow);
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print(kHelpPrompt);
   switch (view) {
     case HelpView::Summary:
       ShowHelpPage(screen, *helpFile, kSingleHelpRecord, 1);
-      CursorToMessageLine(screen);
+      BeginMessageLine(screen);
       screen.host.Print(std::string(79, ' '));
       WaitToContinue(screen);
       break;

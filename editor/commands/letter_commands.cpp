@@ -7,6 +7,7 @@
 #include "editor/files/host_steps.h"
 #include "editor/screen/windows.h"
 #include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
 
 namespace quarlo {
 namespace {
@@ -25,7 +26,8 @@ std::string AskLoadName(Screen& screen) { return AskOnMessageLine(screen, kLoadP
 
 // The save name, the current letter's by default; nothing when cancelled.
 std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
-  const Answer answer = AskOnMessageLine(screen, "Save Letter! Use what name (Default = " + file.name + " )-->");
+  const Answer answer =
+      AskOnMessageLine(screen, "Save Letter! Use what name (Default = " + ShortenMiddle(file.name, 20) + " )-->");
   if (answer.cancelled()) return std::nullopt;
   const std::string name = answer.text.empty() ? file.name : answer.text;
   if (name.empty()) return std::nullopt;
@@ -36,7 +38,8 @@ std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
 void WriteLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file,
                  const std::string& name, int first, int last) {
   ClearMessageLine(screen);
-  PutText(screen, "Saving Letter as " + name, 25, 1, screen.palette.current.message);
+  // The count of lines written goes at column 40.
+  ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
   WriteLetterFile(screen.host, ResolveLetterPath(suite, name), letter, first, last,
                   [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
   file.name = name;
@@ -45,12 +48,12 @@ void WriteLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite,
 std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Letter& letter, const View& view,
                                                      const std::string& path, const std::string& name) {
   for (;;) {
-    CursorToMessageLine(screen);
-    screen.host.Print(kLoadingText + name);
+    BeginMessageLine(screen);
+    screen.host.Print(kLoadingText + ShortenMiddle(name, 25));  // the count goes at column 50
     try {
       return screen.host.OpenForReading(path);
-    } catch (const platform::HostError&) {
-      if (!AskRetryOpen(screen, letter, view, name)) throw CommandAbandoned{Next::ResumeEditing};
+    } catch (const platform::HostError& error) {
+      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
     }
   }
 }
@@ -66,7 +69,7 @@ bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::
 // Y writes over the other writer's file; N or Esc keeps it.
 bool AskOverwrite(Screen& screen) {
   for (;;) {
-    ShowMessageLine(screen, "File changed on disk since loaded! Overwrite (Y/N)?");
+    ShowMessage(screen, "File changed on disk since loaded! Overwrite (Y/N)?");
     const std::string answer = WaitKeyUpper(screen.host);
     if (answer == "Y") return true;
     if (answer == "N" || answer == kEscKey) return false;
@@ -82,8 +85,10 @@ constexpr ListChoice kListChoices[] = {{'1', "*.*"}, {'2', "FORML.L*"}, {'3', ""
 
 }  // namespace
 
-bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name) {
-  ShowMessage(screen, name + " was not found--Press <ENTER> to retry or <Esc> to abort");
+bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code) {
+  const bool missing = code == dos_error::kFileNotFound || code == dos_error::kPathNotFound;
+  ShowMessage(screen, ShortenMiddle(name, 23) + (missing ? " was not found" : " cannot be read") +
+                          "--Press <ENTER> to retry or <Esc> to abort");
   if (WaitKeyUpper(screen.host) == kEnterKey) return true;
   RedrawTextArea(screen, letter, view);
   return false;
@@ -211,7 +216,7 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
 
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
                  const SuiteConfig& suite, LetterFile& file) {
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
   if (WaitKeyUpper(screen.host) != "Y") return Next::RunMenu;
   return FreshLetter(screen, letter, view, modes, print, suite, file);
@@ -219,7 +224,7 @@ Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
 
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
   RefreshStatusLine(screen, view, modes);
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print("Press <1> for all files, <2> for Ordeville form letters or <3> for other");
   const std::string key = WaitKey(screen.host);
   const auto choice = std::find_if(std::begin(kListChoices), std::end(kListChoices),

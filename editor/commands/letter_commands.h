@@ -32,8 +32,9 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
 // The letter becomes exactly the file, and the file's text the one saved.
 void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
                     const std::string& name);
-// The retry row of a letter that cannot be opened: true when the user
-// pressed Enter; any other key redraws the text area and returns false.
-bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name);
+// The retry row of a letter that cannot be opened (code: the host's error,
+// which tells a missing file from one that cannot be read): true when the
+// user pressed Enter; any other key redraws the text area and returns false.
+bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code);
 
 }  // namespace quarlo

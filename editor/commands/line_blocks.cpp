@@ -25,7 +25,7 @@ std::optional<Block> AskBlock(Screen& screen) {
   // A block never takes in line 312.
   if (count > kLineCapacity - first) count = kLineCapacity - first;
 
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   const double value = LeadingNumber(AskAtCursor(screen, "Move to what line number-->").text);
   if (value == 0) return std::nullopt;
   const int target = RoundToWord(value, FailureStep::MoveOrCopyLines);

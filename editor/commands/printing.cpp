@@ -12,6 +12,7 @@
 #include "editor/files/letter_files.h"
 #include "editor/files/record_reader.h"
 #include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
 
 namespace quarlo {
 namespace {
@@ -27,7 +28,7 @@ const std::string kCrLf = "\r\n";
 
 // A prompt printed from column 1 of the message line; the cursor stays after it.
 void Prompt(Screen& screen, const std::string& text) {
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   screen.host.Print(text);
 }
 
@@ -80,8 +81,8 @@ std::unique_ptr<platform::File> OpenStoredLetter(Screen& screen, const Letter& l
   for (;;) {
     try {
       return screen.host.OpenForReading(path);
-    } catch (const platform::HostError&) {
-      if (!AskRetryOpen(screen, letter, view, name)) throw CommandAbandoned{Next::ResumeEditing};
+    } catch (const platform::HostError& error) {
+      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
     }
   }
 }
@@ -259,7 +260,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
   MakeTextColoursCurrent(screen);
   screen.host.ClearScreen();
   ClearMessageLine(screen);
-  ShowMessage(screen, "Now printing " + storedName);
+  ShowMessage(screen, "Now printing " + ShortenMiddle(storedName, 60));
   MakeTextColoursCurrent(screen);
   screen.host.Locate(1, 1);
   WithStep(FailureStep::PrinterOutput, [&] {

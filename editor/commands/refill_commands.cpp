@@ -68,7 +68,7 @@ Next SetWrapWidth(Screen& screen, TypingModes& modes) { return AskWidth(screen, 
 
 Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes, RefillScope scope) {
   StoreEditLine(letter, view);
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   const int cursorLine = view.currentLine;
   if (scope == RefillScope::Letter) {
     PutText(screen, kWholeLetterNotice, 25, 26, screen.palette.current.message + 128);
@@ -87,7 +87,7 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
     }
     view.currentLine = n;
   }
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   PutText(screen, kParagraphNotice, 25, 24, screen.palette.current.message + 128);
   const RefillResult result = RefillParagraph(letter, view.currentLine, modes.formatWidth);
   switch (result.outcome) {

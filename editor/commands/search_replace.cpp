@@ -11,7 +11,7 @@ namespace {
 
 // No phrase to look for: say so, sound the error tone, wait for any key.
 Next ReportNoSearchText(Screen& screen, const std::string& text) {
-  ShowMessageLine(screen, text + kPressEnterText);
+  ShowMessage(screen, text + kPressEnterText);
   ErrorTone(screen);
   WaitKey(screen.host);
   return Next::ResumeEditing;
@@ -28,7 +28,7 @@ Next EnterSearchText(Screen& screen, SearchState& search) {
 Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SearchState& search) {
   const std::string& phrase = search.phrase;
   if (phrase.empty()) return ReportNoSearchText(screen, "No Search word or phrase!! ");
-  ShowMessageLine(screen, "Searching for-->" + phrase);
+  ShowMessage(screen, "Searching for-->" + phrase);
   const int last = LastUsedLine(letter);
   std::size_t from = static_cast<std::size_t>(view.cursorColumn) + 1;  // one after the cursor
   for (int i = view.currentLine; i <= last; ++i, from = 0) {
@@ -41,7 +41,7 @@ Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& mod
   // Written after editing has resumed, so that the status line does not
   // wipe it at once: it stays until the status line is next drawn.
   ResumeEditing(screen, letter, view, modes);
-  ShowMessageLine(screen, "Search word not found");
+  ShowMessage(screen, "Search word not found");
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }
@@ -49,7 +49,7 @@ Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& mod
 Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, const SearchState& search) {
   const std::string& phrase = search.phrase;
   if (phrase.empty()) return ReportNoSearchText(screen, "No Search phrase or word!! ");
-  ShowMessageLine(screen, "Highlighting-->" + phrase);
+  ShowMessage(screen, "Highlighting-->" + phrase);
   for (int i = view.topLine; i <= view.bottomLine(); ++i) {
     const std::string& line = letter[i];
     for (std::size_t p = line.find(phrase); p != std::string::npos; p = line.find(phrase, p + 1))

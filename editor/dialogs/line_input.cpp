@@ -80,7 +80,7 @@ Answer AskAtCursor(Screen& screen, const std::string& prompt) {
 }
 
 Answer AskOnMessageLine(Screen& screen, const std::string& prompt) {
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);
   return AskAtCursor(screen, prompt);
 }
 

@@ -61,7 +61,7 @@ void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
   OpenWindow(screen, kMenuBarWindow);
   OpenWindow(screen, MenuWindow(menu));
   if (menu == 5) {
-    CursorToMessageLine(screen);
+    BeginMessageLine(screen);
     screen.host.Print(menu5Line);
   }
 }

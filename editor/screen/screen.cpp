@@ -68,6 +68,11 @@ void CursorToMessageLine(Screen& screen) {
   screen.host.SetCursorVisible(true);
 }
 
+void BeginMessageLine(Screen& screen) {
+  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  CursorToMessageLine(screen);
+}
+
 void ErrorTone(Screen& screen) { screen.host.Tone(3000, 0.1); }
 void MarginTone(Screen& screen) { screen.host.Tone(5000, 0.5); }
 
@@ -118,7 +123,7 @@ void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
 void ShowLineNumbers(Screen& screen, const View& view) {
   for (int r = 1; r <= 24; ++r)
     PutText(screen, FormatNumber3(view.topLine + r - 1), r, 8, screen.palette.current.highlight);
-  CursorToMessageLine(screen);
+  BeginMessageLine(screen);  // the questions for line numbers follow
 }
 
 bool LineNumbersShown(Screen& screen) { return ReadAttribute(screen, 1, 8) == screen.palette.current.highlight; }
@@ -180,12 +185,8 @@ void ClearMessageLine(Screen& screen) {
 }
 
 void ShowMessage(Screen& screen, const std::string& text) {
+  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
   PutText(screen, text, 25, 1, screen.palette.current.message);
-}
-
-void ShowMessageLine(Screen& screen, const std::string& text) {
-  ClearMessageLine(screen);
-  ShowMessage(screen, text);
 }
 
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {

@@ -45,6 +45,9 @@ void MakeMessageColoursCurrent(Screen& screen);
 // The visible editing cursor at (row, column).
 void PlaceEditingCursor(Screen& screen, int row, int column);
 void CursorToMessageLine(Screen& screen);
+// Row 25 blank in the message colours, the cursor at its column 1: where
+// every prompt and message starts, so no tail of an older text stays.
+void BeginMessageLine(Screen& screen);
 void ErrorTone(Screen& screen);
 void MarginTone(Screen& screen);
 
@@ -99,10 +102,8 @@ bool StatusLineShown(Screen& screen);
 // Column 61 of the status line: "*" while the letter is changed.
 void ShowChangedMark(Screen& screen, bool changed);
 void ClearMessageLine(Screen& screen);
-// A message at row 25, column 1, in the message attribute.
+// A message over a cleared row 25, from column 1, in the message attribute.
 void ShowMessage(Screen& screen, const std::string& text);
-// A message over a cleared row 25.
-void ShowMessageLine(Screen& screen, const std::string& text);
 // The two warnings: shown with a tone for a moment, typeahead dropped, then
 // the status line again.
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes);

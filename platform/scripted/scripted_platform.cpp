@@ -77,6 +77,11 @@ class RecordingPrinter : public File {
 };
 }  // namespace
 
+std::unique_ptr<File> ScriptedPlatform::OpenForReading(const std::string& dosName) {
+  if (failOpenForReadingCode != 0) throw HostError{failOpenForReadingCode};
+  return HostBase::OpenForReading(dosName);
+}
+
 std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosName) {
   auto inner = HostBase::OpenForWriting(dosName);
   return std::make_unique<FaultyFile>(std::move(inner), [this] {

@@ -86,6 +86,7 @@ class ScriptedPlatform : public HostBase {
     if (duringPause) duringPause();
   }
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
+  std::unique_ptr<File> OpenForReading(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
   std::unique_ptr<File> OpenPrinter(const std::string& title) override;
   void StartProgram(const std::string& name) override;
@@ -110,6 +111,8 @@ class ScriptedPlatform : public HostBase {
   // When > 0, the n-th write (counted over all files opened for writing from
   // now on) fails with failWriteCode; 0 disables the seam.
   int failNthWrite = 0;
+  // When not 0, opening a file for reading fails with this code.
+  int failOpenForReadingCode = 0;
   int failWriteCode = dos_error::kDiskFull;
   // When > 0, the n-th printer write fails with failPrinterCode.
   int failNthPrinterWrite = 0;

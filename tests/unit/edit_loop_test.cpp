@@ -198,7 +198,7 @@ TEST_F(EditorTest, GoToLineOverflowIsTheGeneralErrorReport) {
   };
   host.Press("\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 Press <ENTER> to Continue!");
+  EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 number too large Press <EN");
   EXPECT_EQ(s.view.currentLine, 1);
   EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
 }
@@ -318,6 +318,34 @@ TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
   EXPECT_EQ(WaitKeyUpper(host), "Y");
   EXPECT_EQ(WaitKeyUpper(host), "\r");
   EXPECT_EQ(WaitKeyUpper(host), "\x1b");
+}
+
+}  // namespace
+}  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+// Every number the host and the editor report has words, and every report
+// fits on row 25.
+TEST(ErrorReportTest, EveryNumberHasWordsAndTheReportFitsIn80Columns) {
+  const int codes[] = {dos_error::kIllegalFunctionCall, dos_error::kOverflow, dos_error::kSubscriptOutOfRange,
+                       dos_error::kDeviceTimeout, dos_error::kDeviceFault, dos_error::kOutOfPaper,
+                       dos_error::kBadFileNumber, dos_error::kFileNotFound, dos_error::kBadFileMode,
+                       dos_error::kDeviceIoError, dos_error::kDiskFull, dos_error::kInputPastEnd,
+                       dos_error::kBadFileName, dos_error::kTooManyFiles, dos_error::kDeviceUnavailable,
+                       dos_error::kPermissionDenied, dos_error::kDiskNotReady, dos_error::kDiskMediaError,
+                       dos_error::kPathFileAccessError, dos_error::kPathNotFound};
+  for (const int code : codes) {
+    EXPECT_NE(ErrorInWords(code), "") << code;
+    const std::string report = GeneralErrorReport(FailureStep::Other, code);
+    EXPECT_LE(report.size(), 80u) << report;
+    EXPECT_EQ(report.substr(0, 14), "ERROR IN LINE ");
+    EXPECT_EQ(report.substr(report.size() - kPressEnterText.size()), kPressEnterText);
+  }
+  EXPECT_EQ(GeneralErrorReport(FailureStep::WriteLetterFile, dos_error::kDiskFull),
+            "ERROR IN LINE  22  ERROR NUMBER  61 disk full Press <ENTER> to Continue!");
+  EXPECT_EQ(GeneralErrorReport(FailureStep::Other, 1234), "ERROR IN LINE  99  ERROR NUMBER  1234 Press <ENTER> to Continue!");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include "editor/text/shorten.h"
+
 #include <sys/stat.h>
 
 #include "editor/text/numbers.h"
@@ -182,7 +184,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
   host.failWriteCode = c.code;
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "OLD.LTR\rx"), Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER " + FormatPrintedNumber(c.code) + kPressEnterText));
+  EXPECT_TRUE(Shown(GeneralErrorReport(FailureStep::WriteLetterFile, c.code)));
   EXPECT_EQ(dir.Read("OLD.LTR"), old);
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});  // no temporary file left
   EXPECT_EQ(s.file.name, "OTHER.LTR");
@@ -292,6 +294,28 @@ TEST_F(LetterFilesTest, ARetryFindsTheLetterOnceItIsThere) {
   };
   EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
   EXPECT_EQ(LineText(1), "arrived");
+}
+
+TEST_F(LetterFilesTest, AFileThatCannotBeReadSaysSoInTheRetryRow) {
+  dir.Write("LOCKED.LTR", "text\r\n");
+  host.failOpenForReadingCode = dos_error::kPermissionDenied;
+  WatchMessageLine();
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "LOCKED.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("LOCKED.LTR cannot be read--Press <ENTER> to retry or <Esc> to abort"));
+}
+
+TEST_F(LetterFilesTest, LongNamesAreShortenedInTheMiddleAndLeaveTheCountsAlone) {
+  const std::string name = "A_VERY_LONG_LETTER_NAME_INDEED.LTR";  // as long as the field takes
+  SetLine(1, "x");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), name + "\r");
+  EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 39)), "Saving Letter as A_VERY_LON...NDEED.LTR");
+  EXPECT_EQ(host.Text(25, 40, 3), " 1 ");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\x1b");
+  EXPECT_TRUE(Shown("Save Letter! Use what name (Default = A_VERY_LO...DEED.LTR )-->"));
+  EXPECT_EQ(ShortenMiddle(name, 20), "A_VERY_LO...DEED.LTR");
+  EXPECT_EQ(ShortenMiddle("SHORT.LTR", 20), "SHORT.LTR");
 }
 
 TEST_F(LetterFilesTest, ADirectoryNameFollowsTheRetryRow) {
@@ -418,7 +442,7 @@ TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
 TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'I'), "40000\rx"), Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 " + kPressEnterText));
+  EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 number too large " + kPressEnterText));
   EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);
 }
 

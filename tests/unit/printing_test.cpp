@@ -198,7 +198,7 @@ TEST_F(PrintingTest, ControlStringOutOfRangeIsAFailureOfTheRun) {
   host.Press({kEnter, kEnter});
   EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, "\x1b");
-  EXPECT_EQ(host.Row(25).substr(0, 36), "ERROR IN LINE  33  ERROR NUMBER  5 P");
+  EXPECT_EQ(host.Row(25).substr(0, 51), "ERROR IN LINE  33  ERROR NUMBER  5 illegal function");
   EXPECT_EQ(host.printRunsClosed, 1);
 }
 
