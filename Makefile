@@ -1,32 +1,53 @@
-# Front door: `make` builds, `make run` starts QUARLO, `make test` runs every test.
+# Front door: `make` builds, `make run` starts QUARLO, `make test` runs every
+# test, `make deb` builds the Debian package.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-DEPS_STAMP := $(BUILD)/.deps-ok
+# No "Entering directory" lines from the makes below this one (CMake's too).
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test deps clean install soak fuzz fuzz-build bench
+.PHONY: all run test test-build deps clean install soak fuzz fuzz-build bench deb deb-check
 
 all: $(BUILD)/quarlo
 
-# Debian packages the build and the tests need. Installed when run as root,
-# otherwise the one apt-get command is printed.
-PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+# Debian packages each kind of work needs: building and running (PDF printing
+# needs pango and cairo, the DejaVu fonts and lp from cups-client); the
+# package; the tests, fuzz targets, benchmarks and the package check (clang
+# and its runtime are the distribution's default version; poppler-utils
+# checks the PDFs).
+RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core \
+  cups-client
+DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
+  tmux procps lintian poppler-utils
 
-$(DEPS_STAMP):
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "Missing packages. Run: sudo apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
-	@mkdir -p $(BUILD) && touch $@
+# $(call install-packages,LIST): installs what LIST lacks when run as root,
+# otherwise prints the one apt-get command; then touches the target stamp.
+define install-packages
+@missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q ' installed$$' || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ]; then \
+    echo "Installing$$missing"; \
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+  else \
+    echo "Missing packages. Run: sudo apt-get install$$missing"; exit 1; \
+  fi; \
+fi
+@mkdir -p $(@D) && touch $@
+endef
 
-deps: $(DEPS_STAMP)
+$(BUILD)/.deps-run: Makefile
+	$(call install-packages,$(RUN_PACKAGES))
+$(BUILD)/.deps-deb: Makefile
+	$(call install-packages,$(DEB_PACKAGES))
+$(BUILD)/.deps-test: Makefile
+	$(call install-packages,$(TEST_PACKAGES))
 
-$(BUILD)/CMakeCache.txt: $(DEPS_STAMP) CMakeLists.txt
+deps: $(BUILD)/.deps-test
+
+$(BUILD)/CMakeCache.txt: $(BUILD)/.deps-run CMakeLists.txt
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(BUILD)/quarlo: $(BUILD)/CMakeCache.txt FORCE
@@ -37,14 +58,20 @@ run: $(BUILD)/quarlo
 
 ASAN_BUILD ?= build-asan
 
+# The normal build with its tests: configured again, so that it finds
+# GoogleTest when `make run` came first.
+test-build: $(BUILD)/.deps-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
 # Every test of the normal build, then the in-process tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
-test: $(BUILD)/quarlo
+test: test-build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARLO_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L unit
-	$(MAKE) --no-print-directory fuzz-build
+	@$(MAKE) fuzz-build
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -54,7 +81,7 @@ test: $(BUILD)/quarlo
 # targets work in a temporary directory of their own.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
-fuzz-build: $(DEPS_STAMP)
+fuzz-build: $(BUILD)/.deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLO_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
@@ -67,7 +94,7 @@ fuzz: fuzz-build
 
 # A long key storm (QUARLO_STORM_KEYS keys, QUARLO_STORM_SEED seed).
 SOAK_KEYS ?= 5000000
-soak: $(BUILD)/quarlo
+soak: test-build
 	QUARLO_STORM_KEYS=$(SOAK_KEYS) $(BUILD)/unit_tests --gtest_filter='KeyStorm*'
 
 # QUARLO beside GNU nano in tmux, and the heavy commands' CPU time, from a
@@ -75,7 +102,7 @@ soak: $(BUILD)/quarlo
 # a false -Wrestrict that -Werror stops on).
 RELEASE_BUILD ?= build-release
 BENCH_RUNS ?= 5
-bench: $(DEPS_STAMP)
+bench: $(BUILD)/.deps-test
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target quarlo output_recorder \
 	  $$(cmake --build $(RELEASE_BUILD) --target help | grep -qw heavy_commands_bench && echo heavy_commands_bench)
@@ -85,7 +112,25 @@ bench: $(DEPS_STAMP)
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package quarlo_<version>_<arch>.deb in $(DEB_BUILD), from a
+# build of its own for /usr with the distribution's flags (-O2, hardening)
+# and without the tests.
+DEB_BUILD ?= build-deb
+deb: $(BUILD)/.deps-deb
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB >cpack.log || { cat cpack.log; exit 1; }
+	@ls $(DEB_BUILD)/quarlo_*.deb
+
+# The package's name, fields, files, stripped programs and lintian's verdict.
+deb-check: deb $(BUILD)/.deps-test
+	bash packaging/check_deb.sh $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(DEB_BUILD)
 
 FORCE:

@@ -5,19 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <string>
 
-#include "editor/commands/formatting.h"
+#include "editor/app/edit_loop.h"
+#include "editor/commands/refill_commands.h"
 #include "editor/commands/search_replace.h"
-#include "editor/core/edit_loop.h"
-#include "editor/core/editor_state.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace quarlo {
 namespace {
-
-using Letter = std::array<std::string, kLineCapacity + 1>;
 
 // Paragraphs of seven lines of 48 to 78 characters, a blank line after each,
 // so refilling to 70 moves words across every line. The words come from a
@@ -49,34 +45,34 @@ Letter MakeLetter() {
       }
     }
     line.resize(kLineWidth, ' ');
-    letter[static_cast<std::size_t>(n)] = line;
+    letter[n] = line;
   }
   return letter;
 }
 
 // An editor that has been through start-up and left the start-up menu.
-class Editor {
+class StartedEditor {
  public:
-  Editor() {
+  StartedEditor() {
     host.Press(platform::key::kEsc);
     try {
-      RunEditor(state);
+      RunEditor(editor);
     } catch (const platform::InputClosed&) {
     }
   }
   // Back to the prepared letter with the cursor on line 1 of the first page.
   void Reset(const Letter& letter) {
-    state.letterLines = letter;
-    state.editLine = letter[1];
-    state.currentLine = 1;
-    state.cursorColumn = 0;
-    state.topLine = 1;
-    state.bottomLine = 24;
-    state.formatWidth = 70;
+    editor.letter = letter;
+    editor.view.editLine = letter[1];
+    editor.view.currentLine = 1;
+    editor.view.cursorColumn = 0;
+    editor.view.cursorRow = 1;
+    editor.view.topLine = 1;
+    editor.modes.formatWidth = 70;
   }
 
   platform::ScriptedPlatform host;
-  EditorState state{host};
+  Editor editor{host};
 };
 
 const Letter& PreparedLetter() {
@@ -85,17 +81,16 @@ const Letter& PreparedLetter() {
 }
 
 void BM_FormatWholeLetter(benchmark::State& bench) {
-  Editor editor;
+  StartedEditor started;
+  Editor& e = started.editor;
   for (auto _ : bench) {
     bench.PauseTiming();
-    editor.Reset(PreparedLetter());
-    editor.state.formatWholeLetter = true;
-    editor.state.formatAtCursor = false;
+    started.Reset(PreparedLetter());
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(FormatText(editor.state));
+    benchmark::DoNotOptimize(Refill(e.screen, e.letter, e.view, e.modes, RefillScope::Letter));
   }
   // The letter really was refilled: the short first line takes words from the next.
-  if (editor.state.letterLines[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
+  if (e.letter[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
 }
 BENCHMARK(BM_FormatWholeLetter);
 
@@ -103,16 +98,17 @@ BENCHMARK(BM_FormatWholeLetter);
 // past 79 characters are broken, each break shifting the rest of the letter
 // down.
 void BM_ReplaceWholeLetter(benchmark::State& bench) {
-  Editor editor;
+  StartedEditor started;
+  Editor& e = started.editor;
   for (auto _ : bench) {
     bench.PauseTiming();
-    editor.Reset(PreparedLetter());
-    editor.host.Type("order\rpurchase order\r1\r312\r");
+    started.Reset(PreparedLetter());
+    started.host.Type("order\rpurchase order\r1\r312\r");
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(ReplaceText(editor.state));
+    benchmark::DoNotOptimize(ReplaceText(e.screen, e.letter, e.view));
   }
   bool replaced = false;
-  for (const std::string& line : editor.state.letterLines)
+  for (const std::string& line : e.letter.lines)
     replaced = replaced || line.find("purchase order") != std::string::npos;
   if (!replaced) bench.SkipWithError("nothing was replaced");
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-
 // DOS-era runtime error numbers. The host reports every failure with one of
 // these, and the editor's error report shows them, so users see the numbers
 // they know from the original program.
+
+#include <string>
 
 namespace dos_error {
 constexpr int kIllegalFunctionCall = 5;
@@ -33,9 +33,9 @@ namespace platform {
 // Thrown by every host file, printer and program operation that fails.
 struct HostError {
   int code;  // one of dos_error::k...
-  // What the outside said about it, for the screen (code page 437), e.g. the
-  // first line a failing printer command wrote to its standard error; often "".
-  std::string message{};
+  // What the host itself was told, when that says more than the number: the
+  // first line of the print spooler's answer. Usually empty.
+  std::string message = {};
 };
 
 // Maps a POSIX errno value to the DOS error number a user would have seen.

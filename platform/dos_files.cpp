@@ -155,6 +155,8 @@ UniqueFd OpenRegular(const std::string& path, int flags) {
   if (fd.get() < 0) FailErrno();
   struct stat st;
   if (fstat(fd.get(), &st) != 0) FailErrno();
+  // A directory is no file at all; a FIFO or a device is one that cannot be read.
+  if (S_ISDIR(st.st_mode)) Fail(dos_error::kFileNotFound);
   if (!S_ISREG(st.st_mode)) Fail(dos_error::kPathFileAccessError);
   return fd;
 }
@@ -438,6 +440,24 @@ std::string ResolvePath(const std::string& dosName) {
     start = slash + 1;
   }
   return dir.empty() ? std::string(".") : dir;
+}
+
+std::optional<FileIdentity> Identify(const std::string& dosName) {
+  std::string path;
+  try {
+    path = ResolvePath(dosName);
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileIdentity id;
+  id.path = path;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
 }
 
 bool Exists(const std::string& dosName) {

@@ -38,6 +38,7 @@ RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::
 // write on, for the whole process.
 void IgnoreFileSizeSignal();
 bool Exists(const std::string& dosName);
+std::optional<FileIdentity> Identify(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 

@@ -104,5 +104,6 @@ bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists
 RecoveryOutcome HostBase::KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) {
   return dos_files::KeepRecoveryFile(letterDirectory, bytes);
 }
+std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
 
 }  // namespace platform

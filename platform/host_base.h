@@ -38,6 +38,7 @@ class HostBase : public Platform {
   std::vector<std::string> ListFiles(const std::string& dosPattern) override;
   bool FileExists(const std::string& dosName) override;
   RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) override;
+  std::optional<FileIdentity> Identify(const std::string& dosName) override;
 
   // Presentation state, read by the front ends and by tests.
   bool cursorVisible() const { return cursorVisible_; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ using StopAsked = std::function<bool()>;
 struct RecoveryOutcome {
   std::string path;
   std::string failure;
+};
+
+// Who a file on disk is, to notice that someone else wrote it: its place,
+// device and inode, size and modification time.
+struct FileIdentity {
+  std::string path;  // the host path the DOS name resolved to
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 class Platform {
@@ -114,6 +126,8 @@ class Platform {
   // QUARLO.DOC), as a DOS-name prefix ending in "/", for the fallback lookup.
   virtual std::string ProgramDataDirectory() = 0;
   virtual bool FileExists(const std::string& dosName) = 0;
+  // The identity of the file a DOS name stands for; nothing when there is none.
+  virtual std::optional<FileIdentity> Identify(const std::string& dosName) = 0;
   // Writes the bytes to a new recovery file, never over anything that exists:
   // QUARLO.SAV, QUARLO.SV1, ... in the letter directory (a DOS-name prefix),
   // else in the current directory, else in $HOME, else a new file under
@@ -121,10 +135,12 @@ class Platform {
   virtual RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory,
                                            const std::string& bytes) = 0;
 
-  // ---- Printer: one run is one File; bytes are sent raw. While a write or
-  // the end of the run has to wait for the printer, the run asks stopAsked;
-  // when it says yes the printer is given up and the write fails.
-  virtual std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) = 0;
+  // ---- Printer: one run is one File; bytes are sent raw. The title names
+  // the run where the host keeps one (a PDF, a spooler job): the letter's
+  // name. While a write or the end of the run has to wait for the printer,
+  // the run asks stopAsked; when it says yes the printer is given up and the
+  // write fails.
+  virtual std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) = 0;
 
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.

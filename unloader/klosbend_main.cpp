@@ -1,8 +1,9 @@
 // KLOSBEND: frees the memory of the resident record manager. It asks the
 // record manager to reset (give up everything it holds for this user) and
 // then to stop and unload itself, and reports the outcome in one line. It
-// takes no arguments (any are ignored), reads no files and asks nothing; the
-// outcome is on the screen only, so the exit status is always 0.
+// takes no arguments (any but --help and --version are ignored), reads no
+// files and asks nothing; the outcome is on the screen only, so the exit
+// status is always 0.
 
 #include <cstdint>
 #include <cstdio>
@@ -32,9 +33,29 @@ std::string FormatStatus(int16_t status) {
   return (status >= 0 ? " " : "") + std::to_string(status) + " ";
 }
 
+const char kUsage[] =
+    "Usage: klosbend\n"
+    "Resets the resident record manager and unloads it, and says how that went.\n"
+    "It takes no arguments; any but these are ignored:\n"
+    "  -h, --help      show this help and exit\n"
+    "  -V, --version   show the version and exit\n"
+    "The record manager is found at $RECMGR_SOCKET, or recmgr-<uid>/socket under\n"
+    "$XDG_RUNTIME_DIR (or /tmp). See `man klosbend`.\n";
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version" || arg == "-V") {
+      std::puts("klosbend " QUARLO_VERSION);
+      return 0;
+    }
+  }
   const bool screen = OutputIsScreen();
   if (screen) std::fputs("\033[0;97;40m\033[2J\033[H", stdout);  // white on black, clear
   std::puts("Unloading Btrieve Record Manager");

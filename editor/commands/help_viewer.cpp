@@ -2,157 +2,129 @@
 
 #include <memory>
 
-#include "editor/core/edit_loop.h"
-#include "editor/core/screen.h"
-#include "editor/core/shared_ops.h"
-#include "editor/core/video.h"
-#include "editor/dialogs/windows.h"
-#include "editor/files/failure.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/files/help_file.h"
+#include "editor/files/host_steps.h"
+#include "editor/screen/windows.h"
+#include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
 
 namespace quarlo {
 namespace {
 
-constexpr int kHelpWindow = 9;
 constexpr int kPageAttribute = 0x70;
-const std::string kHelpFileName = "QUARLO.DOC";
 // The pager's keys: a digit picks a page, + and - step, Esc leaves.
 const std::string kPagerKeys = "0123456789+-\x1b";
 
-// The help file: in the help directory when the path file names one;
-// otherwise the current directory's copy, else the one shipped with the
-// program, else a new empty one here.
-std::string HelpFileName(EditorState& s) {
-  if (!s.suitePaths[6].empty() || s.host.FileExists(kHelpFileName)) return s.suitePaths[6] + kHelpFileName;
-  const std::string shipped = s.host.ProgramDataDirectory() + kHelpFileName;
-  return s.host.FileExists(shipped) ? shipped : kHelpFileName;
+// Shows record n of the help file, labelled with page - 1.
+void ShowHelpPage(Screen& screen, platform::File& helpFile, int n, int page) {
+  const std::string record = ReadHelpRecord(helpFile, n);
+  for (int j = 0; j < 8; ++j)
+    PutText(screen, record.substr(static_cast<std::size_t>(j) * kHelpRowLength, kHelpRowLength), 13 + j, 9,
+            kPageAttribute);
+  PutText(screen, "Page " + std::to_string(page - 1), 22, 68, kPageAttribute);
 }
 
-// Record n; past the end of the file, or the part a short file lacks, is blank.
-std::string ReadHelpRecord(platform::File& helpFile, int n) {
-  std::string record(kHelpRecordLength, ' ');
-  std::size_t got = 0;
-  const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * kHelpRecordLength;
-  while (got < record.size()) {
-    const std::size_t k = WithStep(FailureStep::ReadHelpRecord, [&] {
-      return helpFile.ReadAt(offset + got, record.data() + got, record.size() - got);
-    });
-    if (k == 0) break;
-    got += k;
-  }
-  return record;
+void PrintValueAt(Screen& screen, int row, int column, const std::string& text) {
+  screen.host.Locate(row, column);
+  screen.host.Print(text);
 }
 
-void PrintValueAt(EditorState& s, int row, int column, const std::string& text) {
-  s.host.Locate(row, column);
-  s.host.Print(text);
+// Writes the figures of the status page over its labels.
+void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures& figures) {
+  BeginMessageLine(screen);
+  screen.host.Print(std::string(79, ' '));
+  screen.host.SetColours(10, 0, screen.palette.current.border);
+  // The name ends before the "Characters used" label at column 45.
+  if (!figures.file.name.empty()) PrintValueAt(screen, 13, 28, ShortenMiddle(figures.file.name, 16));
+  PrintValueAt(screen, 15, 28, FormatPrintedNumber(figures.modes.wrapWidth));
+  PrintValueAt(screen, 17, 28, FormatPrintedNumber(figures.modes.formatWidth));
+  PrintValueAt(screen, 19, 28, FormatPrintedNumber(figures.print.pageLength));
+  PrintValueAt(screen, 13, 65, FormatPrintedNumber(CountLetterCharacters(letter)));
+  PrintValueAt(screen, 15, 65, FormatPrintedNumber(LastUsedLine(letter)));
+  PrintValueAt(screen, 19, 65, FormatPrintedNumber(FreeLetterCharacters(letter)));
+  MakeTextColoursCurrent(screen);
 }
 
 // Waits for the end of a single page.
-void WaitToContinue(EditorState& s) {
-  CursorToMessageLine(s);
-  s.host.Print(kPressEnterText);
-  WaitKey(s);
+void WaitToContinue(Screen& screen) {
+  BeginMessageLine(screen);
+  screen.host.Print(kPressEnterText);
+  WaitKey(screen.host);
 }
 
-void RunPager(EditorState& s, platform::File& helpFile) {
+void RunPager(Screen& screen, platform::File& helpFile) {
+  int page = 1;
   // An extended key comes as two characters, each looked up on its own.
   std::string pending;
-  ShowHelpPage(s, helpFile, s.helpPage);
+  ShowHelpPage(screen, helpFile, page, page);
   for (;;) {
     if (pending.empty()) {
-      WaitKey(s);
-      pending = s.rawKey;
+      pending = WaitKey(screen.host);
       if (pending.empty()) continue;
     }
     const char c = pending[0];
     pending.erase(0, 1);
     const auto at = kPagerKeys.find(c);
     if (at == std::string::npos) {
-      ErrorTone(s);
+      ErrorTone(screen);
       continue;
     }
     if (c == '\x1b') return;
     if (at <= 9) {
-      s.helpPage = static_cast<int>(at) + 1;
+      page = static_cast<int>(at) + 1;
     } else {
-      s.helpPage += c == '+' ? 1 : -1;
-      if (s.helpPage < 1 || s.helpPage > kHelpPageCount) {
-        s.helpPage = s.helpPage < 1 ? 1 : kHelpPageCount;
-        ErrorTone(s);
+      page += c == '+' ? 1 : -1;
+      if (page < 1 || page > kHelpPageCount) {
+        page = page < 1 ? 1 : kHelpPageCount;
+        ErrorTone(screen);
       }
     }
-    ShowHelpPage(s, helpFile, s.helpPage);
+    ShowHelpPage(screen, helpFile, page, page);
   }
 }
+
+// The help window is open while it lives; what it covered comes back
+// however the showing ends, before a failure is reported.
+class OpenedWindow {
+ public:
+  OpenedWindow(Screen& screen, int number) : screen_(screen), number_(number) { OpenWindow(screen, number); }
+  ~OpenedWindow() { CloseWindow(screen_, number_); }
+  OpenedWindow(const OpenedWindow&) = delete;
+  OpenedWindow& operator=(const OpenedWindow&) = delete;
+
+ private:
+  Screen& screen_;
+  int number_;
+};
 
 }  // namespace
 
-void ShowHelpPage(EditorState& s, platform::File& helpFile, int n) {
-  const std::string record = ReadHelpRecord(helpFile, n);
-  for (int j = 0; j < 8; ++j)
-    PutText(s, record.substr(static_cast<std::size_t>(j) * kHelpRowLength, kHelpRowLength), 13 + j,
-            9, kPageAttribute);
-  PutText(s, "Page " + std::to_string(s.helpPage - 1), 22, 68, kPageAttribute);
-}
-
-void CountLetterCharacters(EditorState& s) {
-  int count = 0;
-  for (int i = 1; i <= s.lastUsedLine; ++i)
-    count += static_cast<int>(TrimTrailingBlanks(s.letterLines[i]).size()) + 1;
-  s.characterCount = count;
-}
-
-int FreeLetterCharacters(const EditorState& s) {
-  // characterCount holds one extra per line for its line end.
-  return kLineCapacity * kLineWidth - (s.characterCount - s.lastUsedLine);
-}
-
-void ShowStatusValues(EditorState& s) {
-  CursorToMessageLine(s);
-  s.host.Print(std::string(79, ' '));
-  s.host.SetColours(10, 0, s.borderColour);
-  if (!s.currentLetterName.empty()) PrintValueAt(s, 13, 28, s.currentLetterName);
-  PrintValueAt(s, 15, 28, FormatPrintedNumber(s.wrapWidth));
-  PrintValueAt(s, 17, 28, FormatPrintedNumber(s.formatWidth));
-  PrintValueAt(s, 19, 28, FormatPrintedNumber(s.pageLength));
-  FindLastUsedLine(s);
-  CountLetterCharacters(s);
-  PrintValueAt(s, 13, 65, FormatPrintedNumber(s.characterCount));
-  PrintValueAt(s, 15, 65, FormatPrintedNumber(s.lastUsedLine));
-  PrintValueAt(s, 19, 65, FormatPrintedNumber(FreeLetterCharacters(s)));
-  MakeTextColoursCurrent(s);
-}
-
-Next ShowHelp(EditorState& s) {
-  // The flags ask for one showing only, however it ends.
-  const bool singlePage = s.showSinglePage, statusPage = s.showStatusPage;
-  s.showSinglePage = s.showStatusPage = false;
-  std::unique_ptr<platform::File> helpFile = WithStep(
-      FailureStep::OpenHelpFile, [&] { return s.host.OpenRecordFile(HelpFileName(s)); });
-  s.helpPage = 1;
-  OpenWindow(s, kHelpWindow);
-  try {
-    CursorToMessageLine(s);
-    s.host.Print(s.helpPrompt);
-    if (singlePage) {
-      ShowHelpPage(s, *helpFile, kSingleHelpRecord);
-      CursorToMessageLine(s);
-      s.host.Print(std::string(79, ' '));
-      WaitToContinue(s);
-    } else if (statusPage) {
-      ShowHelpPage(s, *helpFile, kStatusRecord);
-      ShowStatusValues(s);
-      WaitToContinue(s);
-    } else {
-      RunPager(s, *helpFile);
-    }
-  } catch (...) {
-    // What the window covered comes back before the failure is reported.
-    CloseWindow(s, kHelpWindow);
-    throw;
+Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, const StatusFigures& figures,
+              HelpView view) {
+  const std::unique_ptr<platform::File> helpFile = WithStep(FailureStep::OpenHelpFile, [&] {
+    return screen.host.OpenRecordFile(HelpFileName(screen.host, suite.helpDirectory));
+  });
+  const OpenedWindow window(screen, kHelpWindow);
+  BeginMessageLine(screen);
+  screen.host.Print(kHelpPrompt);
+  switch (view) {
+    case HelpView::Summary:
+      ShowHelpPage(screen, *helpFile, kSingleHelpRecord, 1);
+      BeginMessageLine(screen);
+      screen.host.Print(std::string(79, ' '));
+      WaitToContinue(screen);
+      break;
+    case HelpView::Status:
+      ShowHelpPage(screen, *helpFile, kStatusRecord, 1);
+      ShowStatusValues(screen, letter, figures);
+      WaitToContinue(screen);
+      break;
+    case HelpView::Pages:
+      RunPager(screen, *helpFile);
+      break;
   }
-  helpFile.reset();
-  CloseWindow(s, kHelpWindow);
   return Next::RunMenu;
 }
+
 }  // namespace quarlo

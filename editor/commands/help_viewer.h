@@ -1,25 +1,33 @@
 #pragma once
-#include <string>
+// The help pages, the quick-reference page and the status page from QUARLO.DOC.
 
-#include "editor/core/editor_state.h"
-#include "editor/core/flow.h"
-#include "platform/platform.h"
+#include "editor/commands/printing.h"
+#include "editor/files/letter_files.h"
+#include "editor/files/suite_files.h"
+#include "editor/screen/screen.h"
+#include "editor/text/flow.h"
 
 namespace quarlo {
-// The help pages, the single page and the status page from QUARLO.DOC.
 
-constexpr int kHelpRecordLength = 504;  // 8 rows of 63 characters
-constexpr int kHelpRowLength = 63;
 constexpr int kHelpPageCount = 10;
 constexpr int kSingleHelpRecord = 11;
 constexpr int kStatusRecord = 12;
+inline const std::string kHelpPrompt = "  Press <+> for next page <-> for previous page or <ESC> to exit Help";
 
-Next ShowHelp(EditorState& s);  // menu 7 H, F (showSinglePage), S (showStatusPage)
-// Shows record n of the open help file, labelled with helpPage - 1.
-void ShowHelpPage(EditorState& s, platform::File& helpFile, int n);
-// Writes the figures of the status page over its labels.
-void ShowStatusValues(EditorState& s);
-void CountLetterCharacters(EditorState& s);
-// The room left in the letter: its 312 x 79 characters less the text used.
-int FreeLetterCharacters(const EditorState& s);
+enum class HelpView {
+  Pages,    // menu 7 H: the ten pages with + - 0..9 Esc
+  Summary,  // menu 7 F: the quick-reference page
+  Status,   // menu 7 S: the status page with the letter's figures
+};
+
+// What the status page shows besides the letter.
+struct StatusFigures {
+  const LetterFile& file;
+  const TypingModes& modes;
+  const PrintSettings& print;
+};
+
+Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, const StatusFigures& figures,
+              HelpView view);
+
 }  // namespace quarlo

@@ -1,14 +1,16 @@
 #pragma once
-#include <string>
+// Whole-line commands: insert a blank line, delete the cursor's line, move
+// or copy a block of lines.
 
-#include "editor/core/editor_state.h"
-#include "editor/core/flow.h"
+#include "editor/screen/screen.h"
+#include "editor/text/blocks.h"
+#include "editor/text/flow.h"
 
 namespace quarlo {
-// Whole-line commands: delete the cursor's line, move or copy a block.
 
-// Removes count lines from first on; the last count lines become blank.
-void DeleteLines(EditorState& s, int first, int count);
-Next DeleteLineAtCursor(EditorState& s);  // Ctrl-PgUp, menu 6 item D
-Next MoveOrCopyLines(EditorState& s);     // menu 4 items M (blockCopy off) and C (on)
+Next InsertLineCommand(Screen& screen, Letter& letter, const View& view);   // Ctrl-PgDn, menu 6 I
+Next DeleteLineAtCursor(Screen& screen, Letter& letter, const View& view);  // Ctrl-PgUp, menu 6 D
+// Menu 4 M and C: asks the first and last line and the line to put them before.
+Next MoveLines(Screen& screen, Letter& letter, const View& view, BlockKind kind);
+
 }  // namespace quarlo

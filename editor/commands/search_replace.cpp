@@ -1,159 +1,90 @@
 #include "editor/commands/search_replace.h"
 
-#include "editor/core/edit_loop.h"
-#include "editor/core/screen.h"
-#include "editor/core/shared_ops.h"
-#include "editor/core/video.h"
+#include "editor/commands/movement.h"
 #include "editor/dialogs/line_input.h"
+#include "editor/text/numbers.h"
+#include "editor/text/replace.h"
+#include "platform/dos_errors.h"
 
 namespace quarlo {
 namespace {
 
-constexpr std::size_t kBreakColumn = 78;
-
 // No phrase to look for: say so, sound the error tone, wait for any key.
-Next ReportNoSearchText(EditorState& s, const std::string& text) {
-  ClearMessageLine(s);
-  PutText(s, text + kPressEnterText, 25, 1, s.messageAttribute);
-  ErrorTone(s);
-  WaitKey(s);
+Next ReportNoSearchText(Screen& screen, const std::string& text) {
+  ShowMessage(screen, text + kPressEnterText);
+  ErrorTone(screen);
+  WaitKey(screen.host);
   return Next::ResumeEditing;
-}
-
-void ShowMessageLine(EditorState& s, const std::string& text) {
-  ClearMessageLine(s);
-  PutText(s, text, 25, 1, s.messageAttribute);
-}
-
-// One run of ReplaceText: the two words, the range and the line worked on.
-struct ReplaceRun {
-  std::string oldWord;
-  std::string newWord;
-  int last = 0;
-  int line = 0;
-  int cursorLine = 0;
-};
-
-void RedrawLineIfShown(EditorState& s, int i) {
-  if (i >= s.topLine && i <= s.bottomLine) WriteLineOnRow(s, s.letterLines[i], i - s.topLine + 1);
-}
-
-// t is longer than a line: continuation lines are opened below the line
-// worked on, each pushing the letter's last line out.
-void BreakLongLine(EditorState& s, ReplaceRun& run, std::string t) {
-  while (t.size() > static_cast<std::size_t>(kLineWidth)) {
-    if (run.line >= kLineCapacity) {
-      // No line left for the continuation: line 312 keeps its text.
-      s.currentLine = run.cursorLine;
-      throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
-    }
-    s.currentLine = run.line + 1;
-    OpenLineAtCursor(s);
-    const std::size_t blank = t.find_last_of(' ', kBreakColumn - 1);
-    const std::size_t b = blank == std::string::npos ? kBreakColumn : blank + 1;
-    StoreFixedWidth(s.letterLines[run.line], t.substr(0, b));
-    t.erase(0, b);
-    RedrawLineIfShown(s, run.line);
-    ++run.line;
-    ++run.last;
-  }
-  StoreFixedWidth(s.letterLines[run.line], t);
 }
 
 }  // namespace
 
-std::string ReplaceInLine(const std::string& text, const std::string& oldWord, const std::string& newWord) {
-  std::string t = text;
-  std::size_t from = 0;
-  for (std::size_t p; !oldWord.empty() && (p = t.find(oldWord, from)) != std::string::npos;) {
-    t.replace(p, oldWord.size(), newWord);
-    from = p + newWord.size();  // the substitute is not searched again
-  }
-  return TrimTrailingBlanks(t) + " ";
-}
-
-Next EnterSearchText(EditorState& s) {
-  s.searchText.clear();
-  AskOnMessageLine(s, "Enter search word or phrase---> ");
-  s.searchText = s.inputText;
+Next EnterSearchText(Screen& screen, SearchState& search) {
+  search.phrase.clear();
+  search.phrase = AskOnMessageLine(screen, "Enter search word or phrase---> ").text;
   return Next::RunMenu;
 }
 
-Next FindNext(EditorState& s) {
-  if (s.searchText.empty()) return ReportNoSearchText(s, "No Search word or phrase!! ");
-  ShowMessageLine(s, "Searching for-->" + s.searchText);
-  FindLastUsedLine(s);
-  std::size_t from = static_cast<std::size_t>(s.cursorColumn) + 1;  // one after the cursor
-  for (int i = s.currentLine; i <= s.lastUsedLine; ++i, from = 0) {
-    const std::size_t p = s.letterLines[i].find(s.searchText, from);
+Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SearchState& search) {
+  const std::string& phrase = search.phrase;
+  if (phrase.empty()) return ReportNoSearchText(screen, "No Search word or phrase!! ");
+  ShowMessage(screen, "Searching for-->" + phrase);
+  const int last = LastUsedLine(letter);
+  std::size_t from = static_cast<std::size_t>(view.cursorColumn) + 1;  // one after the cursor
+  for (int i = view.currentLine; i <= last; ++i, from = 0) {
+    const std::size_t p = letter[i].find(phrase, from);
     if (p == std::string::npos) continue;
-    s.cursorColumn = static_cast<int>(p);
-    s.highlightColumn = static_cast<int>(p) + 1;
-    s.highlightLine = i;
-    s.highlightPending = true;
-    s.savedLine = s.currentLine;
-    s.targetLine = i;
-    return JumpToTarget(s);
+    view.cursorColumn = static_cast<int>(p);
+    return JumpToTarget(screen, letter, view, modes, i, view.currentLine,
+                        Highlight{i, static_cast<int>(p) + 1, static_cast<int>(phrase.size())});
   }
   // Written after editing has resumed, so that the status line does not
   // wipe it at once: it stays until the status line is next drawn.
-  ResumeEditing(s);
-  ShowMessageLine(s, "Search word not found");
-  MakeTextColoursCurrent(s);
+  ResumeEditing(screen, letter, view, modes);
+  ShowMessage(screen, "Search word not found");
+  MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }
 
-Next HighlightMatches(EditorState& s) {
-  if (s.searchText.empty()) return ReportNoSearchText(s, "No Search phrase or word!! ");
-  ShowMessageLine(s, "Highlighting-->" + s.searchText);
-  const std::size_t length = s.searchText.size();
-  for (int i = s.topLine; i <= s.bottomLine; ++i) {
-    const std::string& line = s.letterLines[i];
-    for (std::size_t p = line.find(s.searchText); p != std::string::npos; p = line.find(s.searchText, p + 1))
-      PutText(s, line.substr(p, length), i - s.topLine + 1, static_cast<int>(p) + 1, s.highlightAttribute);
+Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, const SearchState& search) {
+  const std::string& phrase = search.phrase;
+  if (phrase.empty()) return ReportNoSearchText(screen, "No Search phrase or word!! ");
+  ShowMessage(screen, "Highlighting-->" + phrase);
+  for (int i = view.topLine; i <= view.bottomLine(); ++i) {
+    const std::string& line = letter[i];
+    for (std::size_t p = line.find(phrase); p != std::string::npos; p = line.find(phrase, p + 1))
+      PutText(screen, line.substr(p, phrase.size()), view.RowOf(i), static_cast<int>(p) + 1,
+              screen.palette.current.highlight);
   }
   return Next::ResumeEditing;
 }
 
-Next ReplaceText(EditorState& s) {
-  ReplaceRun run;
-  AskOnMessageLine(s, "Word to Replace->");
-  run.oldWord = s.inputText;
-  if (run.oldWord.empty()) return Next::ResumeEditing;
-  AskOnMessageLine(s, "Substitute word->");
-  run.newWord = s.inputText;
+Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
+  const std::string oldWord = AskOnMessageLine(screen, "Word to Replace->").text;
+  if (oldWord.empty()) return Next::ResumeEditing;
+  const std::string newWord = AskOnMessageLine(screen, "Substitute word->").text;
 
-  AskOnMessageLine(s, "Starting line (DEFAULT=1)? ");
-  int first = ReadTypedNumber(s.inputText, FailureStep::ReplaceRange);
-  AskAtCursor(s, "    Ending line (DEFAULT=END)?");
-  run.last = ReadTypedNumber(s.inputText, FailureStep::ReplaceRange);
+  int first = ReadTypedNumber(AskOnMessageLine(screen, "Starting line (DEFAULT=1)? ").text, FailureStep::ReplaceRange);
+  int last = ReadTypedNumber(AskAtCursor(screen, "    Ending line (DEFAULT=END)?").text, FailureStep::ReplaceRange);
   if (first == 0) {
     first = 1;
   } else if (first < 1 || first > kLineCapacity) {
     return Next::ResumeEditing;
   }
-  if (run.last == 0) {
+  if (last == 0) {
     // The default end is not compared with the start: line first alone is done.
-    FindLastUsedLine(s);
-    run.last = s.lastUsedLine;
-  } else if (first > run.last || run.last > kLineCapacity) {
+    last = LastUsedLine(letter);
+  } else if (first > last || last > kLineCapacity) {
     return Next::ResumeEditing;
   }
 
-  run.cursorLine = s.currentLine;
-  ClearMessageLine(s);
-  PutText(s, "*** Now Substituting word ***", 25, 25, s.messageAttribute + 128);
-  for (run.line = first;; ++run.line) {
-    const std::string t = ReplaceInLine(s.letterLines[run.line], run.oldWord, run.newWord);
-    if (t.size() <= static_cast<std::size_t>(kLineWidth)) {
-      StoreFixedWidth(s.letterLines[run.line], t);
-    } else {
-      BreakLongLine(s, run, t);
-    }
-    RedrawLineIfShown(s, run.line);
-    if (run.line >= run.last || run.line >= kLineCapacity) break;
-  }
-  s.currentLine = run.cursorLine;
+  ClearMessageLine(screen);
+  PutText(screen, "*** Now Substituting word ***", 25, 25, screen.palette.current.message + 128);
+  const ReplaceResult result = ReplaceInRange(letter, oldWord, newWord, first, last);
+  // A broken line moved everything below it down.
+  const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
+  for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
+  if (result.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
   return Next::ResumeEditing;
 }
 

@@ -1,28 +1,40 @@
 #include "editor/dialogs/line_input.h"
 
-#include "editor/core/screen.h"
-#include "editor/core/shared_ops.h"
-
 namespace quarlo {
 
-void ReadInputLine(EditorState& s) {
+std::string PollUntilKey(platform::Platform& host) {
+  for (;;) {
+    std::string k = host.PollKey();
+    if (!k.empty()) return k;
+  }
+}
+
+std::string WaitKey(platform::Platform& host) { return host.WaitKey(); }
+
+std::string WaitKeyUpper(platform::Platform& host) {
+  const std::string k = host.WaitKey();
+  const unsigned char c = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
+  return std::string(1, static_cast<char>(c & ~0x20));
+}
+
+Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype) {
+  Answer answer;
+  std::string& text = answer.text;
   int inputCursor = 0;
   int inputLength = 0;
-  s.inputText.clear();
-  s.rawKey.clear();
-  s.host.SetCursorShape(1, 30);
-  s.host.SetCursorVisible(true);
-  if (s.rulerEditMode) {
+  host.SetCursorShape(1, 30);
+  host.SetCursorVisible(true);
+  if (overtype) {
+    text = FixedWidth(*overtype);
     inputLength = kLineWidth;
-    s.inputText = s.rulerLine;
   }
   for (;;) {
-    s.rawKey = PollUntilKey(s);
-    const std::string& k = s.rawKey;
+    answer.key = PollUntilKey(host);
+    const std::string& k = answer.key;
     bool left = false, right = false;
-    if (k == "\r" || k == "\x1b") {
-      s.inputText = TrimTrailingBlanks(s.inputText);
-      return;
+    if (k == kEnterKey || k == kEscKey) {
+      text = TrimTrailingBlanks(text);
+      return answer;
     }
     if (k == "\b") left = true;
     if (k.size() == 2 && k[0] == '\0') {
@@ -32,44 +44,44 @@ void ReadInputLine(EditorState& s) {
     }
     if (left) {
       if (inputCursor == 0) {
-        ErrorTone(s);
+        host.Tone(3000, 0.1);
       } else {
         --inputCursor;
-        s.host.Locate(s.host.CursorRow(), s.host.CursorColumn() - 1);
+        host.Locate(host.CursorRow(), host.CursorColumn() - 1);
       }
       continue;
     }
     if (right) {
       if (inputCursor == inputLength) {
-        ErrorTone(s);
+        host.Tone(3000, 0.1);
       } else {
         ++inputCursor;
-        s.host.Locate(s.host.CursorRow(), s.host.CursorColumn() + 1);
+        host.Locate(host.CursorRow(), host.CursorColumn() + 1);
       }
       continue;
     }
     const auto c = static_cast<unsigned char>(k[0]);
     if (k.size() != 1 || c < 32 || c > 254) continue;
-    if (s.host.CursorColumn() >= 79) continue;  // the field ends at column 78
-    s.host.Print(k);
+    if (host.CursorColumn() >= 79) continue;  // the field ends at column 78
+    host.Print(k);
     ++inputCursor;
     if (inputCursor <= inputLength) {
-      s.inputText[inputCursor - 1] = k[0];
+      text[static_cast<std::size_t>(inputCursor - 1)] = k[0];
     } else {
-      s.inputText += k;
-      inputLength = static_cast<int>(s.inputText.size());
+      text += k;
+      inputLength = static_cast<int>(text.size());
     }
   }
 }
 
-void AskAtCursor(EditorState& s, const std::string& prompt) {
-  s.host.Print(prompt);
-  ReadInputLine(s);
+Answer AskAtCursor(Screen& screen, const std::string& prompt) {
+  screen.host.Print(prompt);
+  return ReadInputLine(screen.host);
 }
 
-void AskOnMessageLine(EditorState& s, const std::string& prompt) {
-  CursorToMessageLine(s);
-  AskAtCursor(s, prompt);
+Answer AskOnMessageLine(Screen& screen, const std::string& prompt) {
+  BeginMessageLine(screen);
+  return AskAtCursor(screen, prompt);
 }
 
 }  // namespace quarlo

@@ -1,15 +1,38 @@
 #pragma once
-#include "editor/core/editor_state.h"
+// What asks the user on the screen: a typed line, a key, a Y/N answer.
+
+#include <optional>
+#include <string>
+
+#include "editor/screen/screen.h"
 
 namespace quarlo {
-// Reads a line typed on the screen from where the cursor stands: overtype
-// only, Left/Right/Backspace move, Enter or Esc end it. Sets inputText (trailing
-// blanks removed) and rawKey (the ending key). In ruler mode the field starts
-// with the tab ruler.
-void ReadInputLine(EditorState& s);
 
+inline const std::string kEscKey = "\x1b";
+inline const std::string kEnterKey = "\r";
+
+// What was typed (trailing blanks removed) and the key that ended it.
+struct Answer {
+  std::string text;
+  std::string key;
+  bool cancelled() const { return key == kEscKey; }
+};
+
+// Reads a line typed on the screen from where the cursor stands: overtype
+// only, Left/Right/Backspace move, Enter or Esc end it. The field may start
+// with 79 characters to type over (the tab ruler); it ends at column 78.
+Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype = std::nullopt);
 // A prompt printed at the cursor, then its answer read right after it.
-void AskAtCursor(EditorState& s, const std::string& prompt);
+Answer AskAtCursor(Screen& screen, const std::string& prompt);
 // The same from column 1 of the message line.
-void AskOnMessageLine(EditorState& s, const std::string& prompt);
+Answer AskOnMessageLine(Screen& screen, const std::string& prompt);
+
+// Polls until a key arrives (the host's poll blocks instead of spinning).
+std::string PollUntilKey(platform::Platform& host);
+// One key: one character, or "\0" + scan code.
+std::string WaitKey(platform::Platform& host);
+// One character with bit 5 cleared (upper case for letters); the second
+// character of an extended key is discarded.
+std::string WaitKeyUpper(platform::Platform& host);
+
 }  // namespace quarlo

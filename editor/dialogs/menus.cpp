@@ -1,157 +1,121 @@
 #include "editor/dialogs/menus.h"
 
-#include <array>
+#include <string>
 
-#include "editor/commands/formatting.h"
-#include "editor/core/screen.h"
-#include "editor/core/shared_ops.h"
-#include "editor/core/video.h"
-#include "editor/dialogs/windows.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/screen/windows.h"
+#include "editor/text/numbers.h"
 
 namespace quarlo {
 namespace {
 
-constexpr int kMenuCount = 7;
-constexpr int kFirstMenuWindow = 2;
 constexpr int kHighlightOn = 0x70;
 constexpr int kHighlightOff = 0x0F;
-
-struct MenuEntry {
-  int itemCount;
-  const char* letters;  // item k is chosen by the k-th letter
-  int barColumn;        // first column of the highlight bar
-};
-// Menu m at index m - 1; it lives in window m + 1.
-const std::array<MenuEntry, kMenuCount> kMenus = {{
-    {6, "SLMICD", 2},
-    {4, "PSLF", 5},
-    {4, "SNAR", 16},
-    {7, "MCGFBTE", 28},
-    {5, "OEFWT", 40},
-    {7, "IDBHVCE", 49},
-    {3, "HFS", 53},
-}};
-// The highlight lengths, two digits per menu.
-const std::string kMenuBarLengths = "30282726232627";
 // The second characters of F3..F8 and F1: the position is the menu chosen.
 const std::string kMenuKeyTable = "=>?@AB;";
-
 const char kLeftScan = 'K', kRightScan = 'M', kUpScan = 'H', kDownScan = 'P';
 
-const MenuEntry& CurrentMenu(const EditorState& s) { return kMenus[s.menuNumber - 1]; }
+// The items of one menu, in order.
+struct MenuItems {
+  std::string letters;
+  int highlightLength = 0;
+};
+MenuItems ItemsOf(std::span<const MenuItemKey> items, int menu) {
+  MenuItems out;
+  for (const MenuItemKey& item : items) {
+    if (item.menu != menu) continue;
+    out.letters += item.letter;
+    out.highlightLength = item.highlightLength;
+  }
+  return out;
+}
 
-int HighlightLength(int menu) { return std::stoi(kMenuBarLengths.substr(2 * menu - 2, 2)); }
-
-void PaintMenuItem(EditorState& s, int attribute) {
-  FillAttributes(s, HighlightLength(s.menuNumber),
-                 160 * s.menuItem + 2 * CurrentMenu(s).barColumn + 799, attribute);
+// The highlight bar of item k is on screen row k + 6, from two columns into
+// its pull-down on.
+void PaintItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition at, int attribute) {
+  const WindowEntry& w = kWindowTable[MenuWindow(at.menu) - 1];
+  const int row = at.item + 6;
+  const int column = w.screenOffset / 2 + 2;
+  const int attributeOffset = (row - 1) * 160 + (column - 1) * 2 + 1;
+  FillAttributes(screen, ItemsOf(items, at.menu).highlightLength, attributeOffset, attribute);
 }
 
 // Shows another pull-down (the current one goes first) at its first item.
-void SwitchToMenu(EditorState& s, int menu) {
-  CloseWindow(s, s.menuWindow);
-  s.menuNumber = menu;
-  s.menuWindow = menu + kFirstMenuWindow - 1;
-  s.menuItem = 1;
-  OpenWindow(s, s.menuWindow);
-  HighlightMenuItem(s);
+void SwitchToMenu(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at, int menu) {
+  CloseWindow(screen, MenuWindow(at.menu));
+  at = {menu, 1};
+  OpenWindow(screen, MenuWindow(at.menu));
+  PaintItem(screen, items, at, kHighlightOn);
 }
 
-void MoveToItem(EditorState& s, int item) {
-  ClearMenuHighlight(s);
-  const int count = CurrentMenu(s).itemCount;
-  s.menuItem = item < 1 ? count : item > count ? 1 : item;
-  HighlightMenuItem(s);
+void MoveToItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at, int item) {
+  PaintItem(screen, items, at, kHighlightOff);
+  const int count = static_cast<int>(ItemsOf(items, at.menu).letters.size());
+  at.item = item < 1 ? count : item > count ? 1 : item;
+  PaintItem(screen, items, at, kHighlightOn);
 }
 
 }  // namespace
 
-Next RunMenu(EditorState& s) {
-  CursorToMessageLine(s);
-  ChooseFromMenu(s);
-  CloseMenu(s);
-  if (s.lastKey == "\x1b") {
-    PlaceEditingCursor(s, s.savedCursorRow, s.savedCursorColumn);
-    return Next::ResumeEditing;
+void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
+  OpenWindow(screen, kMenuBarWindow);
+  OpenWindow(screen, MenuWindow(menu));
+  if (menu == 5) {
+    BeginMessageLine(screen);
+    screen.host.Print(menu5Line);
   }
-  return DispatchMenuCommand(s);
 }
 
-Next SelectMenu(EditorState& s, int m) {
-  s.menuItem = 1;
-  s.menuNumber = m;
-  s.menuWindow = m + 1;
-  SaveMenuPosition(s);
-  return Next::OpenMainMenu;
+void CloseMenu(Screen& screen, int menu) {
+  CloseWindow(screen, MenuWindow(menu));
+  CloseWindow(screen, kMenuBarWindow);
 }
 
-void ChooseFromMenu(EditorState& s) {
-  RestoreMenuPosition(s);
-  OpenMenu(s);
-  HighlightMenuItem(s);
+MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const MenuItemKey> items,
+                          const std::string& menu5Line) {
+  MenuPosition& at = menus.current;
+  at = menus.remembered;
+  OpenMenu(screen, at.menu, menu5Line);
+  PaintItem(screen, items, at, kHighlightOn);
   for (;;) {
-    const std::string key = PollUntilKey(s);
+    const std::string key = PollUntilKey(screen.host);
     const bool extended = key.size() == 2;
-    s.lastKey = key.substr(key.size() - 1);
-    UpperCaseInPlace(s.lastKey);
-    const char c = s.lastKey[0];
+    const char c = UpperCase(key.substr(key.size() - 1))[0];
     // The comma and the full stop stand for Left and Right.
     const char move = extended ? c : c == ',' ? kLeftScan : c == '.' ? kRightScan : '\0';
     if (move == kRightScan) {
-      SwitchToMenu(s, s.menuNumber == kMenuCount ? 1 : s.menuNumber + 1);
+      SwitchToMenu(screen, items, at, at.menu == kMenuCount ? 1 : at.menu + 1);
       continue;
     }
     if (move == kLeftScan) {
-      SwitchToMenu(s, s.menuNumber == 1 ? kMenuCount : s.menuNumber - 1);
+      SwitchToMenu(screen, items, at, at.menu == 1 ? kMenuCount : at.menu - 1);
       continue;
     }
     if (extended) {
       const std::size_t menuKey = kMenuKeyTable.find(c);
       if (c == kUpScan)
-        MoveToItem(s, s.menuItem - 1);
+        MoveToItem(screen, items, at, at.item - 1);
       else if (c == kDownScan)
-        MoveToItem(s, s.menuItem + 1);
+        MoveToItem(screen, items, at, at.item + 1);
       else if (menuKey != std::string::npos)
-        SwitchToMenu(s, static_cast<int>(menuKey) + 1);
+        SwitchToMenu(screen, items, at, static_cast<int>(menuKey) + 1);
       continue;  // every other extended key means nothing here
     }
-    const std::string letters = CurrentMenu(s).letters;
-    const std::size_t letter = letters.find(c);
+    const std::size_t letter = ItemsOf(items, at.menu).letters.find(c);
     if (letter != std::string::npos) {
-      s.menuItem = static_cast<int>(letter) + 1;
-      SaveMenuPosition(s);
-      return;
+      at.item = static_cast<int>(letter) + 1;
+      menus.remembered = at;
+      return {false, at};
     }
     if (c == '\r') {
-      s.lastKey = letters.substr(s.menuItem - 1, 1);
-      SaveMenuPosition(s);
-      return;
+      menus.remembered = at;
+      return {false, at};
     }
     if (c == '\x1b') {
-      SaveMenuPosition(s);
-      return;
+      menus.remembered = at;
+      return {true, at};
     }
   }
 }
 
-void OpenMenu(EditorState& s) {
-  OpenWindow(s, 1);
-  OpenWindow(s, s.menuWindow);
-  if (s.menuNumber == 5) ShowFormatWidths(s);
-}
-
-void CloseMenu(EditorState& s) {
-  CloseWindow(s, s.menuWindow);
-  CloseWindow(s, 1);
-}
-
-void HighlightMenuItem(EditorState& s) { PaintMenuItem(s, kHighlightOn); }
-void ClearMenuHighlight(EditorState& s) { PaintMenuItem(s, kHighlightOff); }
-
-void SaveMenuPosition(EditorState& s) { s.savedMenuPosition = {s.menuItem, s.menuNumber, s.menuWindow}; }
-void RestoreMenuPosition(EditorState& s) {
-  s.menuItem = s.savedMenuPosition.item;
-  s.menuNumber = s.savedMenuPosition.number;
-  s.menuWindow = s.savedMenuPosition.window;
-}
 }  // namespace quarlo

@@ -1,5 +1,7 @@
 #pragma once
-#include "editor/core/editor_state.h"
+#include <string>
+
+#include "editor/text/letter.h"
 #include "platform/platform.h"
 
 namespace quarlo {
@@ -9,5 +11,6 @@ namespace quarlo {
 // taken; the host falls back to other places (Platform::KeepRecoveryFile).
 // An existing file is never overwritten. Returns where it went or why it
 // could not be written; both are empty when the letter was blank.
-platform::RecoveryOutcome WriteRecoveryFile(EditorState& s);
+platform::RecoveryOutcome WriteRecoveryFile(platform::Platform& host, const Letter& letter,
+                                            const std::string& letterDirectory);
 }  // namespace quarlo

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/core/shared_ops.h"
-#include "editor/files/failure.h"
+#include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
+#include "editor/text/numbers.h"
 
 namespace quarlo {
 namespace {
@@ -104,18 +104,18 @@ void ReadLineOrFail(SuiteText& text, std::string& out, FailureStep step) {
 }
 
 // Entry k joins lines 2k-1 and 2k.
-void ReadPathEntries(EditorState& s, SuiteText& text) {
+void ReadPathEntries(SuiteFiles& files, SuiteText& text) {
   std::string first, second;
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = 1; k <= kPathEntryCount; ++k) {
     ReadLineOrFail(text, first, FailureStep::ReadPathFile);
     ReadLineOrFail(text, second, FailureStep::ReadPathFile);
-    s.suitePaths[k] = first + second;
+    files.paths[static_cast<std::size_t>(k)] = first + second;
   }
 }
 
 // Most of the control file belongs to the suite's other programs: it is read
 // past as items and lines, and only the six printer strings at its end kept.
-void ReadControlStrings(EditorState& s, SuiteText& text) {
+void ReadControlStrings(SuiteFiles& files, SuiteText& text) {
   constexpr FailureStep step = FailureStep::ReadControlFile;
   std::string skipped;
   auto skipItems = [&](int n) {
@@ -132,73 +132,75 @@ void ReadControlStrings(EditorState& s, SuiteText& text) {
     skipLines(1);
   }
   skipLines(32);
-  for (int k = 1; k <= 6; ++k) ReadLineOrFail(text, s.printerControlStrings[k], step);
+  for (int k = 1; k <= kControlStringCount; ++k)
+    ReadLineOrFail(text, files.controlStrings[static_cast<std::size_t>(k)], step);
 }
 
 // "NN  text": the slot number at the start, the setting from the 5th character.
-void ReadLetterSettings(EditorState& s, SuiteText& text) {
+void ReadLetterSettings(SuiteFiles& files, SuiteText& text) {
   std::string line;
   while (text.ReadLine(line)) {
     const double slot = std::nearbyint(LeadingNumber(line));
     if (slot > kLastSettingSlot)
       throw Failure{FailureStep::ReadSettingsFile, dos_error::kSubscriptOutOfRange};
-    if (slot >= 1) s.letterSettings[static_cast<int>(slot)] = line.size() > 4 ? line.substr(4) : "";
+    if (slot >= 1) files.letterSettings[static_cast<std::size_t>(slot)] = line.size() > 4 ? line.substr(4) : "";
   }
 }
 
-// Reads one suite file; a failure anywhere gives the file's fallbacks
-// through the failure handler, which shows nothing for these steps.
-void ReadSuiteFile(EditorState& s, FailureStep step, const std::string& name,
-                   void (*reader)(EditorState&, SuiteText&)) {
-  try {
-    WithStep(step, [&] {
-      auto file = s.host.OpenForReading(name);
-      SuiteText text(*file);
-      reader(s, text);
-    });
-  } catch (const Failure& failure) {
-    RecoverFromFailure(s, failure);
-  }
-}
-
-}  // namespace
-
-void LoadSuiteFiles(EditorState& s) {
-  ReadSuiteFile(s, FailureStep::ReadPathFile, "ORDEFILE.DAT", ReadPathEntries);
-  ReadSuiteFile(s, FailureStep::ReadControlFile, s.suitePaths[1] + "ORDECNTR.DAT",
-                ReadControlStrings);
-  ReadSuiteFile(s, FailureStep::ReadSettingsFile, s.suitePaths[1] + "ORDESET.DAT",
-                ReadLetterSettings);
-}
-
-void ApplySuiteFallback(EditorState& s, FailureStep step) {
+// The values a suite file that is missing or cannot be read stands for.
+void ApplyFallback(SuiteFiles& files, FailureStep step) {
   switch (step) {
     case FailureStep::ReadPathFile:
-      for (int k = 1; k <= 11; ++k) s.suitePaths[k].clear();
+      for (int k = 1; k <= kPathEntryCount; ++k) files.paths[static_cast<std::size_t>(k)].clear();
       break;
     case FailureStep::ReadControlFile: {
-      static const char* kFallback[7] = {"", "1", "15", "27:64", "12", "27:69", "N"};
-      for (int k = 1; k <= 6; ++k) s.printerControlStrings[k] = kFallback[k];
+      static const char* kFallback[kControlStringCount + 1] = {"", "1", "15", "27:64", "12", "27:69", "N"};
+      for (int k = 1; k <= kControlStringCount; ++k) files.controlStrings[static_cast<std::size_t>(k)] = kFallback[k];
       break;
     }
     case FailureStep::ReadSettingsFile:
-      s.letterSettings[23] = "Dear";
+      files.letterSettings[23] = "Dear";
       break;
     default:
       break;
   }
 }
 
-void SendControlString(EditorState& s, platform::File& printer, int n) {
-  // Each colon-ended piece is one byte: "27:64" sends 27, 64; "" sends 0.
-  std::string rest = s.printerControlStrings[n] + ":";
-  for (auto colon = rest.find(':'); colon != std::string::npos; colon = rest.find(':')) {
-    const double value = std::nearbyint(LeadingNumber(rest.substr(0, colon)));
-    if (!(value >= 0 && value <= 255))
-      throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
-    const char byte = static_cast<char>(static_cast<int>(value));
-    printer.Write(&byte, 1);
-    rest.erase(0, colon + 1);
+// Reads one suite file; a failure anywhere gives the file's fallbacks.
+void ReadSuiteFile(platform::Platform& host, SuiteFiles& files, FailureStep step, const std::string& name,
+                   void (*reader)(SuiteFiles&, SuiteText&)) {
+  try {
+    WithStep(step, [&] {
+      auto file = host.OpenForReading(name);
+      SuiteText text(*file);
+      reader(files, text);
+    });
+  } catch (const Failure& failure) {
+    ApplyFallback(files, failure.failureStep);
   }
 }
+
+}  // namespace
+
+SuiteFiles ReadSuiteFiles(platform::Platform& host) {
+  SuiteFiles files;
+  ReadSuiteFile(host, files, FailureStep::ReadPathFile, "ORDEFILE.DAT", ReadPathEntries);
+  ReadSuiteFile(host, files, FailureStep::ReadControlFile, files.paths[1] + "ORDECNTR.DAT", ReadControlStrings);
+  ReadSuiteFile(host, files, FailureStep::ReadSettingsFile, files.paths[1] + "ORDESET.DAT", ReadLetterSettings);
+  return files;
+}
+
+SuiteConfig ConfigFrom(const SuiteFiles& files) {
+  SuiteConfig config;
+  config.suiteDirectory = files.paths[1];
+  config.windowDirectory = files.paths[4];
+  config.helpDirectory = files.paths[6];
+  config.letterDirectory = files.paths[11];
+  const auto& strings = files.controlStrings;
+  config.printer = {strings[3], strings[4], strings[5], strings[6] == "Y"};
+  const auto& slot = files.letterSettings;
+  config.formLetter = {slot[1], slot[2], slot[3], slot[4], slot[16], slot[23]};
+  return config;
+}
+
 }  // namespace quarlo

@@ -1,16 +1,60 @@
 #pragma once
+// The suite's path, control and settings files: ORDEFILE.DAT (in the
+// current directory), ORDECNTR.DAT and ORDESET.DAT (in the directory of the
+// path file's first entry). Each that is missing or cannot be read gives its
+// fallback values without a word.
+
+#include <array>
 #include <string>
 
-#include "editor/core/editor_state.h"
-#include "editor/core/flow.h"
 #include "platform/platform.h"
 
 namespace quarlo {
-// The suite's path, control and settings files, and the printer control strings.
 
-void LoadSuiteFiles(EditorState& s);
-// The fallback values of a suite file that is missing or cannot be read.
-void ApplySuiteFallback(EditorState& s, FailureStep step);
-// Sends control string n (1..6) to an open print run.
-void SendControlString(EditorState& s, platform::File& printer, int n);
+constexpr int kPathEntryCount = 11;
+constexpr int kControlStringCount = 6;
+constexpr int kLetterSettingCount = 51;  // slots 0..50
+
+// What the three files hold, slot by slot as the suite numbers them.
+struct SuiteFiles {
+  std::array<std::string, kPathEntryCount + 1> paths{};                   // entries 1..11
+  std::array<std::string, kControlStringCount + 1> controlStrings{};      // printer strings 1..6
+  std::array<std::string, kLetterSettingCount> letterSettings{};          // slots 1..50
+};
+
+// The printer control strings QUARLO sends: numbers separated by colons, each
+// one byte ("27:64" is ESC @).
+struct PrinterStrings {
+  std::string startOfRun;   // string 3
+  std::string pageBreak;    // string 4
+  std::string emphasis;     // string 5
+  bool emphasisOn = false;  // string 6 is "Y"
+};
+
+// The texts and blank-line counts of the form-letter blocks. The counts are
+// kept as written; a print run reads their numbers.
+struct FormLetterSettings {
+  std::string salutationText;         // slot 1, after "SALUTATION"
+  std::string linesBeforeDate;        // slot 2
+  std::string linesBeforeSender;      // slot 3
+  std::string linesBeforeSalutation;  // slot 4
+  std::string linesBeforeCustomer;    // slot 16
+  std::string salutationWord;         // slot 23, before "SALUTATION"
+};
+
+// The directories and settings QUARLO uses, by name.
+struct SuiteConfig {
+  std::string suiteDirectory;   // entry 1: the control and settings files
+  std::string windowDirectory;  // entry 4: QUARLO.WIN
+  std::string helpDirectory;    // entry 6: QUARLO.DOC
+  std::string letterDirectory;  // entry 11: letters
+  PrinterStrings printer;
+  FormLetterSettings formLetter;
+};
+
+// Reads the three files, each with its fallbacks where it fails.
+SuiteFiles ReadSuiteFiles(platform::Platform& host);
+SuiteConfig ConfigFrom(const SuiteFiles& files);
+inline SuiteConfig LoadSuiteConfig(platform::Platform& host) { return ConfigFrom(ReadSuiteFiles(host)); }
+
 }  // namespace quarlo

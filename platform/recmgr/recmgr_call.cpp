@@ -1,16 +1,15 @@
 #include "platform/recmgr/recmgr_call.h"
 
-#include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
 
 namespace recmgr {
@@ -33,69 +32,8 @@ namespace {
 
 using namespace recmgr;
 
-// How long a call waits for the record manager to take and answer it. The
-// record manager gives up on a silent caller after two seconds, so a caller
-// queued behind one still gets its answer within this time.
-constexpr int kCallTimeoutSeconds = 5;
-
-class Socket {
- public:
-  Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-  ~Socket() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool SendAll(int fd, const unsigned char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t sent = send(fd, bytes, count, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes += sent;
-    count -= static_cast<size_t>(sent);
-  }
-  return true;
-}
-
-bool ReceiveAll(int fd, unsigned char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t got = recv(fd, bytes, count, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-// Connects to the record manager; false when nothing of ours answers there.
-bool Connect(const Socket& sock) {
-  if (sock.fd() < 0) return false;
-  const std::string path = SocketPath();
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-
-  timeval timeout{kCallTimeoutSeconds, 0};
-  setsockopt(sock.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  setsockopt(sock.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  if (connect(sock.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return false;
-  }
-  // Whatever listens there must run as this user: a socket another user put
-  // in a shared directory is not our record manager.
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  if (getsockopt(sock.fd(), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
-  return peer.uid == geteuid();
-}
+// How long a call waits for the record manager to take and answer it.
+constexpr auto kCallTimeout = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -108,41 +46,39 @@ int16_t RecordManagerCall(int16_t operation, int16_t& status,
   const int16_t statusSent = status;
   status = kStatusNotLoaded;
 
-  Socket sock;
-  if (!Connect(sock)) return status;
+  const auto deadline = wire::Clock::now() + kCallTimeout;
+  const wire::Descriptor sock = wire::Connect(SocketPath(), deadline);
+  // Whatever listens there must run as this user: a socket another user put
+  // in a shared directory is not our record manager.
+  if (sock.get() < 0 || !wire::PeerIsThisUser(sock.get())) return status;
 
-  const size_t capacity =
-      dataBuffer == nullptr ? 0 : static_cast<size_t>(std::max<int16_t>(dataLength, 0));
-  std::vector<unsigned char> request(wire::kRequestHeaderSize + capacity +
-                                     wire::kRequestTailSize);
-  unsigned char* at = request.data();
-  wire::PutPrologue(at);
-  wire::PutSigned16(at + 6, operation);
-  wire::PutSigned16(at + 8, statusSent);
-  std::memcpy(at + 10, positionBlock, kPositionBlockSize);
-  wire::PutSigned16(at + 138, dataLength);
-  wire::Put16(at + 140, static_cast<uint16_t>(capacity));
-  at += wire::kRequestHeaderSize;
-  if (capacity > 0) std::memcpy(at, dataBuffer, capacity);
-  at += capacity;
-  std::memcpy(at, keyBuffer, kKeyBufferSize);
-  wire::PutSigned16(at + kKeyBufferSize, keyNumber);
-  if (!SendAll(sock.fd(), request.data(), request.size())) return status;
+  wire::Request request;
+  request.operation = operation;
+  request.status = statusSent;
+  std::memcpy(request.positionBlock.data(), positionBlock, kPositionBlockSize);
+  request.dataLength = dataLength;
+  const auto* data = static_cast<const unsigned char*>(dataBuffer);
+  if (data != nullptr && dataLength > 0) request.data.assign(data, data + dataLength);
+  std::memcpy(request.keyBuffer.data(), keyBuffer, kKeyBufferSize);
+  request.keyNumber = keyNumber;
+  if (!wire::SendAll(sock.get(), wire::Encode(request), deadline)) return status;
 
-  unsigned char header[wire::kAnswerHeaderSize];
-  if (!ReceiveAll(sock.fd(), header, sizeof header) || !wire::PrologueValid(header)) {
+  std::vector<unsigned char> answerBytes(wire::answer::kHeaderSize);
+  if (!wire::ReceiveAll(sock.get(), answerBytes, deadline)) return status;
+  const std::optional<size_t> size = wire::AnswerSize(answerBytes, request.data.size());
+  if (!size) return status;
+  answerBytes.resize(*size);
+  if (!wire::ReceiveAll(sock.get(), std::span(answerBytes).subspan(wire::answer::kHeaderSize),
+                        deadline)) {
     return status;
   }
-  const size_t answerBytes = wire::Get16(header + 138);
-  if (answerBytes > capacity) return status;
-  std::vector<unsigned char> rest(answerBytes + wire::kAnswerTailSize);
-  if (!ReceiveAll(sock.fd(), rest.data(), rest.size())) return status;
+  const wire::Answer answer = wire::DecodeAnswer(answerBytes);
 
   // A complete answer: only now are the caller's buffers changed.
-  std::memcpy(positionBlock, header + 8, kPositionBlockSize);
-  dataLength = wire::GetSigned16(header + 136);
-  if (answerBytes > 0) std::memcpy(dataBuffer, rest.data(), answerBytes);
-  std::memcpy(keyBuffer, rest.data() + answerBytes, kKeyBufferSize);
-  status = wire::GetSigned16(header + 6);
+  std::memcpy(positionBlock, answer.positionBlock.data(), kPositionBlockSize);
+  dataLength = answer.dataLength;
+  if (!answer.data.empty()) std::memcpy(dataBuffer, answer.data.data(), answer.data.size());
+  std::memcpy(keyBuffer, answer.keyBuffer.data(), kKeyBufferSize);
+  status = answer.status;
   return status;
 }

@@ -6,12 +6,15 @@
 // the statuses it answers to Reset and Stop can be chosen so that callers can
 // be tried against every outcome.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,26 +27,33 @@
 #include <unistd.h>
 
 #include "platform/recmgr/recmgr_call.h"
+#include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
+#include "platform/recmgr/stale_socket.h"
 
 namespace {
 
 using namespace recmgr;
-using Clock = std::chrono::steady_clock;
+using wire::Clock;
 
 // A caller that has not sent its whole request (or taken its answer) within
-// this time is dropped, so a silent client cannot hold the record manager.
+// this time is dropped, so a silent client cannot hold its place for long.
 constexpr auto kConnectionTimeout = std::chrono::seconds(2);
+// Callers served at once. One more is closed as soon as it is taken, so a
+// crowd of silent clients costs no more than this many descriptors.
+constexpr size_t kConnectionLimit = 128;
 
 const char kUsage[] =
     "usage: recmgr [--reset-status N] [--stop-status N] [--log FILE] [--foreground]\n"
+    "       recmgr --help | --version\n"
     "  Loads the record manager stand-in and leaves it resident in the background.\n"
     "  The socket is $RECMGR_SOCKET, or recmgr-<uid>/socket under $XDG_RUNTIME_DIR\n"
     "  (or /tmp).\n"
     "  --reset-status N  answer N to a Reset (28) instead of 0\n"
     "  --stop-status N   answer N to a Stop (25) instead of 0; it then stays resident\n"
     "  --log FILE        append \"<operation> <status>\" to FILE for every call\n"
-    "  --foreground      stay in the foreground (stop it with Ctrl+C)\n";
+    "  --foreground      stay in the foreground (stop it with Ctrl+C)\n"
+    "  See `man recmgr`.\n";
 
 struct Options {
   int16_t resetStatus = kStatusOk;
@@ -70,6 +80,10 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitStatus) {
     const bool hasValue = i + 1 < argc;
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
+      exitStatus = 0;
+      return false;
+    } else if (option == "--version" || option == "-V") {
+      std::puts("recmgr " QUARLO_VERSION);
       exitStatus = 0;
       return false;
     } else if (option == "--foreground") {
@@ -123,23 +137,9 @@ bool PreparePrivateDirectory(const std::string& directory) {
   return true;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& address) {
-  address = sockaddr_un{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
-    return false;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  return true;
-}
-
-bool SomethingAnswers(const sockaddr_un& address) {
-  int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return false;
-  bool answers = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  close(probe);
-  return answers;
+// True when a record manager already answers at path.
+bool SomethingAnswers(const std::string& path) {
+  return wire::Connect(path, Clock::now() + std::chrono::seconds(1)).get() >= 0;
 }
 
 // --- the resident part -----------------------------------------------------
@@ -148,90 +148,21 @@ volatile sig_atomic_t unloadSignalled = 0;
 
 void OnUnloadSignal(int) { unloadSignalled = 1; }
 
-int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// Reads exactly count bytes from a non-blocking socket before the deadline.
-bool ReadExact(int fd, unsigned char* bytes, size_t count, Clock::time_point deadline) {
-  while (count > 0) {
-    ssize_t got = recv(fd, bytes, count, 0);
-    if (got > 0) {
-      bytes += got;
-      count -= static_cast<size_t>(got);
-      continue;
-    }
-    if (got == 0) return false;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd waitFor{fd, POLLIN, 0};
-    if (poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) return false;
-  }
-  return true;
-}
-
-bool WriteExact(int fd, const unsigned char* bytes, size_t count, Clock::time_point deadline) {
-  while (count > 0) {
-    ssize_t sent = send(fd, bytes, count, MSG_NOSIGNAL);
-    if (sent > 0) {
-      bytes += sent;
-      count -= static_cast<size_t>(sent);
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    pollfd waitFor{fd, POLLOUT, 0};
-    if (poll(&waitFor, 1, MillisecondsLeft(deadline)) <= 0) return false;
-  }
-  return true;
-}
-
 class RecordManager {
  public:
   RecordManager(const Options& options, int logFd) : options_(options), logFd_(logFd) {}
 
-  // Serves one connection: one request, one answer. Returns true when the
-  // call was a Stop that succeeded, so the record manager unloads.
-  bool Serve(int connection) {
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-        peer.uid != geteuid()) {
-      return false;
-    }
-
-    const auto deadline = Clock::now() + kConnectionTimeout;
-    unsigned char header[wire::kRequestHeaderSize];
-    if (!ReadExact(connection, header, sizeof header, deadline) || !wire::PrologueValid(header)) {
-      return false;
-    }
-    const size_t dataBytes = wire::Get16(header + 140);
-    if (dataBytes > wire::kMaxDataBytes) return false;
-    std::vector<unsigned char> rest(dataBytes + wire::kRequestTailSize);
-    if (!ReadExact(connection, rest.data(), rest.size(), deadline)) return false;
-
-    const int16_t operation = wire::GetSigned16(header + 6);
-    const int16_t status = Answer(operation);
-    Log(operation, status);
-
+  // The answer to one call, which is logged.
+  wire::Answer Answer(const wire::Request& request) const {
+    const int16_t status = StatusFor(request.operation);
+    Log(request.operation, status);
     // Reset and Stop change none of the caller's buffers: they go back as
     // they came, and nothing is returned in the data buffer.
-    unsigned char answer[wire::kAnswerHeaderSize + wire::kAnswerTailSize];
-    wire::PutPrologue(answer);
-    wire::PutSigned16(answer + 6, status);
-    std::memcpy(answer + 8, header + 10, kPositionBlockSize);
-    std::memcpy(answer + 136, header + 138, 2);
-    wire::Put16(answer + 138, 0);
-    std::memcpy(answer + wire::kAnswerHeaderSize, rest.data() + dataBytes, kKeyBufferSize);
-    // A Stop that succeeded unloads even when the caller has gone before
-    // taking its answer.
-    WriteExact(connection, answer, sizeof answer, deadline);
-    return operation == kOperationStop && status == kStatusOk;
+    return {status, request.positionBlock, request.dataLength, {}, request.keyBuffer};
   }
 
  private:
-  int16_t Answer(int16_t operation) const {
+  int16_t StatusFor(int16_t operation) const {
     switch (operation) {
       case kOperationReset:
         return options_.resetStatus;
@@ -253,27 +184,124 @@ class RecordManager {
   int logFd_;
 };
 
-void ServeUntilUnloaded(int listener, RecordManager& manager) {
+// One caller: its request as it comes in, then the answer as it goes out.
+struct Connection {
+  wire::Descriptor socket;
+  Clock::time_point deadline;
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(wire::request::kHeaderSize);
+  size_t done = 0;  // of bytes, received or sent
+  bool answering = false;
+  bool unloads = false;  // the answer is to a Stop that succeeded
+};
+
+enum class Progress { kWaiting, kFinished, kUnload };
+
+// Moves a connection on as far as its socket allows without waiting.
+Progress Advance(Connection& c, const RecordManager& manager) {
+  if (!c.answering) {
+    const std::optional<size_t> got =
+        wire::ReceiveSome(c.socket.get(), std::span(c.bytes).subspan(c.done));
+    if (!got) return Progress::kFinished;
+    c.done += *got;
+    if (c.done < c.bytes.size()) return Progress::kWaiting;
+    if (c.done == wire::request::kHeaderSize) {
+      const std::optional<size_t> size = wire::RequestSize(c.bytes);
+      if (!size) return Progress::kFinished;  // malformed: closed without an answer
+      c.bytes.resize(*size);
+      return Progress::kWaiting;
+    }
+    const wire::Request request = wire::DecodeRequest(c.bytes);
+    const wire::Answer answer = manager.Answer(request);
+    c.unloads = request.operation == kOperationStop && answer.status == kStatusOk;
+    c.bytes = wire::Encode(answer);
+    c.done = 0;
+    c.answering = true;
+  }
+  const std::optional<size_t> sent =
+      wire::SendSome(c.socket.get(), std::span(c.bytes).subspan(c.done));
+  if (sent) c.done += *sent;
+  if (sent && c.done < c.bytes.size()) return Progress::kWaiting;
+  // A Stop that succeeded unloads even when the caller has gone before
+  // taking its answer.
+  return c.unloads ? Progress::kUnload : Progress::kFinished;
+}
+
+// Where a connection stands after a wait: moved on if its socket is ready,
+// and ended once its time is up.
+Progress AfterWait(Connection& c, bool ready, Clock::time_point now,
+                   const RecordManager& manager) {
+  const Progress progress = ready ? Advance(c, manager) : Progress::kWaiting;
+  if (progress != Progress::kWaiting || now < c.deadline) return progress;
+  return c.unloads ? Progress::kUnload : Progress::kFinished;
+}
+
+// Takes the callers waiting at the listener, up to `room` of them; any more,
+// and callers of another user, are closed at once.
+std::vector<Connection> AcceptWaiting(int listener, size_t room) {
+  std::vector<Connection> taken;
+  // Bounded, so a flood of connections cannot keep the others waiting.
+  for (size_t tries = 0; tries < kConnectionLimit; ++tries) {
+    wire::Descriptor connection(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (connection.get() < 0) {
+      if (errno == EINTR) continue;
+      // Out of descriptors: let the queue drain a little instead of spinning.
+      if (errno == EMFILE || errno == ENFILE) usleep(100000);
+      break;
+    }
+    if (taken.size() < room && wire::PeerIsThisUser(connection.get())) {
+      taken.push_back({std::move(connection), Clock::now() + kConnectionTimeout});
+    }
+  }
+  return taken;
+}
+
+// How long the wait may last: until the first connection's time is up.
+std::optional<timespec> TimeToFirstDeadline(const std::vector<Connection>& connections) {
+  if (connections.empty()) return std::nullopt;
+  const auto first = std::min_element(
+      connections.begin(), connections.end(),
+      [](const Connection& a, const Connection& b) { return a.deadline < b.deadline; });
+  const auto left = std::max(first->deadline - Clock::now(), Clock::duration::zero());
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  return timespec{static_cast<time_t>(nanoseconds / 1000000000), nanoseconds % 1000000000};
+}
+
+// Serves every caller at once, each within its own time, until a Stop
+// succeeds or a signal unloads.
+void ServeUntilUnloaded(int listener, const RecordManager& manager) {
+  std::vector<Connection> connections;
   sigset_t whileWaiting;
   sigemptyset(&whileWaiting);
   while (!unloadSignalled) {
-    pollfd waitFor{listener, POLLIN, 0};
-    // Signals that unload are let in only here, so a call in progress is
-    // always finished first.
-    int ready = ppoll(&waitFor, 1, nullptr, &whileWaiting);
+    std::vector<pollfd> waitFor = {{listener, POLLIN, 0}};
+    for (const Connection& c : connections) {
+      waitFor.push_back({c.socket.get(), static_cast<short>(c.answering ? POLLOUT : POLLIN), 0});
+    }
+    const std::optional<timespec> timeout = TimeToFirstDeadline(connections);
+    // Signals that unload are let in only here, so a request that has come
+    // in whole is always answered first.
+    const int ready =
+        ppoll(waitFor.data(), waitFor.size(), timeout ? &*timeout : nullptr, &whileWaiting);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (connection < 0) {
-      // Out of descriptors: let the queue drain a little instead of spinning.
-      if (errno == EMFILE || errno == ENFILE) usleep(100000);
-      continue;
+    const Clock::time_point now = Clock::now();
+    std::vector<Connection> stillOpen;
+    for (size_t i = 0; i < connections.size(); ++i) {
+      const bool socketReady = waitFor[i + 1].revents != 0;
+      switch (AfterWait(connections[i], socketReady, now, manager)) {
+        case Progress::kUnload: return;
+        case Progress::kFinished: break;
+        case Progress::kWaiting: stillOpen.push_back(std::move(connections[i])); break;
+      }
     }
-    const bool unload = manager.Serve(connection);
-    close(connection);
-    if (unload) return;
+    connections = std::move(stillOpen);
+    if (waitFor[0].revents != 0) {
+      for (Connection& c : AcceptWaiting(listener, kConnectionLimit - connections.size())) {
+        connections.push_back(std::move(c));
+      }
+    }
   }
 }
 
@@ -328,11 +356,12 @@ int main(int argc, char** argv) {
   if (int exitStatus = 0; !ParseOptions(argc, argv, options, exitStatus)) return exitStatus;
 
   const std::string path = SocketPath();
-  sockaddr_un address{};
-  if (!FillAddress(path, address)) return 1;
-  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(path.substr(0, path.rfind('/')))) {
+  const std::optional<sockaddr_un> address = wire::SocketAddress(path);
+  if (!address) {
+    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
     return 1;
   }
+  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(DirectoryOf(path))) return 1;
 
   // One record manager per socket. The lock is held for the whole resident
   // life (the child inherits it), so two starting at once cannot both take
@@ -343,18 +372,23 @@ int main(int argc, char** argv) {
     Fail("cannot open " + lockPath);
     return 1;
   }
-  if (flock(lock, LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(address)) {
+  if (flock(lock, LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(path)) {
     std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n",
                  path.c_str());
     return 1;
   }
 
   // With the lock held, a socket file left at the path belongs to a record
-  // manager that is gone.
+  // manager that is gone; it is removed only when it is ours to remove.
   struct stat existing{};
   if (lstat(path.c_str(), &existing) == 0) {
-    if (!S_ISSOCK(existing.st_mode)) {
-      std::fprintf(stderr, "recmgr: %s exists and is not a socket\n", path.c_str());
+    struct stat directory{};
+    if (stat(DirectoryOf(path).c_str(), &directory) != 0) {
+      Fail("cannot inspect " + DirectoryOf(path));
+      return 1;
+    }
+    if (const auto refusal = StaleSocketRefusal(existing, directory, geteuid())) {
+      std::fprintf(stderr, "recmgr: %s %s; not removing it\n", path.c_str(), refusal->c_str());
       return 1;
     }
     if (unlink(path.c_str()) != 0) {
@@ -363,13 +397,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listener < 0) {
+  const wire::Descriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (listener.get() < 0) {
     Fail("socket");
     return 1;
   }
   const mode_t oldMask = umask(0177);
-  const int bound = bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int bound =
+      bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
   umask(oldMask);
   if (bound != 0) {
     Fail("cannot bind " + path);
@@ -377,7 +412,7 @@ int main(int argc, char** argv) {
   }
   struct stat ours{};
   if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &ours) != 0 ||
-      listen(listener, 16) != 0) {
+      listen(listener.get(), static_cast<int>(kConnectionLimit)) != 0) {
     Fail("cannot listen on " + path);
     unlink(path.c_str());
     return 1;
@@ -415,11 +450,10 @@ int main(int argc, char** argv) {
   }
 
   RecordManager manager(options, logFd);
-  ServeUntilUnloaded(listener, manager);
+  ServeUntilUnloaded(listener.get(), manager);
 
   // Unload: remove the socket, unless another record manager has replaced it
   // meanwhile.
-  close(listener);
   struct stat now{};
   if (lstat(path.c_str(), &now) == 0 && now.st_dev == ours.st_dev && now.st_ino == ours.st_ino) {
     unlink(path.c_str());

@@ -1,18 +1,6 @@
 #include "platform/scripted/scripted_platform.h"
 
-#include <cctype>
-
 namespace platform {
-
-namespace key {
-std::string Alt(char letter) {
-  // PC scan codes of the letter keys, A to Z.
-  static const unsigned char kScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  return Ext(kScan[std::toupper(static_cast<unsigned char>(letter)) - 'A']);
-}
-}  // namespace key
 
 ScriptedPlatform::ScriptedPlatform() {
 #ifdef QUARLO_SOURCE_DATA_DIR
@@ -26,9 +14,10 @@ void ScriptedPlatform::Type(const std::string& text) {
 
 std::string ScriptedPlatform::NextKey() {
   if (beforeKeyRead) beforeKeyRead();
-  if (keys_.empty()) throw InputClosed{};
-  std::string k = keys_.front();
-  keys_.pop_front();
+  std::deque<std::string>& from = typedAhead_.empty() ? keys_ : typedAhead_;
+  if (from.empty()) throw InputClosed{};
+  std::string k = from.front();
+  from.pop_front();
   if (k == key::kIns) ToggleInsertFlag();
   return k;
 }
@@ -36,15 +25,18 @@ std::string ScriptedPlatform::NextKey() {
 std::string ScriptedPlatform::PollKey() { return NextKey(); }
 std::string ScriptedPlatform::WaitKey() { return NextKey(); }
 std::string ScriptedPlatform::PollKeyNow() {
-  if (keysDuringRun.empty()) return "";
-  std::string k = keysDuringRun.front();
-  keysDuringRun.pop_front();
+  std::deque<std::string>& from = typedAhead_.empty() ? keysDuringRun : typedAhead_;
+  if (from.empty()) return "";
+  std::string k = from.front();
+  from.pop_front();
   return k;
 }
 
 void ScriptedPlatform::DiscardPendingKeys() {
-  // The script models keys typed ahead, not keys typed during a pause, so
-  // nothing is waiting in the buffer at this point.
+  // The script stands for keys typed when they are asked for, so only the
+  // keys typed ahead are waiting.
+  discardedKeys_ += static_cast<int>(typedAhead_.size());
+  typedAhead_.clear();
 }
 
 namespace {
@@ -99,6 +91,11 @@ class RecordingPrinter : public File {
 };
 }  // namespace
 
+std::unique_ptr<File> ScriptedPlatform::OpenForReading(const std::string& dosName) {
+  if (failOpenForReadingCode != 0) throw HostError{failOpenForReadingCode};
+  return HostBase::OpenForReading(dosName);
+}
+
 std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosName) {
   auto inner = HostBase::OpenForWriting(dosName);
   return std::make_unique<FaultyFile>(std::move(inner), [this] {
@@ -106,8 +103,9 @@ std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosNam
   });
 }
 
-std::unique_ptr<File> ScriptedPlatform::OpenPrinter(StopAsked stopAsked) {
+std::unique_ptr<File> ScriptedPlatform::OpenPrinter(const std::string& title, StopAsked stopAsked) {
   ++printRunsOpened;
+  printRunTitles.push_back(title);
   return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked));
 }
 

@@ -11,28 +11,31 @@
 #include <vector>
 
 #include "platform/host_base.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
 // Key spellings for scripts.
 namespace key {
-inline std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline std::string Ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
 inline const std::string kCtrlG = "\x07";
 inline const std::string kCtrlBackspace = "\x7f";
-inline const std::string kLeft = Ext(0x4B), kRight = Ext(0x4D), kUp = Ext(0x48), kDown = Ext(0x50);
-inline const std::string kHome = Ext(0x47), kEnd = Ext(0x4F), kPgUp = Ext(0x49), kPgDn = Ext(0x51);
-inline const std::string kIns = Ext(0x52), kDel = Ext(0x53);
-inline const std::string kCtrlHome = Ext(0x77), kCtrlEnd = Ext(0x75);
-inline const std::string kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76);
-inline const std::string kShiftTab = Ext(0x0F);
-inline std::string F(int n) { return Ext(n <= 10 ? 0x3A + n : 0); }  // F1..F10
-inline const std::string kAltF8 = Ext(0x6F);
+inline const std::string kLeft = Ext(scan::kLeft.plain), kRight = Ext(scan::kRight.plain);
+inline const std::string kUp = Ext(scan::kUp.plain), kDown = Ext(scan::kDown.plain);
+inline const std::string kHome = Ext(scan::kHome.plain), kEnd = Ext(scan::kEnd.plain);
+inline const std::string kPgUp = Ext(scan::kPgUp.plain), kPgDn = Ext(scan::kPgDn.plain);
+inline const std::string kIns = Ext(scan::kIns.plain), kDel = Ext(scan::kDel.plain);
+inline const std::string kCtrlHome = Ext(scan::kHome.ctrl), kCtrlEnd = Ext(scan::kEnd.ctrl);
+inline const std::string kCtrlPgUp = Ext(scan::kPgUp.ctrl), kCtrlPgDn = Ext(scan::kPgDn.ctrl);
+inline const std::string kShiftTab = Ext(scan::kShiftTab);
+inline std::string F(int n) { return Ext(scan::kFunction[scan::kAlone][n - 1]); }  // F1..F12
+inline const std::string kAltF8 = Ext(scan::kFunction[scan::kAlt][7]);
 // Alt + letter, by the PC scan code of the letter key.
-std::string Alt(char letter);
+inline std::string Alt(char letter) { return Ext(scan::Letter(letter)); }
 }  // namespace key
 
 // Thrown by StartProgram for a program the test made available: the real
@@ -56,9 +59,19 @@ class ScriptedPlatform : public HostBase {
   void Press(std::initializer_list<std::string> keys) {
     for (auto& k : keys) keys_.push_back(k);
   }
-  std::size_t KeysLeft() const { return keys_.size(); }
+  std::size_t KeysLeft() const { return keys_.size(); }  // of the script, not yet read
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;
+  // Called in every Pause, after it is recorded: the moment to look at a
+  // warning or to type ahead.
+  std::function<void()> duringPause;
+  // Keys typed ahead: they wait in the keyboard buffer, where the next reads
+  // find them before the script, and DiscardPendingKeys drops them.
+  void TypeAhead(std::initializer_list<std::string> keys) {
+    for (auto& k : keys) typedAhead_.push_back(k);
+  }
+  // How many typed-ahead keys DiscardPendingKeys has dropped so far.
+  int DiscardedKeys() const { return discardedKeys_; }
 
   // ---- Platform.
   std::string PollKey() override;
@@ -70,10 +83,12 @@ class ScriptedPlatform : public HostBase {
   void Pause(double seconds) override {
     pauses.push_back(seconds);
     clock += seconds;
+    if (duringPause) duringPause();
   }
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
+  std::unique_ptr<File> OpenForReading(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
-  std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) override;
+  std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) override;
   void StartProgram(const std::string& name) override;
 
   // ---- Inspection.
@@ -87,16 +102,17 @@ class ScriptedPlatform : public HostBase {
   std::vector<double> pauses;
   std::string printerBytes;         // everything sent to the printer
   int printRunsOpened = 0;
+  std::vector<std::string> printRunTitles;  // the title of each run, in order
   int printRunsClosed = 0;
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds
   double clock = 36000.0;
   std::string dataDirectory;        // where QUARLO.WIN and QUARLO.DOC are found
-  // Keys discarded by DiscardPendingKeys are counted here.
-  int discardedKeys = 0;
   // When > 0, the n-th write (counted over all files opened for writing from
   // now on) fails with failWriteCode; 0 disables the seam.
   int failNthWrite = 0;
+  // When not 0, opening a file for reading fails with this code.
+  int failOpenForReadingCode = 0;
   int failWriteCode = dos_error::kDiskFull;
   // When > 0, the n-th printer write fails with failPrinterCode.
   int failNthPrinterWrite = 0;
@@ -108,10 +124,6 @@ class ScriptedPlatform : public HostBase {
   // When not 0, the end of a run fails so, as a failing printer command
   // does, with the message it wrote.
   HostError printerCommandFailure{0};
-  // Keys that arrive only while the editor is in a non-waiting poll loop
-  // (typed "during" an operation) can be queued here; the next poll returns
-  // them before the script.
-  bool keyboardBufferHasKeys() const { return !keys_.empty(); }
   // Keys typed while a long operation runs (a print run): each PollKeyNow
   // takes the next entry, "" meaning nothing typed by then; when the list is
   // empty nothing is waiting. The script is not touched.
@@ -120,6 +132,8 @@ class ScriptedPlatform : public HostBase {
  private:
   std::string NextKey();
   std::deque<std::string> keys_;
+  std::deque<std::string> typedAhead_;
+  int discardedKeys_ = 0;
   int writesSeen_ = 0;
   int printerWritesSeen_ = 0;
 };

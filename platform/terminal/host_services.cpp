@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/print/pdf_printer.h"
 #include "platform/printer_pipe.h"
 
 namespace platform::host {
@@ -79,13 +80,23 @@ std::vector<std::string> SplitPath(const char* path) {
   return dirs;
 }
 
-std::unique_ptr<File> OpenPrinter(const std::string& destination, StopAsked stopAsked) {
-  if (!destination.empty() && destination[0] == '|') {
-    std::string command = destination.substr(1);
-    if (command.find_first_not_of(" \t") == std::string::npos) throw HostError{dos_error::kDeviceFault};
-    return printer::OpenCommand(command, std::move(stopAsked));
+std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title,
+                                  print::PaperSize paper, StopAsked stopAsked) {
+  const print::Destination where = print::DestinationOf(destination);
+  const std::string jobTitle = title.empty() ? std::string("QUARLO") : title;
+  switch (where.kind) {
+    case print::Destination::Kind::kCommand:
+      if (where.target.find_first_not_of(" \t") == std::string::npos)
+        throw HostError{dos_error::kDeviceFault};
+      return printer::OpenCommand(where.target, std::move(stopAsked));
+    case print::Destination::Kind::kPdfFile:
+      return print::OpenPdfFilePrinter(where.target, jobTitle, paper);
+    case print::Destination::Kind::kCups:
+      return print::OpenCupsPrinter(where.target, jobTitle, paper);
+    case print::Destination::Kind::kRaw:
+      break;
   }
-  return printer::OpenDevice(destination.empty() ? std::string("LPT1.PRN") : destination,
+  return printer::OpenDevice(where.target.empty() ? std::string("LPT1.PRN") : where.target,
                              std::move(stopAsked));
 }
 

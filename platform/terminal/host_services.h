@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/print/pdf_render.h"
 
 namespace platform::host {
 
@@ -31,11 +32,17 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
 std::vector<std::string> SplitPath(const char* path);
 
 // Opens one print run. `destination` is a file or device to append to, or
-// "|command" (run by /bin/sh -c with the bytes on its standard input). Both
-// are watched while they wait (platform/printer_pipe.h). Failures throw
-// HostError: 68 (device unavailable) when it cannot be opened, 25 (device
-// fault) when it cannot be started, its command fails or the user stops it,
-// 57 (device I/O error) when a write fails.
-std::unique_ptr<File> OpenPrinter(const std::string& destination, StopAsked stopAsked);
+// "|command" (run by /bin/sh -c with the bytes on its standard input); both
+// get the raw bytes and are watched while they make the run wait
+// (platform/printer_pipe.h). "pdf:PATH", a PATH ending in ".pdf", "cups" and
+// "cups:QUEUE" put the run on `paper` as a PDF (print/pdf_printer.h), with
+// `title` as its title ("QUARLO" when empty). Failures throw HostError: 68
+// (device unavailable) when it cannot be opened, 25 (device fault) when it
+// cannot be started, its command fails (with the first line of its standard
+// error as the message) or the user stops it, 57 (device I/O error) when a
+// write fails.
+std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title = "",
+                                  print::PaperSize paper = print::PaperSize::kA4,
+                                  StopAsked stopAsked = nullptr);
 
 }  // namespace platform::host

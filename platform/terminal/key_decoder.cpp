@@ -4,62 +4,48 @@
 #include <charconv>
 
 #include "platform/cp437.h"
+#include "platform/scan_codes.h"
 
 namespace platform::keys {
 namespace {
 
-using namespace std::literals;
-
-// PC scan codes of the letter keys, A to Z.
-constexpr unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-// The cursor block, in the order of ncurses' short names, with the PC scan
+// The cursor block, in the order of ncurses' short names, with the scan
 // codes of the key alone (or with Shift), with Ctrl, and with Alt.
 struct CursorKey {
-  std::string_view shortName;  // as in the extended names kUP5, kHOM3, ...
+  std::string_view name;         // ncurses' standard name of the key alone
+  std::string_view shortName;    // as in the extended names kUP5, kHOM3, ...
   std::string_view shiftedName;  // ncurses' standard name of the shifted key
-  int plain, ctrl, alt;
+  scan::CursorKey scans;
 };
 constexpr CursorKey kCursorKeys[] = {
-    {"UP", "KEY_SR", 0x48, 0x8D, 0x98},          {"DN", "KEY_SF", 0x50, 0x91, 0xA0},
-    {"LFT", "KEY_SLEFT", 0x4B, 0x73, 0x9B},      {"RIT", "KEY_SRIGHT", 0x4D, 0x74, 0x9D},
-    {"HOM", "KEY_SHOME", 0x47, 0x77, 0x97},      {"END", "KEY_SEND", 0x4F, 0x75, 0x9F},
-    {"PRV", "KEY_SPREVIOUS", 0x49, 0x84, 0x99},  {"NXT", "KEY_SNEXT", 0x51, 0x76, 0xA1},
-    {"IC", "KEY_SIC", 0x52, 0x92, 0xA2},         {"DC", "KEY_SDC", 0x53, 0x93, 0xA3},
-};
-
-// Scan codes of F1..F12, alone, with Shift, with Ctrl and with Alt.
-constexpr int kFunctionScan[4][12] = {
-    {0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x85, 0x86},
-    {0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x87, 0x88},
-    {0x5E, 0x5F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x89, 0x8A},
-    {0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x8B, 0x8C},
+    {"KEY_UP", "UP", "KEY_SR", scan::kUp},           {"KEY_DOWN", "DN", "KEY_SF", scan::kDown},
+    {"KEY_LEFT", "LFT", "KEY_SLEFT", scan::kLeft},   {"KEY_RIGHT", "RIT", "KEY_SRIGHT", scan::kRight},
+    {"KEY_HOME", "HOM", "KEY_SHOME", scan::kHome},   {"KEY_END", "END", "KEY_SEND", scan::kEnd},
+    {"KEY_PPAGE", "PRV", "KEY_SPREVIOUS", scan::kPgUp},
+    {"KEY_NPAGE", "NXT", "KEY_SNEXT", scan::kPgDn},
+    {"KEY_IC", "IC", "KEY_SIC", scan::kIns},         {"KEY_DC", "DC", "KEY_SDC", scan::kDel},
 };
 
 struct NamedKey {
   std::string_view name;
-  std::string_view key;
+  std::string key;
 };
-// Unmodified keys by their standard ncurses names; the keypad's corner keys
-// are the PC keypad's Home, PgUp, 5, End and PgDn.
-constexpr NamedKey kNamedKeys[] = {
-    {"KEY_UP", "\0\x48"sv},    {"KEY_DOWN", "\0\x50"sv},  {"KEY_LEFT", "\0\x4B"sv},
-    {"KEY_RIGHT", "\0\x4D"sv}, {"KEY_HOME", "\0\x47"sv},  {"KEY_END", "\0\x4F"sv},
-    {"KEY_PPAGE", "\0\x49"sv}, {"KEY_NPAGE", "\0\x51"sv}, {"KEY_IC", "\0\x52"sv},
-    {"KEY_DC", "\0\x53"sv},    {"KEY_BTAB", "\0\x0F"sv},  {"KEY_A1", "\0\x47"sv},
-    {"KEY_A3", "\0\x49"sv},    {"KEY_B2", "\0\x4C"sv},    {"KEY_BEG", "\0\x4C"sv},
-    {"KEY_C1", "\0\x4F"sv},    {"KEY_C3", "\0\x51"sv},    {"KEY_ENTER", "\r"sv},
-    {"KEY_BACKSPACE", "\b"sv}, {"KEY_RESIZE", ""sv},      {"KEY_MOUSE", ""sv},
-    {"KEY_EVENT", ""sv},
+// Other keys by their standard ncurses names; the keypad's corner keys are
+// the PC keypad's Home, PgUp, 5, End and PgDn.
+const NamedKey kNamedKeys[] = {
+    {"KEY_BTAB", Extended(scan::kShiftTab)}, {"KEY_A1", Extended(scan::kHome.plain)},
+    {"KEY_A3", Extended(scan::kPgUp.plain)}, {"KEY_B2", Extended(scan::kKeypad5)},
+    {"KEY_BEG", Extended(scan::kKeypad5)},   {"KEY_C1", Extended(scan::kEnd.plain)},
+    {"KEY_C3", Extended(scan::kPgDn.plain)}, {"KEY_ENTER", "\r"},
+    {"KEY_BACKSPACE", "\b"},                {"KEY_RESIZE", ""},
+    {"KEY_MOUSE", ""},                       {"KEY_EVENT", ""},
 };
 
 // Bits of the xterm modifier parameter minus one (1 is Shift, which the PC
 // cursor keys ignore).
 constexpr int kAltBit = 2, kCtrlBit = 4;
 
-int CursorScan(const CursorKey& k, int modifierBits) {
+int CursorScan(const scan::CursorKey& k, int modifierBits) {
   if (modifierBits & kAltBit) return k.alt;
   if (modifierBits & kCtrlBit) return k.ctrl;
   return k.plain;
@@ -73,16 +59,17 @@ std::string FunctionKey(std::string_view digits) {
   int n = 0;
   auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (err != std::errc{} || end != digits.data() + digits.size() || n < 1) return kIllegal;
-  constexpr int kGroupRow[6] = {0, 1, 2, 2, 3, 3};
+  constexpr scan::FunctionRow kGroupRow[6] = {scan::kAlone, scan::kShift, scan::kCtrl,
+                                              scan::kCtrl,  scan::kAlt,   scan::kAlt};
   const int group = (n - 1) / 12;
   if (group >= 6) return kIllegal;
-  return Extended(kFunctionScan[kGroupRow[group]][(n - 1) % 12]);
+  return Extended(scan::kFunction[kGroupRow[group]][(n - 1) % 12]);
 }
 
 }  // namespace
 
 std::string DecodeCharacter(char32_t c, int backspaceByte) {
-  if (c == 0) return Extended(0x03);  // Ctrl-@, as the BIOS reports Ctrl-2
+  if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
   if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) ? "\b" : "\x7f";
   if (c < 0x7F) return std::string(1, static_cast<char>(c));
   const int byte = cp437::FromUnicode(c);
@@ -91,10 +78,10 @@ std::string DecodeCharacter(char32_t c, int backspaceByte) {
 }
 
 std::string DecodeAltCharacter(char32_t c) {
-  if (c >= 'a' && c <= 'z') return Extended(kLetterScan[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return Extended(kLetterScan[c - 'A']);
+  const int letter = c < 0x80 ? scan::Letter(static_cast<char>(c)) : 0;
+  if (letter != 0) return Extended(letter);
   if (c >= '1' && c <= '9') return Extended(0x78 + static_cast<int>(c - '1'));
-  if (c == 8 || c == 127) return Extended(0x0E);  // Alt-Backspace, whichever byte it sends
+  if (c == 8 || c == 127) return Extended(scan::kAltBackspace);  // Alt-Backspace, whichever byte it sends
   struct AltKey {
     char32_t character;
     int scan;
@@ -111,9 +98,9 @@ std::string DecodeAltCharacter(char32_t c) {
 
 std::string DecodeFunctionKey(std::string_view name) {
   for (const auto& k : kNamedKeys)
-    if (k.name == name) return std::string(k.key);
+    if (k.name == name) return k.key;
   for (const auto& k : kCursorKeys)
-    if (k.shiftedName == name) return Extended(k.plain);
+    if (k.name == name || k.shiftedName == name) return Extended(k.scans.plain);
   if (name.size() > 7 && name.substr(0, 6) == "KEY_F(" && name.back() == ')')
     return FunctionKey(name.substr(6, name.size() - 7));
   // Extended names of modified cursor keys: "k" + short name + the xterm
@@ -126,7 +113,7 @@ std::string DecodeFunctionKey(std::string_view name) {
       rest.remove_suffix(1);
     }
     for (const auto& k : kCursorKeys)
-      if (k.shortName == rest) return Extended(CursorScan(k, modifier - 1));
+      if (k.shortName == rest) return Extended(CursorScan(k.scans, modifier - 1));
   }
   return kIllegal;
 }
@@ -205,7 +192,7 @@ std::string DecodeAfterEscape(InputSource& source) {
     case Input::Kind::kNothing: return "\x1b";  // a lone Esc
     case Input::Kind::kKeyCode:
       if (source.NameOfKeyCode(static_cast<int>(next.value)) == "KEY_BACKSPACE")
-        return Extended(0x0E);  // Alt-Backspace
+        return Extended(scan::kAltBackspace);
       source.Unread(next);
       return "\x1b";
     case Input::Kind::kCharacter: break;

@@ -201,9 +201,11 @@ class TerminalPlatform final : public HostBase {
     return file_names::FromDisk(host::DataDirectory(host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
                                                     QUARLO_INSTALLED_DATA_DIR, QUARLO_SOURCE_DATA_DIR));
   }
-  std::unique_ptr<File> OpenPrinter(StopAsked stopAsked) override {
+  std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) override {
     const char* destination = std::getenv("QUARLO_PRINTER");
-    return host::OpenPrinter(destination ? destination : "", std::move(stopAsked));
+    const char* paper = std::getenv("QUARLO_PAPER");
+    return host::OpenPrinter(destination ? destination : "", title, print::PaperNamed(paper ? paper : ""),
+                             std::move(stopAsked));
   }
   void StartProgram(const std::string& name) override;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The host of a real Linux terminal: the cell array is shown through
 // ncursesw, keys are decoded into DOS keys, files are the DOS-named files of
-// HostBase, the printer is a file, a device or a command (QUARLO_PRINTER), and
-// the suite's programs replace QUARLO by exec.
+// HostBase, the printer is a file, a device, a command, a PDF or CUPS
+// (QUARLO_PRINTER), and the suite's programs replace QUARLO by exec.
 
 #include <memory>
 

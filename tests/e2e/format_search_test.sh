@@ -41,7 +41,7 @@ e2e_wait_row 25 "${STATUS}4  (1-24)"
 e2e_keys F5
 e2e_wait_row 7 "S  Search word or phrase"
 e2e_keys S
-e2e_wait_row 25 "Enter search word or phrase---> "
+e2e_wait_row 25 "Enter search word or phrase--->"
 e2e_text "second"
 e2e_keys Enter
 # The search menu comes back; Esc leaves it.

@@ -13,10 +13,10 @@ wait_gone() {
 # The FIFO as the letter of the command line: nothing writes to it.
 mkfifo PIPE.LTR QUARLO.SAV
 e2e_start tmux-256color sh -c "exec $(printf '%q' "$QUARLO") PIPE.LTR 2>err.txt"
-e2e_wait_row 25 "PIPE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"
+e2e_wait_row 25 "PIPE.LTR cannot be read--Press <ENTER> to retry or <Esc> to abort"
 E2E_PID=$(e2e_pid)
 e2e_keys Enter  # the retry meets the same FIFO
-e2e_wait_row 25 "PIPE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"
+e2e_wait_row 25 "PIPE.LTR cannot be read--Press <ENTER> to retry or <Esc> to abort"
 e2e_keys Escape  # gives up the load: editing an empty letter
 e2e_wait_edit_loop
 e2e_text "Dear FIFO"

@@ -1,6 +1,7 @@
 # Installing into a prefix: the programs in bin/, the shipped data in
-# share/quarlo/, the manual pages in share/man/man1/; the installed quarlo,
-# started from an unrelated directory, finds its help file there.
+# share/quarlo/, the manual pages in share/man/man1/, the documents in
+# share/doc/quarlo/; the installed quarlo, started from an unrelated
+# directory, finds its help file there.
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -11,7 +12,8 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIX" >install.log 2>&1 ||
   e2e_fail "cmake --install failed: $(cat install.log)"
 
 for f in bin/quarlo bin/klosbend bin/recmgr share/quarlo/QUARLO.DOC \
-  share/man/man1/quarlo.1 share/man/man1/klosbend.1; do
+  share/man/man1/quarlo.1.gz share/man/man1/klosbend.1.gz share/man/man1/recmgr.1.gz \
+  share/doc/quarlo/copyright share/doc/quarlo/README.md; do
   [ -e "$PREFIX/$f" ] || e2e_fail "$f was not installed"
 done
 for f in bin/quarlo bin/klosbend bin/recmgr; do

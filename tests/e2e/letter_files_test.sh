@@ -56,8 +56,8 @@ e2e_keys Escape
 e2e_wait_edit_loop
 e2e_assert_row_contains 1 "From Linux"
 e2e_assert_row_contains 2 "second line"
-# A load does not clear the letter first: line 3 keeps its text.
-e2e_assert_row_contains 3 "Yours"
+# The load replaces the letter: nothing of the longer one is left below.
+e2e_assert_row_lacks 3 "Yours"
 
 e2e_leave_quarlo
 echo "letter files work"

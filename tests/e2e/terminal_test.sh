@@ -52,7 +52,7 @@ e2e_screen_colours | sed -n 25p | grep -qF $'\e[9' &&
 # shown back; one outside it is an illegal key, which the field ignores.
 start_editing tmux-256color
 e2e_keys M-g
-e2e_wait_row 25 "Go to what line number? "
+e2e_wait_row 25 "Go to what line number?"
 e2e_text "é€½"
 e2e_wait_row_columns 25 25 "é½"
 e2e_assert_cursor 25 27
@@ -77,7 +77,7 @@ e2e_wait_cursor 5 1
 # ---- Too small inside a prompt: the field keeps what was typed and the
 # cursor, and reads on when the size is back.
 e2e_keys M-g
-e2e_wait_row 25 "Go to what line number? "
+e2e_wait_row 25 "Go to what line number?"
 e2e_text "12"
 e2e_wait_cursor 25 27
 e2e_tmux resize-window -t "$E2E_SESSION" -x 79 -y 25

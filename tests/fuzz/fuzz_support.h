@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "editor/core/edit_loop.h"
-#include "editor/core/editor_state.h"
+#include "editor/app/editor.h"
+#include "editor/text/flow.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace quarlo::fuzz {
@@ -35,7 +35,7 @@ inline void WriteFile(const std::string& name, const std::uint8_t* data, std::si
 // Runs a command to its end on the scripted host; the script's running out
 // and the handled failures are normal ends.
 template <class F>
-void RunCommand(EditorState&, F&& command) {
+void RunCommand(F&& command) {
   try {
     Next next = command();
     (void)next;

@@ -7,15 +7,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WorkDirectory();
   fuzz::WriteFile("QUARLO.DOC", data, size);
   platform::ScriptedPlatform host;
-  EditorState s(host);
-  for (int i = 1; i <= kLineCapacity; ++i) s.letterLines[i] = kBlankLine;
+  Editor e(host);
+  const StatusFigures figures{e.file, e.modes, e.print};
   host.Type("0123456789+++---x\x1b");
-  fuzz::RunCommand(s, [&] { return ShowHelp(s); });
-  s.showSinglePage = true;
+  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.letter, figures, HelpView::Pages); });
   host.Type("\r");
-  fuzz::RunCommand(s, [&] { return ShowHelp(s); });
-  s.showStatusPage = true;
+  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.letter, figures, HelpView::Summary); });
   host.Type("\r");
-  fuzz::RunCommand(s, [&] { return ShowHelp(s); });
+  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.letter, figures, HelpView::Status); });
   return 0;
 }

@@ -15,9 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end < size ? end + 1 : end;
   }
   platform::ScriptedPlatform host;
-  EditorState s(host);
-  fuzz::RunCommand(s, [&] {
-    LoadSuiteFiles(s);
+  fuzz::RunCommand([&] {
+    (void)LoadSuiteConfig(host);
     return Next::RunMenu;
   });
   return 0;

@@ -1,5 +1,5 @@
 // The window image file: any bytes, then every window opened and closed.
-#include "editor/dialogs/windows.h"
+#include "editor/screen/windows.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -8,13 +8,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile("QUARLO.WIN", data, size);
   platform::ScriptedPlatform host;
   host.dataDirectory = fuzz::WorkDirectory().string() + "/";
-  EditorState s(host);
-  fuzz::RunCommand(s, [&] {
-    InitWindowTables(s);
-    LoadWindowImages(s);
+  Screen screen(host);
+  fuzz::RunCommand([&] {
+    LoadWindowImages(screen, "");
     for (int w = 1; w <= kWindowCount; ++w) {
-      OpenWindow(s, w);
-      CloseWindow(s, w);
+      OpenWindow(screen, w);
+      CloseWindow(screen, w);
     }
     return Next::RunMenu;
   });

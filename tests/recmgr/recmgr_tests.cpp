@@ -27,7 +27,9 @@
 #include <unistd.h>
 
 #include "platform/recmgr/recmgr_call.h"
+#include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
+#include "platform/recmgr/stale_socket.h"
 
 extern char** environ;
 
@@ -126,33 +128,44 @@ void MakeStaleSocket(const std::string& path) {
   close(fd);
 }
 
-int ConnectRaw(const std::string& path) {
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+namespace wire = recmgr::wire;
+
+// A connection to the stand-in that sends nothing by itself. A full queue
+// is waited on for 2 s only, so a stand-in that takes no callers fails the
+// test instead of hanging it.
+wire::Descriptor ConnectRaw(const std::string& path) {
+  return wire::Connect(path, std::chrono::steady_clock::now() + 2s);
 }
 
-// A well-formed request header announcing dataBytes data bytes.
-std::string RequestHeader(int16_t operation, uint16_t dataBytes, uint16_t version = 1) {
-  unsigned char header[recmgr::wire::kRequestHeaderSize];
-  std::memset(header, ' ', sizeof header);
-  recmgr::wire::PutPrologue(header);
-  recmgr::wire::Put16(header + 4, version);
-  recmgr::wire::PutSigned16(header + 6, operation);
-  recmgr::wire::PutSigned16(header + 8, 0);
-  recmgr::wire::PutSigned16(header + 138, 2560);
-  recmgr::wire::Put16(header + 140, dataBytes);
-  return std::string(reinterpret_cast<char*>(header), sizeof header);
+std::string Text(const std::vector<unsigned char>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
+std::span<const unsigned char> Bytes(const std::string& text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+// A whole request as KLOSBEND sends it.
 std::string Request(int16_t operation) {
-  return RequestHeader(operation, 0) + std::string(recmgr::wire::kRequestTailSize, '\0');
+  wire::Request request;
+  request.operation = operation;
+  request.dataLength = 2560;
+  return Text(wire::Encode(request));
+}
+
+// The header of a request that announces dataBytes data bytes.
+std::string RequestHeader(int16_t operation, uint16_t dataBytes, uint16_t version = 1) {
+  std::string header = Request(operation).substr(0, wire::request::kHeaderSize);
+  auto* at = reinterpret_cast<unsigned char*>(header.data());
+  wire::Put16(at + wire::kVersionAt, version);
+  wire::Put16(at + wire::request::kDataCount, dataBytes);
+  return header;
+}
+
+// True while the peer has neither sent anything nor closed.
+bool Quiet(int fd) {
+  pollfd waitFor{fd, POLLIN, 0};
+  return poll(&waitFor, 1, 0) == 0;
 }
 
 // Whatever the peer sends before it closes, waiting at most `limit`.
@@ -246,6 +259,91 @@ class RecordManagerTest : public ::testing::Test {
   std::vector<pid_t> started_;
 };
 
+// --- the bytes on the wire ------------------------------------------------------
+
+TEST(Wire, RequestPutsEveryFieldAtItsOffsetAndDecodesBack) {
+  wire::Request request;
+  request.operation = 28;
+  request.status = -2;
+  request.positionBlock.fill('p');
+  request.dataLength = 300;
+  request.data = {'a', 'b', 'c'};
+  request.keyBuffer.fill('k');
+  request.keyNumber = 7;
+  const std::vector<unsigned char> bytes = wire::Encode(request);
+
+  ASSERT_EQ(bytes.size(), 142u + 3 + 130);
+  EXPECT_EQ(Text(bytes).substr(0, 6), std::string("RMGR\x01\x00", 6));
+  EXPECT_EQ(Text(bytes).substr(6, 4), std::string("\x1c\x00\xfe\xff", 4));
+  EXPECT_EQ(Text(bytes).substr(10, 128), std::string(128, 'p'));
+  EXPECT_EQ(Text(bytes).substr(138, 4), std::string("\x2c\x01\x03\x00", 4));
+  EXPECT_EQ(Text(bytes).substr(142, 3), "abc");
+  EXPECT_EQ(Text(bytes).substr(145, 128), std::string(128, 'k'));
+  EXPECT_EQ(Text(bytes).substr(273), std::string("\x07\x00", 2));
+
+  EXPECT_EQ(wire::RequestSize(bytes), bytes.size());
+  const wire::Request back = wire::DecodeRequest(bytes);
+  EXPECT_EQ(back.operation, 28);
+  EXPECT_EQ(back.status, -2);
+  EXPECT_EQ(back.positionBlock, request.positionBlock);
+  EXPECT_EQ(back.dataLength, 300);
+  EXPECT_EQ(back.data, request.data);
+  EXPECT_EQ(back.keyBuffer, request.keyBuffer);
+  EXPECT_EQ(back.keyNumber, 7);
+}
+
+TEST(Wire, AnswerPutsEveryFieldAtItsOffsetAndDecodesBack) {
+  wire::Answer answer;
+  answer.status = 3;
+  answer.positionBlock.fill('p');
+  answer.dataLength = 2560;
+  answer.data = {'d', 'e'};
+  answer.keyBuffer.fill('k');
+  const std::vector<unsigned char> bytes = wire::Encode(answer);
+
+  ASSERT_EQ(bytes.size(), 140u + 2 + 128);
+  EXPECT_EQ(Text(bytes).substr(0, 8), std::string("RMGR\x01\x00\x03\x00", 8));
+  EXPECT_EQ(Text(bytes).substr(8, 128), std::string(128, 'p'));
+  EXPECT_EQ(Text(bytes).substr(136, 4), std::string("\x00\x0a\x02\x00", 4));
+  EXPECT_EQ(Text(bytes).substr(140, 2), "de");
+  EXPECT_EQ(Text(bytes).substr(142), std::string(128, 'k'));
+
+  EXPECT_EQ(wire::AnswerSize(bytes, 2), bytes.size());
+  const wire::Answer back = wire::DecodeAnswer(bytes);
+  EXPECT_EQ(back.status, 3);
+  EXPECT_EQ(back.positionBlock, answer.positionBlock);
+  EXPECT_EQ(back.dataLength, 2560);
+  EXPECT_EQ(back.data, answer.data);
+  EXPECT_EQ(back.keyBuffer, answer.keyBuffer);
+}
+
+TEST(Wire, MalformedHeadersHaveNoSize) {
+  struct Case {
+    const char* name;
+    size_t at;  // where the header is spoiled
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"magic", 0, "RMGX"},
+      {"version", wire::kVersionAt, std::string("\x02\x00", 2)},
+      {"data count over the largest data length", wire::request::kDataCount,
+       std::string("\x00\x80", 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string header = RequestHeader(28, 0);
+    header.replace(c.at, c.bytes.size(), c.bytes);
+    EXPECT_EQ(wire::RequestSize(Bytes(header)), std::nullopt);
+  }
+  EXPECT_EQ(wire::RequestSize(std::vector<unsigned char>(10, 0)), std::nullopt) << "too short";
+
+  wire::Answer answer;
+  answer.data.resize(5);
+  const std::vector<unsigned char> bytes = wire::Encode(answer);
+  EXPECT_EQ(wire::AnswerSize(bytes, 4), std::nullopt) << "more data than the caller's buffer";
+  EXPECT_EQ(wire::AnswerSize(bytes, 5), bytes.size());
+}
+
 // --- the four outcomes, each run twice ---------------------------------------
 
 struct Outcome {
@@ -303,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordManagerTest, ArgumentsAreIgnored) {
   StartRecmgr();
-  const Result result = RunProgram({KLOSBEND_PATH, "/?", "--help", "x"}, Env());
+  const Result result = RunProgram({KLOSBEND_PATH, "/?", "--unload", "-x", "x"}, Env());
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, kBanner + "Memory used by Btrieve has been released\n");
 }
@@ -352,6 +450,71 @@ TEST_F(RecordManagerTest, ReplacesAStaleSocketWithOneOnlyThisUserCanUse) {
   EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
 }
 
+TEST(StaleSocket, OnlyThisUsersSocketInThisUsersDirectoryMayBeRemoved) {
+  struct Case {
+    const char* name;
+    mode_t type;
+    uid_t fileOwner, directoryOwner, user;
+    bool removable;
+  };
+  const Case cases[] = {
+      {"own socket, own directory", S_IFSOCK, 1000, 1000, 1000, true},
+      {"root's own socket", S_IFSOCK, 0, 0, 0, true},
+      {"another user's socket", S_IFSOCK, 1001, 1000, 1000, false},
+      {"another user's socket, even for root", S_IFSOCK, 1000, 1000, 0, false},
+      {"own socket in another user's directory", S_IFSOCK, 1000, 0, 1000, false},
+      {"a regular file", S_IFREG, 1000, 1000, 1000, false},
+      {"a symlink", S_IFLNK, 1000, 1000, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat file{}, directory{};
+    file.st_mode = c.type | 0600;
+    file.st_uid = c.fileOwner;
+    directory.st_mode = S_IFDIR | 0700;
+    directory.st_uid = c.directoryOwner;
+    EXPECT_EQ(!recmgr::StaleSocketRefusal(file, directory, c.user).has_value(), c.removable);
+  }
+}
+
+TEST(StaleSocket, DirectoryOfAPath) {
+  EXPECT_EQ(recmgr::DirectoryOf("/run/user/7/recmgr-7/socket"), "/run/user/7/recmgr-7");
+  EXPECT_EQ(recmgr::DirectoryOf("/socket"), "/");
+  EXPECT_EQ(recmgr::DirectoryOf("socket"), ".");
+}
+
+// $RECMGR_SOCKET naming a socket that is not this user's to remove: the
+// stand-in says so and leaves it where it is.
+TEST_F(RecordManagerTest, LeavesAStaleSocketOfAnotherUserAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  struct Case {
+    const char* name;
+    bool socketForeign, directoryForeign;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"another user's socket", true, false, "is another user's socket; not removing it"},
+      {"in another user's directory", false, true,
+       "is in another user's directory; not removing it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(socket_);
+    MakeStaleSocket(socket_);
+    ASSERT_EQ(chown(socket_.c_str(), c.socketForeign ? 65534 : 0, 0), 0);
+    ASSERT_EQ(chown(dir_.c_str(), c.directoryForeign ? 65534 : 0, 0), 0);
+    struct stat before{}, after{};
+    ASSERT_EQ(lstat(socket_.c_str(), &before), 0);
+
+    const Result started = RunProgram({RECMGR_PATH}, Env());
+    EXPECT_EQ(started.exitStatus, 1);
+    EXPECT_EQ(started.err, "recmgr: " + socket_ + " " + c.says + "\n");
+    ASSERT_EQ(lstat(socket_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Klosbend(), kBanner + kNotLoaded);
+  }
+}
+
 TEST_F(RecordManagerTest, DefaultSocketIsInAPrivateDirectoryUnderTheRuntimeDirectory) {
   const auto env = Environment({"XDG_RUNTIME_DIR=" + dir_});
   const Result started = RunProgram({RECMGR_PATH}, env);
@@ -395,39 +558,82 @@ TEST_F(RecordManagerTest, OtherOperationsGetANonZeroStatus) {
 // an answer; the stand-in goes on answering the next caller.
 TEST_F(RecordManagerTest, SurvivesSilentAndMalformedCallers) {
   StartRecmgr();
-  const int silent = ConnectRaw(socket_);
-  ASSERT_GE(silent, 0);
+  const wire::Descriptor silent = ConnectRaw(socket_);
+  ASSERT_GE(silent.get(), 0);
 
   const std::string requests[] = {
       "garbage\n",
       std::string(400, '\xFF'),                           // wrong magic
-      RequestHeader(28, 0, /*version=*/9) + std::string(130, '\0'),
+      RequestHeader(28, 0, /*version=*/9) + std::string(wire::request::kTailSize, '\0'),
       RequestHeader(28, 0xFFFF) + std::string(1000, 'x'),  // oversized data count
       RequestHeader(28, 100) + "short",                    // ends inside the data
       RequestHeader(28, 0).substr(0, 20),                  // ends inside the header
   };
-  std::vector<int> connections;
+  std::vector<wire::Descriptor> connections;
   for (const std::string& request : requests) {
-    const int fd = ConnectRaw(socket_);
+    connections.push_back(ConnectRaw(socket_));
+    const int fd = connections.back().get();
     ASSERT_GE(fd, 0);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     shutdown(fd, SHUT_WR);
-    connections.push_back(fd);
   }
 
   bool closed = false;
-  EXPECT_EQ(ReadUntilClosed(silent, 4s, closed), "");
+  EXPECT_EQ(ReadUntilClosed(silent.get(), 4s, closed), "");
   EXPECT_TRUE(closed) << "a silent client is never timed out";
-  close(silent);
   for (size_t i = 0; i < connections.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(ReadUntilClosed(connections[i], 4s, closed), "");
+    EXPECT_EQ(ReadUntilClosed(connections[i].get(), 4s, closed), "");
     EXPECT_TRUE(closed);
-    close(connections[i]);
   }
 
   EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
   EXPECT_EQ(ReadFile(log_), "28 0\n25 0\n");
+}
+
+// Callers that connect and say nothing, or only part of a request, each wait
+// out their own time while a real call is answered at once.
+TEST_F(RecordManagerTest, AnswersARealCallWhileAHundredSilentClientsWait) {
+  StartRecmgr({"--stop-status", "3"});  // stays resident after the call
+  const std::string partial = Request(recmgr::kOperationReset).substr(0, 50);
+  std::vector<wire::Descriptor> silent;
+  for (int i = 0; i < 100; ++i) {
+    silent.emplace_back(ConnectRaw(socket_));
+    ASSERT_GE(silent.back().get(), 0);
+    if (i % 2 == 1) send(silent.back().get(), partial.data(), partial.size(), MSG_NOSIGNAL);
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Klosbend(), kBanner + "Error unloading Btrieve : b 3 \n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_EQ(ReadFile(log_), "28 0\n25 3\n");
+  for (const wire::Descriptor& client : silent) {
+    ASSERT_TRUE(Quiet(client.get())) << "a silent client was dropped early";
+  }
+  for (const wire::Descriptor& client : silent) {
+    bool closed = false;
+    EXPECT_EQ(ReadUntilClosed(client.get(), 3s, closed), "");
+    ASSERT_TRUE(closed) << "a silent client is never timed out";
+  }
+}
+
+TEST_F(RecordManagerTest, ClosesConnectionsBeyondTheLimitAtOnce) {
+  StartRecmgr();
+  std::vector<wire::Descriptor> held;
+  for (int i = 0; i < 128; ++i) {
+    held.emplace_back(ConnectRaw(socket_));
+    ASSERT_GE(held.back().get(), 0);
+  }
+  const wire::Descriptor beyond(ConnectRaw(socket_));
+  ASSERT_GE(beyond.get(), 0);
+  bool closed = false;
+  EXPECT_EQ(ReadUntilClosed(beyond.get(), 1s, closed), "");
+  EXPECT_TRUE(closed) << "the connection beyond the limit is kept";
+  EXPECT_TRUE(Quiet(held.back().get())) << "the last one within the limit is dropped";
+
+  held.clear();
+  std::this_thread::sleep_for(200ms);  // the stand-in sees them go
+  EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
 }
 
 TEST_F(RecordManagerTest, RefusesCallersOfAnotherUser) {
@@ -441,7 +647,8 @@ TEST_F(RecordManagerTest, RefusesCallersOfAnotherUser) {
   if (child == 0) {
     if (setresuid(65534, 65534, 0) != 0) _exit(2);
     setfsuid(0);
-    const int fd = ConnectRaw(socket_);
+    const wire::Descriptor connection = ConnectRaw(socket_);
+    const int fd = connection.get();
     if (fd < 0) _exit(3);
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     bool closed = false;

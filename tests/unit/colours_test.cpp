@@ -3,9 +3,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
-#include "editor/core/shared_ops.h"
-#include "editor/core/video.h"
-#include "editor/dialogs/colours.h"
+#include "editor/text/numbers.h"
+#include "editor/commands/display.h"
 
 namespace quarlo::testing {
 namespace {
@@ -21,12 +20,13 @@ const ColourSet kSets[] = {{0, 7, 9, 15},   {0, 7, 112, 15}, {0, 7, 12, 4},
 TEST_F(EditorTest, EachColourSetSetsTheFourColours) {
   for (int n = 1; n <= 6; ++n) {
     const ColourSet& c = kSets[n - 1];
-    ApplyColourSet(s, n);
-    EXPECT_EQ(s.borderColour, c.border) << n;
-    EXPECT_EQ(s.textForeground, c.text % 16) << n;
-    EXPECT_EQ(s.textBackground, c.text / 16) << n;
-    EXPECT_EQ(s.highlightAttribute, c.highlight) << n;
-    EXPECT_EQ(s.messageAttribute, c.message) << n;
+    s.screen.palette = WithColourSet(s.screen.palette, n);
+    MakeTextColoursCurrent(s.screen);
+    EXPECT_EQ(s.screen.palette.current.border, c.border) << n;
+    EXPECT_EQ(s.screen.palette.TextForeground(), c.text % 16) << n;
+    EXPECT_EQ(s.screen.palette.TextBackground(), c.text / 16) << n;
+    EXPECT_EQ(s.screen.palette.current.highlight, c.highlight) << n;
+    EXPECT_EQ(s.screen.palette.current.message, c.message) << n;
     // The text colours become the print colours, the border at once.
     EXPECT_EQ(host.printAttribute(), c.text) << n;
     EXPECT_EQ(host.borderColour(), c.border) << n;
@@ -34,7 +34,7 @@ TEST_F(EditorTest, EachColourSetSetsTheFourColours) {
 }
 
 TEST_F(EditorTest, ThePanelPreviewsEverySet) {
-  DrawColourChoices(s);
+  DrawColourChoices(s.screen);
   const std::string full(1, '\xdb');
   EXPECT_EQ(host.Text(16, 17, 45), full + std::string(43, '\xdf') + full);
   EXPECT_EQ(host.Text(23, 17, 45), full + std::string(43, '\xdc') + full);
@@ -73,7 +73,7 @@ TEST_F(EditorTest, AltCFiveChoosesWhiteOnBlue) {
   EXPECT_EQ(TrimTrailingBlanks(host.Text(21, 1, 80)), "");  // the panel is gone
   EXPECT_EQ(host.Attribute(21, 17), 31);
   EXPECT_EQ(host.Attribute(25, 1), 30);  // the status line in the message colours
-  EXPECT_EQ(s.highlightAttribute, 113);
+  EXPECT_EQ(s.screen.palette.current.highlight, 113);
   EXPECT_EQ(host.CursorRow(), 1);
   EXPECT_EQ(host.CursorColumn(), 1);
 }
@@ -81,13 +81,13 @@ TEST_F(EditorTest, AltCFiveChoosesWhiteOnBlue) {
 TEST_F(EditorTest, OtherKeysAtTheColourQuestionKeepTheColours) {
   for (const std::string& k : {kEnter, kEsc, std::string("0"), std::string("7"), F(1)}) {
     platform::ScriptedPlatform h;
-    EditorState st(h);
+    Editor st(h);
     h.Press({kEsc, Alt('C'), k});
     try {
       RunEditor(st);
     } catch (const platform::InputClosed&) {
     }
-    EXPECT_EQ(st.messageAttribute, 15);
+    EXPECT_EQ(st.screen.palette.current.message, 15);
     EXPECT_EQ(h.borderColour(), 0);
     EXPECT_EQ(h.Attribute(1, 1), 7);
     EXPECT_EQ(TrimTrailingBlanks(h.Text(20, 1, 80)), "") << "panel still shown after key " << k;
@@ -104,12 +104,11 @@ TEST_F(EditorTest, LineNumbersOverlayColumn8) {
   for (const OverlayCase& c : {OverlayCase{1, 1, "1  "}, OverlayCase{1, 9, "9  "},
                                OverlayCase{1, 10, "10 "}, OverlayCase{1, 24, "24 "},
                                OverlayCase{289, 1, "289"}, OverlayCase{289, 24, "312"}}) {
-    s.topLine = c.top;
-    s.bottomLine = c.top + 23;
-    ShowLineNumbers(s);
+    s.view.topLine = c.top;
+    ShowLineNumbers(s.screen, s.view);
     EXPECT_EQ(host.Text(c.row, 8, 3), c.number) << c.top << "/" << c.row;
-    EXPECT_EQ(host.Attribute(c.row, 8), s.highlightAttribute);
-    EXPECT_EQ(host.Attribute(c.row, 10), s.highlightAttribute);
+    EXPECT_EQ(host.Attribute(c.row, 8), s.screen.palette.current.highlight);
+    EXPECT_EQ(host.Attribute(c.row, 10), s.screen.palette.current.highlight);
     EXPECT_EQ(host.CursorRow(), 25);
     EXPECT_EQ(host.CursorColumn(), 1);
   }
@@ -120,10 +119,10 @@ TEST_F(EditorTest, ToggleLineNumbersTwiceLeavesTheText) {
   SetLine(1, "Sincerely yours");
   SetLine(24, "1234567890ab");
   const std::string row1 = host.Row(1), row24 = host.Row(24);
-  ToggleLineNumbers(s);
+  ToggleLineNumbers(s.screen, s.letter, s.view);
   EXPECT_EQ(host.Text(1, 1, 12), "Sincere1  yo");
   EXPECT_EQ(host.Text(24, 8, 3), "24 ");
-  ToggleLineNumbers(s);
+  ToggleLineNumbers(s.screen, s.letter, s.view);
   EXPECT_EQ(host.Row(1), row1);
   EXPECT_EQ(host.Row(24), row24);
   EXPECT_EQ(host.Attribute(1, 8), 7);
@@ -133,8 +132,8 @@ TEST_F(EditorTest, ToggleLineNumbersTwiceLeavesTheText) {
 TEST_F(EditorTest, AHighlightOnRow1Column8CountsAsTheOverlay) {
   StartEditing();
   SetLine(1, "Sincerely");
-  PutText(s, "XYZ", 1, 8, s.highlightAttribute);  // as a found word would be shown
-  ToggleLineNumbers(s);
+  PutText(s.screen, "XYZ", 1, 8, s.screen.palette.current.highlight);  // as a found word would be shown
+  ToggleLineNumbers(s.screen, s.letter, s.view);
   EXPECT_EQ(host.Text(1, 1, 9), "Sincerely");
   EXPECT_EQ(host.Attribute(1, 8), 7);
   EXPECT_EQ(host.Text(2, 8, 3), "   ");  // no numbers written
@@ -145,8 +144,8 @@ class CursorTest : public EditorTest {
   // Editing with the cursor on a line and column of the first screen.
   void EditAt(int line, int column) {
     StartEditing();
-    s.currentLine = line;
-    s.cursorColumn = column;
+    s.view.currentLine = line;
+    s.view.cursorColumn = column;
     Continue();
   }
 };
@@ -171,7 +170,7 @@ TEST_F(CursorTest, AltXShowsTheRulerUntilTheNextStatusRefresh) {
   EditAt(2, 4);
   Keys({Alt('X')});
   EXPECT_EQ(host.Text(25, 1, 80), kInitialRuler + " ");
-  EXPECT_EQ(host.Attribute(25, 40), s.messageAttribute);
+  EXPECT_EQ(host.Attribute(25, 40), s.screen.palette.current.message);
   EXPECT_EQ(host.CursorRow(), 2);
   EXPECT_EQ(host.CursorColumn(), 5);
   Keys({"Q"});

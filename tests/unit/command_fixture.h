@@ -11,12 +11,11 @@ namespace quarlo::testing {
 
 class CommandTest : public EditorTest {
  protected:
-  using Command = Next (*)(EditorState&);
-
   void SetUp() override { StartEditing(); }
 
   // Runs the command and goes on where it ends.
-  void Run(Command command) {
+  template <class Command>
+  void Run(Command&& command) {
     try {
       Continue(EditorTest::Run(command));
     } catch (const platform::InputClosed&) {
@@ -31,12 +30,7 @@ class CommandTest : public EditorTest {
     for (int i = 1; i <= count; ++i) out.push_back(LineText(i));
     return out;
   }
-  std::array<std::string, kLineCapacity + 1> Snapshot() const { return s.letterLines; }
-  bool WorkLinesEmpty() const {
-    for (const auto& entry : s.workLines)
-      if (!entry.empty()) return false;
-    return true;
-  }
+  Letter Snapshot() const { return s.letter; }
 };
 
 }  // namespace quarlo::testing

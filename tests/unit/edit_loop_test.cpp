@@ -3,7 +3,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
-#include "editor/core/shared_ops.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/text/numbers.h"
 
 namespace quarlo::testing {
 namespace {
@@ -22,10 +23,10 @@ TEST_F(EditorTest, StartsOnABlankLetterWithTheStatusLine) {
 TEST_F(EditorTest, StatusLineFollowsTheLockStatesAndWrap) {
   StartEditing();
   host.SetKeyboardFlags(platform::kCapsLockFlag | platform::kNumLockFlag | platform::kInsertFlag);
-  s.wrapOn = false;
+  s.modes.wrapOn = false;
   Keys({""});  // a pass with no key notices the changed status byte
   EXPECT_EQ(host.Text(25, 62, 19), " CAPS NUM  INS     ");
-  EXPECT_TRUE(s.insertOn);
+  EXPECT_TRUE(s.modes.insertOn);
 }
 
 struct MoveCase {
@@ -41,16 +42,15 @@ class MoveTest : public EditorTest, public ::testing::WithParamInterface<MoveCas
 TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
   const MoveCase& c = GetParam();
   StartEditing();
-  s.currentLine = c.startLine;
-  s.topLine = std::min(c.startLine, kLastTopLine);
-  s.bottomLine = s.topLine + 23;
+  s.view.currentLine = c.startLine;
+  s.view.topLine = std::min(c.startLine, kLastTopLine);
   host.Press(std::initializer_list<std::string>{});
   for (const auto& k : c.keys) host.Press(k);
   Continue();
-  EXPECT_EQ(s.currentLine, c.line);
-  EXPECT_EQ(s.topLine, c.top);
-  EXPECT_EQ(s.bottomLine, c.top + 23);
-  EXPECT_EQ(s.cursorColumn, c.column);
+  EXPECT_EQ(s.view.currentLine, c.line);
+  EXPECT_EQ(s.view.topLine, c.top);
+  EXPECT_EQ(s.view.bottomLine(), c.top + 23);
+  EXPECT_EQ(s.view.cursorColumn, c.column);
   EXPECT_EQ(host.CursorRow(), c.line - c.top + 1);
   EXPECT_EQ(host.CursorColumn(), c.column + 1);
   EXPECT_EQ(!host.tones.empty() && host.tones[0].frequency == 3000, c.boundary);
@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"UpOnLine1", 1, {kUp}, 1, 1, 0, true},
         MoveCase{"DownOnLine312", 312, {kDown}, 312, 289, 0, true},
         MoveCase{"EnterOnLine312KeepsColumn", 312, {kRight, kRight, "\r"}, 312, 289, 2, true},
-        MoveCase{"DownFromRow24Scrolls", 1, {kPgDn, kPgUp, kCtrlHome}, 1, 1, 0, false},
+        MoveCase{"PageDownPageUpAndCtrlHomeComeBackToLine1", 1, {kPgDn, kPgUp, kCtrlHome}, 1, 1, 0, false},
         MoveCase{"PageDownFrom300", 300, {kPgDn}, 288, 288, 0, false},
         MoveCase{"PageUpFrom10", 10, {kPgUp}, 1, 1, 0, false},
         MoveCase{"LeftAtColumn0", 1, {kLeft}, 1, 1, 0, true},
-        MoveCase{"RightStopsAt79", 1, {kEnd}, 1, 1, 0, false},
+        MoveCase{"EndOnABlankLineStaysAtColumn0", 1, {kEnd}, 1, 1, 0, false},
         MoveCase{"EnterGoesToColumn0", 5, {kRight, "\r"}, 6, 5, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -76,8 +76,8 @@ TEST_F(EditorTest, DownOnRow24ScrollsByOneAndShowsTheNewLine) {
   SetLine(25, "line twenty-five");
   for (int i = 0; i < 24; ++i) host.Press(kDown);
   Continue();
-  EXPECT_EQ(s.currentLine, 25);
-  EXPECT_EQ(s.topLine, 2);
+  EXPECT_EQ(s.view.currentLine, 25);
+  EXPECT_EQ(s.view.topLine, 2);
   EXPECT_EQ(host.Text(24, 1, 16), "line twenty-five");
   EXPECT_EQ(host.CursorRow(), 24);
 }
@@ -86,7 +86,7 @@ TEST_F(EditorTest, RightPast79FlashesTheBoundary) {
   StartEditing();
   for (int i = 0; i < 80; ++i) host.Press(kRight);
   Continue();
-  EXPECT_EQ(s.cursorColumn, 79);
+  EXPECT_EQ(s.view.cursorColumn, 79);
   int boundaryTones = 0, marginTones = 0;
   for (const auto& t : host.tones) (t.frequency == 3000 ? boundaryTones : marginTones)++;
   EXPECT_EQ(boundaryTones, 1);
@@ -97,19 +97,24 @@ TEST_F(EditorTest, EndGoesAfterTheLastNonBlank) {
   StartEditing();
   SetLine(1, "Dear Sir,");
   Keys({kEnd});
-  EXPECT_EQ(s.cursorColumn, 9);
+  EXPECT_EQ(s.view.cursorColumn, 9);
   EXPECT_EQ(host.CursorColumn(), 10);
 }
 
 TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
   StartEditing();
   std::string during;
-  host.beforeKeyRead = [&] {
-    if (during.empty() && !host.pauses.empty()) during = host.Text(25, 1, 24);
+  host.duringPause = [&] {
+    during = host.Text(25, 1, 24);
+    host.TypeAhead({"x", kDown});  // typed while the warning shows
   };
   Keys({kUp});
+  EXPECT_EQ(during, "*** BOUNDARY LIMIT ***  ");
   EXPECT_EQ(host.pauses.size(), 1u);
   EXPECT_DOUBLE_EQ(host.pauses[0], 0.1);
+  EXPECT_EQ(host.DiscardedKeys(), 2);
+  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.view.editLine, std::string(kLineWidth, ' '));
   EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
 }
 
@@ -132,15 +137,15 @@ TEST_F(EditorTest, GoToLineMovesTheWindowOnlyWhenNeeded) {
   host.Press(kCtrlG);
   host.Type("300\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.currentLine, 300);
-  EXPECT_EQ(s.topLine, 289);
+  EXPECT_EQ(s.view.currentLine, 300);
+  EXPECT_EQ(s.view.topLine, 289);
   EXPECT_EQ(host.CursorRow(), 12);
   host.Press(Alt('G'));
   host.Type("295\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.currentLine, 295);
-  EXPECT_EQ(s.topLine, 289);
-  EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute());  // overlay removed
+  EXPECT_EQ(s.view.currentLine, 295);
+  EXPECT_EQ(s.view.topLine, 289);
+  EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // overlay removed
 }
 
 TEST_F(EditorTest, GoToLineShowsTheOverlayAndThePrompt) {
@@ -157,27 +162,27 @@ TEST_F(EditorTest, GoToLineShowsTheOverlayAndThePrompt) {
   Continue(Next::EditLoop);
   EXPECT_EQ(prompt, "Go to what line number? ");
   EXPECT_EQ(number, "3  ");
-  EXPECT_EQ(s.currentLine, 5);
-  EXPECT_EQ(s.topLine, 1);
+  EXPECT_EQ(s.view.currentLine, 5);
+  EXPECT_EQ(s.view.topLine, 1);
 }
 
 TEST_F(EditorTest, GoToLineRefusesAnswersOutsideTheLetter) {
   for (const char* answer : {"0", "-4", "313", "word", ""}) {
     platform::ScriptedPlatform h;
-    EditorState st(h);
+    Editor st(h);
     h.Press(kEsc);
     try {
       RunEditor(st);
     } catch (const platform::InputClosed&) {
     }
-    st.currentLine = 7;
+    st.view.currentLine = 7;
     h.Press(kCtrlG);
     h.Type(std::string(answer) + "\r");
     try {
       Drive(st, Next::ResumeEditing);
     } catch (const platform::InputClosed&) {
     }
-    EXPECT_EQ(st.currentLine, 7) << answer;
+    EXPECT_EQ(st.view.currentLine, 7) << answer;
     ASSERT_FALSE(h.tones.empty()) << answer;
     EXPECT_EQ(h.tones.back().frequency, 3000) << answer;
   }
@@ -193,15 +198,15 @@ TEST_F(EditorTest, GoToLineOverflowIsTheGeneralErrorReport) {
   };
   host.Press("\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 Press <ENTER> to Continue!");
-  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 number too large Press <EN");
+  EXPECT_EQ(s.view.currentLine, 1);
   EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
 }
 
 TEST_F(EditorTest, CtrlPgDnOnRow24WritesTheBlankLineWithoutScrolling) {
   StartEditing();
   for (int i = 1; i <= kLineCapacity; ++i) SetLine(i, "line " + std::to_string(i));
-  s.currentLine = 24;
+  s.view.currentLine = 24;
   Continue();
   Keys({kCtrlPgDn});
   EXPECT_EQ(LineText(24), "");
@@ -216,22 +221,22 @@ TEST_F(EditorTest, CtrlPgDnInTheMiddleScrollsTheRowsBelowDown) {
   StartEditing();
   SetLine(3, "three");
   SetLine(4, "four");
-  s.currentLine = 3;
+  s.view.currentLine = 3;
   Continue();
   Keys({kCtrlPgDn});
   EXPECT_EQ(host.Text(3, 1, 5), "     ");
   EXPECT_EQ(host.Text(4, 1, 5), "three");
   EXPECT_EQ(host.Text(5, 1, 4), "four");
-  EXPECT_EQ(s.currentLine, 3);
+  EXPECT_EQ(s.view.currentLine, 3);
 }
 
 TEST_F(EditorTest, CtrlEndShowsTheLastUsedLineOnTheBottomRow) {
   StartEditing();
   SetLine(40, "the end");
   Keys({kCtrlEnd});
-  EXPECT_EQ(s.currentLine, 40);
-  EXPECT_EQ(s.topLine, 17);
-  EXPECT_EQ(s.cursorColumn, 0);
+  EXPECT_EQ(s.view.currentLine, 40);
+  EXPECT_EQ(s.view.topLine, 17);
+  EXPECT_EQ(s.view.cursorColumn, 0);
   EXPECT_EQ(host.Text(24, 1, 7), "the end");
 }
 
@@ -239,8 +244,8 @@ TEST_F(EditorTest, CtrlEndOnAShortLetterStaysOnTheFirstScreen) {
   StartEditing();
   SetLine(10, "ten");
   Keys({kPgDn, kCtrlEnd});
-  EXPECT_EQ(s.currentLine, 10);
-  EXPECT_EQ(s.topLine, 1);
+  EXPECT_EQ(s.view.currentLine, 10);
+  EXPECT_EQ(s.view.topLine, 1);
 }
 
 TEST_F(EditorTest, StatusLineOnLine312IsExactlySixtyCharacters) {
@@ -310,12 +315,37 @@ TEST(SharedOps, Conversions) {
 
 TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
   host.Type("y\r\x1b");
-  WaitKeyUpper(s);
-  EXPECT_EQ(s.lastKey, "Y");
-  WaitKeyUpper(s);
-  EXPECT_EQ(s.lastKey, "\r");
-  WaitKeyUpper(s);
-  EXPECT_EQ(s.lastKey, "\x1b");
+  EXPECT_EQ(WaitKeyUpper(host), "Y");
+  EXPECT_EQ(WaitKeyUpper(host), "\r");
+  EXPECT_EQ(WaitKeyUpper(host), "\x1b");
+}
+
+}  // namespace
+}  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+// Every number the host and the editor report has words, and every report
+// fits on row 25.
+TEST(ErrorReportTest, EveryNumberHasWordsAndTheReportFitsIn80Columns) {
+  const int codes[] = {dos_error::kIllegalFunctionCall, dos_error::kOverflow, dos_error::kSubscriptOutOfRange,
+                       dos_error::kDeviceTimeout, dos_error::kDeviceFault, dos_error::kOutOfPaper,
+                       dos_error::kBadFileNumber, dos_error::kFileNotFound, dos_error::kBadFileMode,
+                       dos_error::kDeviceIoError, dos_error::kDiskFull, dos_error::kInputPastEnd,
+                       dos_error::kBadFileName, dos_error::kTooManyFiles, dos_error::kDeviceUnavailable,
+                       dos_error::kPermissionDenied, dos_error::kDiskNotReady, dos_error::kDiskMediaError,
+                       dos_error::kPathFileAccessError, dos_error::kPathNotFound};
+  for (const int code : codes) {
+    EXPECT_NE(ErrorInWords(code), "") << code;
+    const std::string report = GeneralErrorReport(FailureStep::Other, code);
+    EXPECT_LE(report.size(), 80u) << report;
+    EXPECT_EQ(report.substr(0, 14), "ERROR IN LINE ");
+    EXPECT_EQ(report.substr(report.size() - kPressEnterText.size()), kPressEnterText);
+  }
+  EXPECT_EQ(GeneralErrorReport(FailureStep::WriteLetterFile, dos_error::kDiskFull),
+            "ERROR IN LINE  22  ERROR NUMBER  61 disk full Press <ENTER> to Continue!");
+  EXPECT_EQ(GeneralErrorReport(FailureStep::Other, 1234), "ERROR IN LINE  99  ERROR NUMBER  1234 Press <ENTER> to Continue!");
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "editor/core/edit_loop.h"
-#include "editor/core/startup.h"
-#include "editor/files/failure.h"
-#include "editor/core/editor_state.h"
-#include "editor/core/screen.h"
+#include "editor/app/bindings.h"
+#include "editor/app/edit_loop.h"
+#include "editor/app/editor.h"
+#include "editor/app/failure.h"
+#include "editor/screen/screen.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace quarlo::testing {
@@ -24,13 +24,12 @@ using namespace platform::key;
 class EditorTest : public ::testing::Test {
  protected:
   platform::ScriptedPlatform host;
-  EditorState s{host};
+  Editor s{host};
 
   // Runs start-up (with optional command-line letter) and any queued keys.
   void Start(const std::string& letterName = "") {
-    if (!letterName.empty()) s.commandLine.push_back(letterName);
     try {
-      RunEditor(s);
+      RunEditor(s, letterName);
     } catch (const platform::InputClosed&) {
     }
   }
@@ -48,7 +47,8 @@ class EditorTest : public ::testing::Test {
   }
   // Runs one command as the menu would, after typing `keys`; a failure goes
   // to RecoverFromFailure as in the driver. Returns where the command ends.
-  Next Run(Next (*command)(EditorState&), const std::string& keys = "") {
+  template <class Command>
+  Next Run(Command&& command, const std::string& keys = "") {
     host.Type(keys);
     try {
       return command(s);
@@ -64,13 +64,12 @@ class EditorTest : public ::testing::Test {
   }
   // Puts text on letter lines (1-based) and redraws, as if it had been typed.
   void SetLine(int n, const std::string& text) {
-    s.letterLines[n] = text;
-    s.letterLines[n].resize(kLineWidth, ' ');
-    if (n == s.currentLine) s.editLine = s.letterLines[n];
-    if (n >= s.topLine && n <= s.bottomLine) WriteLetterRow(s, n, n - s.topLine + 1);
+    s.letter[n] = FixedWidth(text);
+    if (n == s.view.currentLine) s.view.editLine = s.letter[n];
+    if (s.view.Shows(n)) WriteLetterRow(s.screen, s.letter, n, s.view.RowOf(n));
   }
   std::string LineText(int n) const {
-    const std::string& l = s.letterLines[n];
+    const std::string& l = s.letter[n];
     const auto end = l.find_last_not_of(' ');
     return end == std::string::npos ? "" : l.substr(0, end + 1);
   }

@@ -2,8 +2,9 @@
 
 #include "tests/unit/command_fixture.h"
 
-#include "editor/commands/formatting.h"
-#include "editor/core/shared_ops.h"
+#include "editor/commands/refill_commands.h"
+#include "editor/text/refill.h"
+#include "editor/text/numbers.h"
 
 namespace quarlo::testing {
 namespace {
@@ -14,17 +15,7 @@ std::string Words(int count, const std::string& word) {
   return out;
 }
 
-Next FormatWholeLetterCommand(EditorState& s) {
-  s.formatWholeLetter = true;
-  s.formatAtCursor = false;
-  return FormatText(s);
-}
-
-Next FormatByLineNumber(EditorState& s) {
-  s.formatWholeLetter = false;
-  s.formatAtCursor = false;
-  return FormatText(s);
-}
+Next RefillAt(Editor& s, RefillScope scope) { return Refill(s.screen, s.letter, s.view, s.modes, scope); }
 
 class FormatTest : public CommandTest {};
 
@@ -40,15 +31,14 @@ class RefillTest : public CommandTest, public ::testing::WithParamInterface<Refi
 
 TEST_P(RefillTest, RefillsToTheFormatWidth) {
   const RefillCase& c = GetParam();
-  s.formatWidth = c.width;
+  s.modes.formatWidth = c.width;
   SetLetter(c.before);
   if (c.wholeLetter) {
-    Run(FormatWholeLetterCommand);
+    Run(MenuCommand(5, 'E'));
   } else {
     Keys({F(2)});
   }
   EXPECT_EQ(LetterText(static_cast<int>(c.after.size())), c.after);
-  EXPECT_TRUE(WorkLinesEmpty());
 }
 
 const std::string k30x = std::string(30, 'x'), k30y = std::string(30, 'y');
@@ -99,38 +89,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormatTest, F2MovesToTheNextParagraphSoRepeatedF2FormatsInTurn) {
   SetLetter({"one", "two", "", "three", "four", "", "five"});
-  s.cursorColumn = 2;
+  s.view.cursorColumn = 2;
   Keys({F(2)});
-  EXPECT_EQ(s.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
-  EXPECT_EQ(s.cursorColumn, 0);
+  EXPECT_EQ(s.view.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
+  EXPECT_EQ(s.view.cursorColumn, 0);
   EXPECT_EQ(host.CursorRow(), 3);
   EXPECT_EQ(host.CursorColumn(), 1);
   Keys({F(2)});
   EXPECT_EQ(LetterText(6), (std::vector<std::string>{"one two", "", "three four", "", "five", ""}));
-  EXPECT_EQ(s.currentLine, 5);
+  EXPECT_EQ(s.view.currentLine, 5);
   EXPECT_EQ(host.Row(1).substr(0, 7), "one two");  // redrawn
 }
 
 TEST_F(FormatTest, NothingToRefillKeepsTheCursorColumn) {
   SetLetter({"alone"});
-  s.cursorColumn = 3;
+  s.view.cursorColumn = 3;
   Keys({F(2)});
-  EXPECT_EQ(s.currentLine, 1);
-  EXPECT_EQ(s.cursorColumn, 3);
+  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.view.cursorColumn, 3);
 }
 
 TEST_F(FormatTest, WholeLetterGoesToTheTopAndIsIdempotent) {
   SetLetter({"", "", Words(12, "alpha"), Words(9, "beta"), "", "|  table   row", "", "end  here"});
-  s.currentLine = 8;
-  s.topLine = 5;
-  s.bottomLine = 28;
-  Run(FormatWholeLetterCommand);
-  EXPECT_EQ(s.currentLine, 1);
-  EXPECT_EQ(s.cursorColumn, 0);
-  EXPECT_EQ(s.topLine, 1);
-  EXPECT_EQ(s.bottomLine, 24);
+  s.view.currentLine = 8;
+  s.view.topLine = 5;
+  Run(MenuCommand(5, 'E'));
+  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.view.cursorColumn, 0);
+  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.view.bottomLine(), 24);
   const auto once = Snapshot();
-  Run(FormatWholeLetterCommand);
+  Run(MenuCommand(5, 'E'));
   EXPECT_EQ(Snapshot(), once);
   EXPECT_EQ(LineText(1), "");
   EXPECT_EQ(LineText(2), "");
@@ -139,28 +128,24 @@ TEST_F(FormatTest, WholeLetterGoesToTheTopAndIsIdempotent) {
 
 TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
   SetLetter({"a", "b"});
-  s.formatWholeLetter = true;
-  FormatText(s);
+  RefillAt(s, RefillScope::Letter);
   EXPECT_EQ(host.Text(25, 26, 34), " *** Formatting entire letter *** ");
-  EXPECT_EQ(host.Attribute(25, 26), s.messageAttribute + 128);
-  s.formatWholeLetter = false;
-  s.formatAtCursor = true;
-  FormatText(s);
+  EXPECT_EQ(host.Attribute(25, 26), s.screen.palette.current.message + 128);
+  RefillAt(s, RefillScope::AtCursor);
   EXPECT_EQ(host.Text(25, 24, 38), " *** Formatting current paragraph *** ");
-  EXPECT_EQ(host.Attribute(25, 24), s.messageAttribute + 128);
+  EXPECT_EQ(host.Attribute(25, 24), s.screen.palette.current.message + 128);
 }
 
 TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   // The cursor is placed first so that the edited line is the one F2 stores.
-  s.currentLine = 300;
-  s.topLine = 289;
-  s.bottomLine = 312;
+  s.view.currentLine = 300;
+  s.view.topLine = 289;
   for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
   SetLine(298, "");
   for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
   SetLine(303, "");
   for (int i = 304; i <= 312; ++i) SetLine(i, "tail " + std::to_string(i));
-  s.formatWidth = 32;
+  s.modes.formatWidth = 32;
   Keys({F(2)});
   // 64 words, six to a line: eleven lines 299..309, then the blank line.
   for (int i = 299; i <= 308; ++i) EXPECT_EQ(LineText(i), Words(6, "abcd")) << i;
@@ -168,8 +153,8 @@ TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   EXPECT_EQ(LineText(310), "");
   EXPECT_EQ(LineText(311), "tail 304");
   EXPECT_EQ(LineText(312), "tail 305");
-  EXPECT_EQ(s.currentLine, 311);
-  EXPECT_EQ(s.topLine, 289);
+  EXPECT_EQ(s.view.currentLine, 311);
+  EXPECT_EQ(s.view.topLine, 289);
 }
 
 // One-line paragraphs of 79 characters become three lines each at width
@@ -178,15 +163,14 @@ TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
 TEST_F(FormatTest, WholeLetterDropsTheTextPastTheLastLine) {
   for (int i = 1; i <= kLineCapacity; i += 2) SetLine(i, Words(16, "abcd"));
   SetLine(311, "|marker");
-  s.formatWidth = 32;
-  Run(FormatWholeLetterCommand);
+  s.modes.formatWidth = 32;
+  Run(MenuCommand(5, 'E'));
   for (int i = 1; i <= kLineCapacity; i += 4) {
     ASSERT_EQ(LineText(i), Words(6, "abcd")) << i;
     ASSERT_EQ(LineText(i + 1), Words(6, "abcd")) << i;
     ASSERT_EQ(LineText(i + 2), Words(4, "abcd")) << i;
     ASSERT_EQ(LineText(i + 3), "") << i;
   }
-  EXPECT_TRUE(WorkLinesEmpty());
 }
 
 // The view stays while the new cursor line is inside it above its last two
@@ -198,15 +182,14 @@ TEST_F(FormatTest, ViewMovesWhenTheCursorLineReachesTheLastRows) {
   };
   for (const Case& c : {Case{20, 22, 1}, Case{21, 23, 4}, Case{22, 24, 5}}) {
     for (int i = 1; i <= 40; ++i) SetLine(i, "");
-    s.currentLine = c.paragraphStart;
-    s.topLine = 1;
-    s.bottomLine = 24;
+    s.view.currentLine = c.paragraphStart;
+    s.view.topLine = 1;
     SetLine(c.paragraphStart, "one");
     SetLine(c.paragraphStart + 1, "two");
     Keys({F(2)});
     EXPECT_EQ(LineText(c.paragraphStart), "one two");
-    EXPECT_EQ(s.currentLine, c.cursorLine);
-    EXPECT_EQ(s.topLine, c.top) << c.paragraphStart;
+    EXPECT_EQ(s.view.currentLine, c.cursorLine);
+    EXPECT_EQ(s.view.topLine, c.top) << c.paragraphStart;
     EXPECT_EQ(host.CursorRow(), c.cursorLine - c.top + 1);
   }
 }
@@ -223,26 +206,22 @@ class FormatOverflowTest : public CommandTest, public ::testing::WithParamInterf
 TEST_P(FormatOverflowTest, LeavesTheLetterUnchanged) {
   const int lastLine = GetParam().wholeLetter ? kLineCapacity : 150;
   for (int i = 1; i <= lastLine; ++i) SetLine(i, std::string(kLineWidth, 'W'));
-  s.formatWidth = 32;
-  s.currentLine = 40;
-  s.topLine = 30;
-  s.bottomLine = 53;
-  s.cursorColumn = 7;
+  s.modes.formatWidth = 32;
+  s.view.currentLine = 40;
+  s.view.topLine = 30;
+  s.view.cursorColumn = 7;
   const auto before = Snapshot();
   std::string report;
   host.beforeKeyRead = [&] {
     if (report.empty()) report = host.Row(25);
   };
-  s.formatWholeLetter = GetParam().wholeLetter;
-  s.formatAtCursor = true;
   host.Press(kEnter);
-  Run(FormatText);
+  Run([&](Editor& s) { return RefillAt(s, GetParam().wholeLetter ? RefillScope::Letter : RefillScope::AtCursor); });
   EXPECT_EQ(report.substr(0, 35), "ERROR IN LINE  60  ERROR NUMBER  9 ");
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_TRUE(WorkLinesEmpty());
-  EXPECT_EQ(s.currentLine, 40);
-  EXPECT_EQ(s.cursorColumn, 7);
-  EXPECT_EQ(s.topLine, 30);
+  EXPECT_EQ(s.view.currentLine, 40);
+  EXPECT_EQ(s.view.cursorColumn, 7);
+  EXPECT_EQ(s.view.topLine, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
@@ -263,15 +242,15 @@ TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
     overlayAttribute = host.Attribute(1, 8);
   };
   host.Type("41\r");
-  Run(FormatByLineNumber);
+  Run(MenuCommand(5, 'O'));
   EXPECT_EQ(prompt.substr(0, 57), "Type a line number included in the paragraph to format-->");
   EXPECT_EQ(fieldColumn, 58);  // the answer follows the arrow directly
   EXPECT_EQ(overlay, "1  ");  // the line numbers are shown while asking
-  EXPECT_EQ(overlayAttribute, s.highlightAttribute);
+  EXPECT_EQ(overlayAttribute, s.screen.palette.current.highlight);
   EXPECT_EQ(LineText(40), "named paragraph");
-  EXPECT_EQ(s.currentLine, 42);
-  EXPECT_EQ(s.topLine, 23);
-  EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute());  // overlay gone with the redraw
+  EXPECT_EQ(s.view.currentLine, 42);
+  EXPECT_EQ(s.view.topLine, 23);
+  EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // overlay gone with the redraw
 }
 
 TEST_F(FormatTest, LineNumberPromptCancelsOrShowsTheLine) {
@@ -282,16 +261,15 @@ TEST_F(FormatTest, LineNumberPromptCancelsOrShowsTheLine) {
   SetLetter({"one", "two"});
   SetLine(100, "single");
   for (const Case& c : {Case{"0", 1, 1}, Case{"313", 1, 1}, Case{"", 1, 1}, Case{"100", 100, 100}}) {
-    s.currentLine = 1;
-    s.topLine = 1;
-    s.bottomLine = 24;
-    RedrawTextArea(s);
+    s.view.currentLine = 1;
+    s.view.topLine = 1;
+    RedrawTextArea(s.screen, s.letter, s.view);
     host.Type(std::string(c.answer) + "\r");
-    Run(FormatByLineNumber);
+    Run(MenuCommand(5, 'O'));
     EXPECT_EQ(LineText(1), "one") << c.answer;
-    EXPECT_EQ(s.currentLine, c.line) << c.answer;
-    EXPECT_EQ(s.topLine, c.top) << c.answer;
-    EXPECT_EQ(host.Attribute(1, 8), s.TextAttribute()) << c.answer;  // overlay removed
+    EXPECT_EQ(s.view.currentLine, c.line) << c.answer;
+    EXPECT_EQ(s.view.topLine, c.top) << c.answer;
+    EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute()) << c.answer;  // overlay removed
   }
 }
 
@@ -305,27 +283,28 @@ TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
   for (const WidthCase& c : {WidthCase{"31", 70, 31}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
                              WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
                              WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
-    s.formatWidth = 70;
-    s.wrapWidth = 70;
+    s.modes.formatWidth = 70;
+    s.modes.wrapWidth = 70;
     host.Type(std::string(c.answer) + "\r");
-    EXPECT_EQ(SetFormatWidth(s), Next::RunMenu);
+    EXPECT_EQ(MenuCommand(5, 'F')(s), Next::RunMenu);
     host.Type(std::string(c.answer) + "\r");
-    EXPECT_EQ(SetWrapWidth(s), Next::RunMenu);
-    EXPECT_EQ(s.formatWidth, c.formatWidth) << c.answer;
-    EXPECT_EQ(s.wrapWidth, c.wrapWidth) << c.answer;
+    EXPECT_EQ(MenuCommand(5, 'W')(s), Next::RunMenu);
+    EXPECT_EQ(s.modes.formatWidth, c.formatWidth) << c.answer;
+    EXPECT_EQ(s.modes.wrapWidth, c.wrapWidth) << c.answer;
   }
 }
 
 TEST_F(FormatTest, WidthPromptsAndTheWidthsLine) {
-  s.formatWidth = 45;
-  s.wrapWidth = 7;
-  ShowFormatWidths(s);
+  s.modes.formatWidth = 45;
+  s.modes.wrapWidth = 7;
+  CursorToMessageLine(s.screen);
+  host.Print(FormatWidthsLine(s.modes));
   EXPECT_EQ(host.Text(25, 1, 41), "Format width = 45   Word Wrap width = 7  ");
   host.Type("\r");
-  SetFormatWidth(s);
+  MenuCommand(5, 'F')(s);
   EXPECT_EQ(host.Text(25, 1, 59), "Select a FORMATTING width between 32 and 79 (current= 45 ) ");
   host.Type("\r");
-  SetWrapWidth(s);
+  MenuCommand(5, 'W')(s);
   EXPECT_EQ(host.Text(25, 1, 62), "Select a width for WORD WRAP between 25 and 79 (current = 7 ) ");
 }
 
@@ -333,14 +312,14 @@ TEST_F(FormatTest, HelpersFollowTheirRules) {
   EXPECT_EQ(CollapseBlanks("  a   b  "), " a b ");
   EXPECT_EQ(CollapseBlanks("ab"), "ab");
   SetLetter({"", "a", "b", "", "c"});
-  const ParagraphBounds p = FindParagraph(s, 3);
+  const ParagraphBounds p = FindParagraph(s.letter, 3);
   EXPECT_EQ(p.start, 2);
   EXPECT_EQ(p.end, 3);
-  const ParagraphBounds blank = FindParagraph(s, 4);
+  const ParagraphBounds blank = FindParagraph(s.letter, 4);
   EXPECT_EQ(blank.start, 5);
   EXPECT_EQ(blank.end, 3);
   SetLine(312, "last");
-  EXPECT_EQ(FindParagraph(s, 312).end, 312);
+  EXPECT_EQ(FindParagraph(s.letter, 312).end, 312);
 }
 
 }  // namespace

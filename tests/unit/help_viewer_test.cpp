@@ -5,7 +5,8 @@
 
 #include "data/help_text/help_doc_builder.h"
 #include "editor/commands/help_viewer.h"
-#include "editor/core/shared_ops.h"
+#include "editor/files/help_file.h"
+#include "editor/text/numbers.h"
 
 namespace quarlo::testing {
 namespace {
@@ -38,6 +39,9 @@ class HelpTest : public EditorTest {
   std::string PageText(int row = 13) const { return host.Text(row, 9, 6); }
   std::string Label() const { return host.Text(22, 68, 6); }
   int Tones() const { return static_cast<int>(host.tones.size()); }
+  Next Help(HelpView view = HelpView::Pages) {
+    return ShowHelp(s.screen, s.suite, s.letter, {s.file, s.modes, s.print}, view);
+  }
 };
 
 TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
@@ -54,7 +58,7 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     labelAttribute = host.Attribute(22, 68);
   };
   host.Press({"-", "+", "9", "+", Alt('b'), "x", kEsc});
-  EXPECT_EQ(ShowHelp(s), Next::RunMenu);
+  EXPECT_EQ(Help(), Next::RunMenu);
   const std::vector<std::tuple<std::string, std::string, int>> expected = {
       {"R1.0  ", "Page 0", 0},   // the pager starts on the page numbered 0
       {"R1.0  ", "Page 0", 1},   // - there: tone, same page
@@ -70,7 +74,7 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     EXPECT_EQ(seen[i].label, std::get<1>(expected[i])) << i;
     EXPECT_EQ(seen[i].tones, std::get<2>(expected[i])) << i;
   }
-  EXPECT_EQ(host.Text(25, 1, 69), s.helpPrompt);
+  EXPECT_EQ(host.Text(25, 1, 69), kHelpPrompt);
   EXPECT_EQ(pageAttribute, 0x70);
   EXPECT_EQ(labelAttribute, 0x70);
 }
@@ -79,13 +83,11 @@ TEST_F(HelpTest, SinglePageShowsRecordElevenUntilAKey) {
   dir.Write("QUARLO.DOC", NumberedHelpFile(12));
   std::string row25, text, label;
   host.beforeKeyRead = [&] { row25 = host.Text(25, 1, 79), text = PageText(20), label = Label(); };
-  s.showSinglePage = true;
   host.Press("q");
-  EXPECT_EQ(ShowHelp(s), Next::RunMenu);
+  EXPECT_EQ(Help(HelpView::Summary), Next::RunMenu);
   EXPECT_EQ(text, "R11.7 ");
   EXPECT_EQ(label, "Page 0");
   EXPECT_EQ(TrimTrailingBlanks(row25), kPressEnterText);
-  EXPECT_FALSE(s.showSinglePage);
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
@@ -96,7 +98,7 @@ TEST_F(HelpTest, ShortOrOddHelpFileReadsBlanksBeyondItsEnd) {
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(host.Text(13, 9, 63) + host.Text(14, 9, 63)); };
   host.Press({"1", "5", kEsc});
-  ShowHelp(s);
+  Help();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(TrimTrailingBlanks(rows[1]), "R2.0");
   EXPECT_EQ(TrimTrailingBlanks(rows[2]), "");
@@ -105,7 +107,7 @@ TEST_F(HelpTest, ShortOrOddHelpFileReadsBlanksBeyondItsEnd) {
 TEST_F(HelpTest, MissingHelpFileIsCreatedEmptyWhenNoneIsShipped) {
   host.dataDirectory = dir.path().string() + "/shipped/";
   host.Press(kEsc);
-  EXPECT_EQ(ShowHelp(s), Next::RunMenu);
+  EXPECT_EQ(Help(), Next::RunMenu);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "QUARLO.DOC"));
   EXPECT_EQ(dir.Read("QUARLO.DOC"), "");
   EXPECT_EQ(TrimTrailingBlanks(host.Text(13, 9, 63)), "");
@@ -114,7 +116,6 @@ TEST_F(HelpTest, MissingHelpFileIsCreatedEmptyWhenNoneIsShipped) {
 TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   // No help file here: the shipped QUARLO.DOC is shown.
   SetLine(1, "0123456789");
-  s.showStatusPage = true;
   std::vector<std::string> rows;
   int valueAttribute = 0, labelAttribute = 0;
   host.beforeKeyRead = [&] {
@@ -125,7 +126,7 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
     labelAttribute = host.Attribute(15, 9);
   };
   host.Press(kEnter);
-  EXPECT_EQ(ShowHelp(s), Next::RunMenu);
+  EXPECT_EQ(Help(HelpView::Status), Next::RunMenu);
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], "Letter name ......                  Characters used ...  11");
   EXPECT_EQ(rows[2], "Word wrap width ..  70              Last line used ....  1");
@@ -134,16 +135,14 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   EXPECT_EQ(rows[8], kPressEnterText);
   EXPECT_EQ(valueAttribute, 10);
   EXPECT_EQ(labelAttribute, 0x70);
-  EXPECT_FALSE(s.showStatusPage);
 }
 
 TEST_F(HelpTest, StatusPageShowsTheLetterName) {
-  s.currentLetterName = "MYLETTER.TXT";
-  s.showStatusPage = true;
+  s.file.name = "MYLETTER.TXT";
   std::string row13;
   host.beforeKeyRead = [&] { row13 = host.Text(13, 28, 12); };
   host.Press(kEnter);
-  ShowHelp(s);
+  Help(HelpView::Status);
   EXPECT_EQ(row13, "MYLETTER.TXT");
 }
 
@@ -159,11 +158,9 @@ TEST_F(HelpTest, CharacterCountIsTextPlusOnePerLine) {
       {{{1, std::string(79, 'x')}}, 80},
   };
   for (const Case& c : cases) {
-    for (int i = 1; i <= kLineCapacity; ++i) s.letterLines[i] = kBlankLine;
+    for (int i = 1; i <= kLineCapacity; ++i) s.letter[i] = kBlankLine;
     for (const auto& [n, text] : c.lines) SetLine(n, text);
-    FindLastUsedLine(s);
-    CountLetterCharacters(s);
-    EXPECT_EQ(s.characterCount, c.count);
+    EXPECT_EQ(CountLetterCharacters(s.letter), c.count);
   }
 }
 

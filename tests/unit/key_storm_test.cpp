@@ -46,22 +46,22 @@ class KeyStorm {
   std::mt19937 rng_;
 };
 
-std::string CheckInvariants(const EditorState& s, const platform::ScriptedPlatform& host) {
+std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& host) {
   std::ostringstream why;
-  if (s.currentLine < 1 || s.currentLine > kLineCapacity) why << "currentLine " << s.currentLine << "; ";
-  if (s.topLine < 1 || s.topLine > kLastTopLine || s.bottomLine != s.topLine + 23)
-    why << "window " << s.topLine << "-" << s.bottomLine << "; ";
-  if (s.currentLine < s.topLine || s.currentLine > s.bottomLine) why << "cursor line outside window; ";
-  if (s.cursorColumn < 0 || s.cursorColumn > kLineWidth) why << "cursorColumn " << s.cursorColumn << "; ";
-  if (s.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
+  if (s.view.currentLine < 1 || s.view.currentLine > kLineCapacity) why << "currentLine " << s.view.currentLine << "; ";
+  if (s.view.topLine < 1 || s.view.topLine > kLastTopLine)
+    why << "window " << s.view.topLine << "-" << s.view.bottomLine() << "; ";
+  if (s.view.currentLine < s.view.topLine || s.view.currentLine > s.view.bottomLine()) why << "cursor line outside window; ";
+  if (s.view.cursorColumn < 0 || s.view.cursorColumn > kLineWidth) why << "cursorColumn " << s.view.cursorColumn << "; ";
+  if (s.view.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
   for (int i = 1; i <= kLineCapacity; ++i)
-    if (s.letterLines[i].size() != static_cast<std::size_t>(kLineWidth)) {
-      why << "line " << i << " length " << s.letterLines[i].size() << "; ";
+    if (s.letter[i].size() != static_cast<std::size_t>(kLineWidth)) {
+      why << "line " << i << " length " << s.letter[i].size() << "; ";
       break;
     }
-  if (host.CursorRow() != s.currentLine - s.topLine + 1 || host.CursorColumn() != s.cursorColumn + 1)
+  if (host.CursorRow() != s.view.currentLine - s.view.topLine + 1 || host.CursorColumn() != s.view.cursorColumn + 1)
     why << "screen cursor " << host.CursorRow() << "," << host.CursorColumn() << " vs state "
-        << s.currentLine - s.topLine + 1 << "," << s.cursorColumn + 1 << "; ";
+        << s.view.currentLine - s.view.topLine + 1 << "," << s.view.cursorColumn + 1 << "; ";
   return why.str();
 }
 
@@ -75,7 +75,7 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
   int runs = 0;
   while (fed < keys) {
     platform::ScriptedPlatform host;
-    EditorState s(host);
+    Editor s(host);
     ++runs;
     std::string lastKeys;
     host.beforeKeyRead = [&] {
@@ -89,7 +89,7 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
       if (host.printerBytes.size() > (1u << 20)) host.printerBytes.clear();
     };
     try {
-      Next next = RunStartUp(s);
+      Next next = RunStartUp(s).next;
       while (next != Next::LeaveProgram) {
         next = Step(s, next);
         if (next == Next::EditLoop) {

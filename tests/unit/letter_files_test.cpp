@@ -4,6 +4,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include "editor/text/shorten.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,7 +14,7 @@
 
 #include <csignal>
 
-#include "editor/core/shared_ops.h"
+#include "editor/text/numbers.h"
 #include "editor/files/letter_files.h"
 
 namespace quarlo::testing {
@@ -63,6 +65,7 @@ class LetterFilesTest : public EditorTest {
     ASSERT_EQ(ftruncate(fd, off_t{4} << 30), 0);
     close(fd);
   }
+
   std::vector<std::string> messages_;
 };
 
@@ -72,19 +75,19 @@ TEST_F(LetterFilesTest, SaveWritesEachLineWithoutTrailingBlanksThenCrLf) {
   SetLine(1, "Dear Sir,");
   SetLine(3, "Text \xB3\xFF end   ");
   SetLine(4, "12345678");
-  EXPECT_EQ(Run(SaveWholeLetter, "NOTE.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "NOTE.LTR\r"), Next::RunMenu);
   EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nText \xB3\xFF end\r\n12345678\r\n");
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
   EXPECT_EQ(host.Text(25, 1, 25), "Saving Letter as NOTE.LTR");
   EXPECT_EQ(host.Text(25, 40, 3), " 4 ");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"NOTE.LTR"});
 }
 
 TEST_F(LetterFilesTest, SavingABlankLetterCreatesAnEmptyFile) {
-  EXPECT_EQ(Run(SaveWholeLetter, "EMPTY.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "EMPTY.LTR\r"), Next::RunMenu);
   ASSERT_TRUE(fs::exists(dir.path() / "EMPTY.LTR"));
   EXPECT_EQ(dir.Read("EMPTY.LTR"), "");
-  EXPECT_EQ(s.currentLetterName, "EMPTY.LTR");
+  EXPECT_EQ(s.file.name, "EMPTY.LTR");
 }
 
 struct SaveNameCase {
@@ -99,16 +102,16 @@ class SaveNameTest : public LetterFilesTest, public ::testing::WithParamInterfac
 TEST_P(SaveNameTest, TakesTheAnswerOrTheDefaultOrCancels) {
   const SaveNameCase& c = GetParam();
   SetLine(1, "text");
-  s.currentLetterName = c.currentName;
+  s.file.name = c.currentName;
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), c.keys), Next::RunMenu);
   EXPECT_TRUE(Shown("Save Letter! Use what name (Default = " + std::string(c.currentName) + " )-->"));
   if (*c.savedAs) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{c.savedAs});
-    EXPECT_EQ(s.currentLetterName, c.savedAs);
+    EXPECT_EQ(s.file.name, c.savedAs);
   } else {
     EXPECT_TRUE(DirectoryEntries().empty());
-    EXPECT_EQ(s.currentLetterName, c.currentName);
+    EXPECT_EQ(s.file.name, c.currentName);
   }
 }
 
@@ -122,17 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, PlainNamesGoToTheLetterDirectory) {
-  s.suitePaths[11] = "C:\\LTRS\\";
-  EXPECT_EQ(ResolveLetterPath(s, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
-  EXPECT_EQ(ResolveLetterPath(s, "A:NOTE.LTR"), "A:NOTE.LTR");
-  EXPECT_EQ(ResolveLetterPath(s, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
+  s.suite.letterDirectory = "C:\\LTRS\\";
+  EXPECT_EQ(ResolveLetterPath(s.suite, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "A:NOTE.LTR"), "A:NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
 
   fs::create_directory(dir.path() / "ltrs");  // found whatever its case
-  s.suitePaths[11] = "LTRS\\";
+  s.suite.letterDirectory = "LTRS\\";
   SetLine(1, "x");
-  Run(SaveWholeLetter, "NOTE.LTR\r");
+  Run(MenuCommand(1, 'S'), "NOTE.LTR\r");
   EXPECT_EQ(dir.Read("ltrs/NOTE.LTR"), "x\r\n");
-  EXPECT_EQ(s.suitePaths[11], "LTRS\\");
+  EXPECT_EQ(s.suite.letterDirectory, "LTRS\\");
 }
 
 struct RangeCase {
@@ -146,13 +149,13 @@ class SaveRangeTest : public LetterFilesTest, public ::testing::WithParamInterfa
 TEST_P(SaveRangeTest, SavesFirstToLastOrRefusesSilently) {
   const RangeCase& c = GetParam();
   LabelLines("line ", 10);
-  EXPECT_EQ(Run(SaveLineRange, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'M'), c.keys), Next::RunMenu);
   if (c.written) {
     EXPECT_EQ(dir.Read("R.LTR"), c.written);
   } else {
     EXPECT_TRUE(DirectoryEntries().empty());
   }
-  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);  // overlay removed
+  EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);  // overlay removed
   EXPECT_TRUE(host.tones.empty());
 }
 
@@ -169,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
   SetLine(1, "text");
-  s.currentLetterName = "OLD.LTR";
+  s.file.name = "OLD.LTR";
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, "BAD?.LTR\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "BAD?.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Bad File Name! Press <ENTER> to Continue!"));
   EXPECT_TRUE(DirectoryEntries().empty());
-  EXPECT_EQ(s.currentLetterName, "OLD.LTR");
+  EXPECT_EQ(s.file.name, "OLD.LTR");
 }
 
 struct FailedSaveCase {
@@ -190,15 +193,15 @@ TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
   const std::string old = "old letter\r\n\xB3 kept\r\n";
   dir.Write("OLD.LTR", old);
   LabelLines("new ", 5);
-  s.currentLetterName = "OTHER.LTR";
+  s.file.name = "OTHER.LTR";
   host.failNthWrite = c.failingWrite;
   host.failWriteCode = c.code;
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, "OLD.LTR\rx"), Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER " + FormatPrintedNumber(c.code) + kPressEnterText));
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "OLD.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown(GeneralErrorReport(FailureStep::WriteLetterFile, c.code)));
   EXPECT_EQ(dir.Read("OLD.LTR"), old);
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});  // no temporary file left
-  EXPECT_EQ(s.currentLetterName, "OTHER.LTR");
+  EXPECT_EQ(s.file.name, "OTHER.LTR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
@@ -212,7 +215,7 @@ TEST_F(LetterFilesTest, ReplacingALetterKeepsItsPermissions) {
   dir.Write("OLD.LTR", "old\r\n");
   chmod((dir.path() / "OLD.LTR").c_str(), 0640);
   SetLine(1, "new");
-  Run(SaveWholeLetter, "old.ltr\r");  // the existing file, whatever the case typed
+  Run(MenuCommand(1, 'S'), "old.ltr\r");  // the existing file, whatever the case typed
   EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
   struct stat st;
@@ -233,10 +236,10 @@ TEST_F(LetterFilesTest, AFileSizeLimitTakesTheDiskFullPath) {
   small.rlim_cur = 10 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   WatchMessageLine();
-  const Next next = Run(SaveWholeLetter, "OLD.LTR\rx");
+  const Next next = Run(MenuCommand(1, 'S'), "OLD.LTR\rx");
   setrlimit(RLIMIT_FSIZE, &before);
   EXPECT_EQ(next, Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  61 " + kPressEnterText));
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  61 disk full " + kPressEnterText));
   EXPECT_EQ(dir.Read("OLD.LTR"), old);
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});
 }
@@ -267,8 +270,8 @@ TEST_F(LetterFilesTest, ASymlinkStaysAndItsTargetIsReplaced) {
   fs::create_symlink("real/TARGET.LTR", dir.path() / "LINK.LTR");
   fs::create_symlink("real/NEW.LTR", dir.path() / "DANGLING.LTR");
   SetLine(1, "new");
-  Run(SaveWholeLetter, "LINK.LTR\r");
-  Run(SaveWholeLetter, "DANGLING.LTR\r");
+  Run(MenuCommand(1, 'S'), "LINK.LTR\r");
+  Run(MenuCommand(1, 'S'), "DANGLING.LTR\r");
   EXPECT_TRUE(fs::is_symlink(dir.path() / "LINK.LTR"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / "DANGLING.LTR"));
   EXPECT_EQ(dir.Read("real/TARGET.LTR"), "new\r\n");
@@ -285,7 +288,7 @@ TEST_F(LetterFilesTest, AHardLinkedFileIsRewrittenInPlace) {
   struct stat before;
   ASSERT_EQ(stat((dir.path() / "OLD.LTR").c_str(), &before), 0);
   SetLine(1, "new");
-  Run(SaveWholeLetter, "OLD.LTR\r");
+  Run(MenuCommand(1, 'S'), "OLD.LTR\r");
   EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
   EXPECT_EQ(dir.Read("OTHER.LTR"), "new\r\n");  // still one file
   struct stat after;
@@ -296,7 +299,7 @@ TEST_F(LetterFilesTest, AHardLinkedFileIsRewrittenInPlace) {
 
   // A failing save leaves both names as they were.
   host.failNthWrite = 1;
-  Run(SaveWholeLetter, "OTHER.LTR\rx");
+  Run(MenuCommand(1, 'S'), "OTHER.LTR\rx");
   EXPECT_EQ(dir.Read("OLD.LTR"), "new\r\n");
   EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"OLD.LTR", "OTHER.LTR"}));
 }
@@ -308,7 +311,7 @@ TEST_F(LetterFilesTest, AnotherUsersLetterKeepsItsOwnerAndMode) {
   ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   SetLine(1, "new");
-  Run(SaveWholeLetter, "THEIRS.LTR\r");
+  Run(MenuCommand(1, 'S'), "THEIRS.LTR\r");
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(dir.Read("THEIRS.LTR"), "new\r\n");
@@ -321,30 +324,30 @@ TEST_F(LetterFilesTest, SavingToAFifoFailsAtOnceAndToADeviceWritesIt) {
   ASSERT_EQ(mkfifo((dir.path() / "PIPE.LTR").c_str(), 0600), 0);
   SetLine(1, "text");
   WatchMessageLine();
-  EXPECT_EQ(Run(SaveWholeLetter, "PIPE.LTR\rx"), Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  75 " + kPressEnterText));
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "PIPE.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  75 cannot reach path " + kPressEnterText));
   struct stat st;
   ASSERT_EQ(lstat((dir.path() / "PIPE.LTR").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(Run(SaveWholeLetter, "/dev/null\r"), Next::RunMenu);
-  EXPECT_EQ(s.currentLetterName, "/dev/null");
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "/dev/null\r"), Next::RunMenu);
+  EXPECT_EQ(s.file.name, "/dev/null");
 }
 
 // ---- File names: code page 437 in the editor, UTF-8 on disk.
 
 TEST_F(LetterFilesTest, NamesAreUtf8OnDiskAndCodePage437InTheEditor) {
   SetLine(1, "accented");
-  Run(SaveWholeLetter, "\x82T\x90.LTR\r");  // typed: éTÉ.LTR
+  Run(MenuCommand(1, 'S'), "\x82T\x90.LTR\r");  // typed: éTÉ.LTR
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"\xC3\xA9T\xC3\x89.LTR"});
   std::vector<std::string> shown;
   host.beforeKeyRead = [&] {
     if (host.Text(25, 1, 26) == kPressEnterText) shown.push_back(host.Row(1));
   };
-  Run(ListFiles, "1\r");
+  Run(MenuCommand(1, 'D'), "1\r");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(TrimTrailingBlanks(shown[0]), "\x82T\x90.LTR");
   SetLine(1, "");
-  Run(LoadLetter, "\x90t\x82.ltr\r");  // the other case finds it too
+  Run(MenuCommand(1, 'L'), "\x90t\x82.ltr\r");  // the other case finds it too
   EXPECT_EQ(LineText(1), "accented");
 }
 
@@ -355,34 +358,34 @@ TEST_F(LetterFilesTest, ANameThatIsNotUtf8LoadsListsAndSavesBackExactly) {
   host.beforeKeyRead = [&] {
     if (host.Text(25, 1, 26) == kPressEnterText) shown.push_back(host.Row(1));
   };
-  Run(ListFiles, "1\r");
+  Run(MenuCommand(1, 'D'), "1\r");
   ASSERT_EQ(shown.size(), 1u);
   const std::string name = TrimTrailingBlanks(shown[0]);
   EXPECT_EQ(name, disk);  // shown byte for byte
-  Run(LoadLetter, name + "\r");
+  Run(MenuCommand(1, 'L'), name + "\r");
   EXPECT_EQ(LineText(1), "old");
   SetLine(1, "new");
-  Run(SaveWholeLetter, "\r");  // the loaded name is the default
+  Run(MenuCommand(1, 'S'), "\r");  // the loaded name is the default
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{disk});
   EXPECT_EQ(dir.Read(disk), "new\r\n");
 }
 
 // ---- Loading.
 
-TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndKeepsTheLinesAfterThem) {
+TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndBlanksTheLinesAfterThem) {
   LabelLines("old ", 20);
-  s.currentLine = 3;
+  s.view.currentLine = 3;
   dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
-  EXPECT_EQ(Run(LoadLetter, "MIXED.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "MIXED.LTR\r"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "one");
   EXPECT_EQ(LineText(2), "two");
   EXPECT_EQ(LineText(3), "three");
   EXPECT_EQ(LineText(4), std::string(1, '\0') + "nul\xFF");
   EXPECT_EQ(LineText(5), "five");
-  EXPECT_EQ(LineText(6), "old 6");
-  EXPECT_EQ(LineText(20), "old 20");
-  EXPECT_EQ(s.editLine, s.letterLines[3]);  // the working copy follows the new text
-  EXPECT_EQ(s.currentLetterName, "MIXED.LTR");
+  EXPECT_EQ(LineText(6), "");  // the letter is the file: no tail of the old one
+  EXPECT_EQ(LineText(20), "");
+  EXPECT_EQ(s.view.editLine, s.letter[3]);  // the working copy follows the new text
+  EXPECT_EQ(s.file.name, "MIXED.LTR");
   EXPECT_EQ(host.Character(4, 1), 0);  // stored bytes reach the screen as they are
   EXPECT_EQ(host.Text(25, 1, 33), "Loading a letter called MIXED.LTR");
   EXPECT_EQ(host.Text(25, 50, 3), " 6 ");
@@ -401,7 +404,7 @@ TEST_P(SplitTest, LongRecordsFillSeveralLines) {
   std::string record;
   for (int i = 0; i < c.length; ++i) record += static_cast<char>('A' + i % 26);
   dir.Write("LONG.LTR", record + "\r\nend\r\n");
-  Run(LoadLetter, "LONG.LTR\r");
+  Run(MenuCommand(1, 'L'), "LONG.LTR\r");
   std::size_t at = 0;
   int line = 1;
   for (int piece : c.pieces) {
@@ -422,28 +425,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
 TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   SetLine(312, "keep");
   dir.Write("BIG.LTR", Records("r", 400));
-  Run(LoadLetter, "BIG.LTR\r");
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
   EXPECT_EQ(LineText(1), "r1");
   EXPECT_EQ(LineText(311), "r311");
-  EXPECT_EQ(LineText(312), "keep");
+  EXPECT_EQ(LineText(312), "");
 }
 
 TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
   MakeSparseFile("HUGE.LTR");
   const std::uint64_t before = BytesReadSoFar();
-  EXPECT_EQ(Run(LoadLetter, "HUGE.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "HUGE.LTR\r"), Next::RunMenu);
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
-  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
-  EXPECT_EQ(s.letterLines[311], std::string(79, '\0'));
-  EXPECT_EQ(LineText(312), "keep");
+  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
+  EXPECT_EQ(s.letter[311], std::string(79, '\0'));
+  EXPECT_EQ(LineText(312), "");
 }
 
 // Only regular files are read: anything else would wait for a writer or
-// never end, so it takes the retry row of a letter that is not there.
+// never end, so it takes the retry row at once.
 struct NotAFileCase {
   const char* name;
   void (*make)(const fs::path& at);
+  const char* row;
 };
 
 class NotAFileTest : public LetterFilesTest, public ::testing::WithParamInterface<NotAFileCase> {};
@@ -452,9 +456,9 @@ TEST_P(NotAFileTest, LoadAndInsertTakeTheRetryRowAtOnce) {
   GetParam().make(dir.path() / "ODD.LTR");
   SetLine(1, "kept");
   WatchMessageLine();
-  EXPECT_EQ(Run(LoadLetter, "ODD.LTR\r\x1b"), Next::ResumeEditing);
-  EXPECT_EQ(Run(InsertLetterFile, "1\rODD.LTR\r\x1b"), Next::ResumeEditing);
-  EXPECT_EQ(TimesShown("ODD.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "ODD.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'I'), "1\rODD.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(TimesShown(std::string("ODD.LTR ") + GetParam().row + "--Press <ENTER> to retry or <Esc> to abort"), 2);
   EXPECT_EQ(LineText(1), "kept");
   EXPECT_EQ(LineText(2), "");
 }
@@ -462,17 +466,18 @@ TEST_P(NotAFileTest, LoadAndInsertTakeTheRetryRowAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, NotAFileTest,
     ::testing::Values(
-        NotAFileCase{"FifoWithoutWriter", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-        NotAFileCase{"Device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
-        NotAFileCase{"Directory", [](const fs::path& at) { fs::create_directory(at); }}),
+        NotAFileCase{"FifoWithoutWriter", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+                     "cannot be read"},
+        NotAFileCase{"Device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "cannot be read"},
+        NotAFileCase{"Directory", [](const fs::path& at) { fs::create_directory(at); }, "was not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
   SetLine(1, "kept");
   WatchMessageLine();
-  EXPECT_EQ(Run(LoadLetter, "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(TimesShown("GONE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
-  EXPECT_EQ(s.currentLetterName, "GONE.LTR");
+  EXPECT_EQ(s.file.name, "GONE.LTR");
   EXPECT_EQ(LineText(1), "kept");
 }
 
@@ -481,14 +486,36 @@ TEST_F(LetterFilesTest, ARetryFindsTheLetterOnceItIsThere) {
   host.beforeKeyRead = [&] {
     if (host.Row(25).find("was not found") != std::string::npos) dir.Write("LATE.LTR", "arrived\r\n");
   };
-  EXPECT_EQ(LoadLetter(s), Next::RunMenu);
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
   EXPECT_EQ(LineText(1), "arrived");
+}
+
+TEST_F(LetterFilesTest, AFileThatCannotBeReadSaysSoInTheRetryRow) {
+  dir.Write("LOCKED.LTR", "text\r\n");
+  host.failOpenForReadingCode = dos_error::kPermissionDenied;
+  WatchMessageLine();
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "LOCKED.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("LOCKED.LTR cannot be read--Press <ENTER> to retry or <Esc> to abort"));
+}
+
+TEST_F(LetterFilesTest, LongNamesAreShortenedInTheMiddleAndLeaveTheCountsAlone) {
+  const std::string name = "A_VERY_LONG_LETTER_NAME_INDEED.LTR";  // as long as the field takes
+  SetLine(1, "x");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), name + "\r");
+  EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 39)), "Saving Letter as A_VERY_LON...NDEED.LTR");
+  EXPECT_EQ(host.Text(25, 40, 3), " 1 ");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\x1b");
+  EXPECT_TRUE(Shown("Save Letter! Use what name (Default = A_VERY_LO...DEED.LTR )-->"));
+  EXPECT_EQ(ShortenMiddle(name, 20), "A_VERY_LO...DEED.LTR");
+  EXPECT_EQ(ShortenMiddle("SHORT.LTR", 20), "SHORT.LTR");
 }
 
 TEST_F(LetterFilesTest, ADirectoryNameFollowsTheRetryRow) {
   fs::create_directory(dir.path() / "FOLDER");
   WatchMessageLine();
-  EXPECT_EQ(Run(LoadLetter, "FOLDER\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "FOLDER\r\x1b"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("FOLDER was not found--"));
 }
 
@@ -497,20 +524,47 @@ class StartUpLoadTest : public EditorTest {
   TempDir dir;
 };
 
+// Every letter name goes through one resolver: a plain name into the letter
+// directory, a name with a drive or a backslash as typed, for Load, the
+// command line and a stored letter to print alike.
+TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
+  fs::create_directory(dir.path() / "LTRS");
+  dir.Write("ORDEFILE.DAT", std::string(20, '\r') + "LTRS\r\n\\\r\n");  // entry 11: lines 21 and 22
+  dir.Write("LTRS/PLAIN.LTR", "plain name\r\n");
+  dir.Write("DRIVE.LTR", "drive A, the current directory\r\n");
+  unsetenv("QUARLO_DRIVE_A");
+  host.Press(kEsc);
+  Start("A:DRIVE.LTR");
+  ASSERT_EQ(s.suite.letterDirectory, "LTRS\\");
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("PLAIN.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "plain name");
+  host.Type("A:DRIVE.LTR\r");
+  EXPECT_EQ(MenuCommand(1, 'L')(s), Next::RunMenu);
+  EXPECT_EQ(LineText(1), "drive A, the current directory");
+
+  host.Type("A:DRIVE.LTR");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(MenuCommand(2, 'S')(s), Next::ResumeEditing);
+  EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
+}
+
 TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
   dir.Write("NOTE.LTR", "from the command line\r\n");
   Start("NOTE.LTR");
   EXPECT_EQ(LineText(1), "from the command line");
-  EXPECT_EQ(s.editLine, s.letterLines[1]);
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.view.editLine, s.letter[1]);
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
 }
 
 TEST_F(StartUpLoadTest, AMissingCommandLineLetterCanBeGivenUp) {
   host.Press(kEsc);
   Start("NONE.LTR");
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.currentLetterName, "NONE.LTR");
-  EXPECT_TRUE(s.firstStart);  // a later clear tries the letter again
+  EXPECT_EQ(s.file.name, "NONE.LTR");
+  EXPECT_EQ(s.file.startLetter, "NONE.LTR");  // a later clear tries the letter again
 }
 
 // ---- Inserting.
@@ -537,7 +591,7 @@ TEST_P(InsertTest, InsertsFitsOrAsks) {
   LabelLines("L", c.lastUsed);
   dir.Write("INS.LTR", Records("R", c.records));
   WatchMessageLine();
-  EXPECT_EQ(Run(InsertLetterFile, c.keys), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'I'), c.keys), Next::RunMenu);
   std::vector<std::string> expected(1);
   for (const Run3& r : c.after)
     for (int n = r.from; n <= r.to; ++n) expected.push_back(r.kind + std::to_string(n));
@@ -545,7 +599,6 @@ TEST_P(InsertTest, InsertsFitsOrAsks) {
   for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(LineText(n), expected[n]) << "line " << n;
   EXPECT_EQ(Shown("File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway"),
             c.tooBig);
-  for (const auto& w : s.workLines) ASSERT_TRUE(w.empty());
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
@@ -569,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
   SetLine(1, "first");
   dir.Write("LONG.LTR", std::string(100, 'x') + "\r\nnext\r\n");
-  Run(InsertLetterFile, "1\rLONG.LTR\r");
+  Run(MenuCommand(1, 'I'), "1\rLONG.LTR\r");
   EXPECT_EQ(LineText(1), std::string(79, 'x'));
   EXPECT_EQ(LineText(2), "next");
   EXPECT_EQ(LineText(3), "first");
@@ -578,32 +631,32 @@ TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
   // keeping the editor busy.
   MakeSparseFile("HUGE.LTR");
   const std::uint64_t before = BytesReadSoFar();
-  Run(InsertLetterFile, "1\rHUGE.LTR\r");
+  Run(MenuCommand(1, 'I'), "1\rHUGE.LTR\r");
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
-  EXPECT_EQ(s.letterLines[1], std::string(79, '\0'));
+  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
   EXPECT_EQ(LineText(2), std::string(79, 'x'));
 }
 
 TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
   WatchMessageLine();
-  EXPECT_EQ(Run(InsertLetterFile, "40000\rx"), Next::ResumeEditing);
-  EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 " + kPressEnterText));
-  EXPECT_NE(host.Attribute(1, 8), s.highlightAttribute);
+  EXPECT_EQ(Run(MenuCommand(1, 'I'), "40000\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  56  ERROR NUMBER  6 number too large " + kPressEnterText));
+  EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);
 }
 
 // ---- Clearing.
 
 TEST_F(LetterFilesTest, ClearAsksFirst) {
   SetLine(1, "text");
-  s.currentLetterName = "NOTE.LTR";
-  EXPECT_EQ(Run(ClearLetter, "n"), Next::RunMenu);
+  s.file.name = "NOTE.LTR";
+  EXPECT_EQ(Run(MenuCommand(1, 'C'), "n"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "text");
   EXPECT_EQ(host.Text(25, 1, 41), "Clear ENTIRE Letter! Are you sure (Y/N)? ");
 
-  EXPECT_EQ(Run(ClearLetter, "y"), Next::OpenMainMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'C'), "y"), Next::OpenMainMenu);
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.currentLetterName, "");
-  EXPECT_EQ(s.editLine, kBlankLine);
+  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(s.view.editLine, kBlankLine);
 }
 
 // ---- Listing.
@@ -637,11 +690,11 @@ TEST_P(ListTest, ListsTheMatchingNames) {
     if (host.Text(25, 1, 26) == kPressEnterText)
       for (int r = 1; r <= 25; ++r) screen.push_back(host.Row(r));
   };
-  EXPECT_EQ(Run(ListFiles, std::string(c.keys) + "\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), std::string(c.keys) + "\r"), Next::RunMenu);
   ASSERT_EQ(screen.size(), 25u);
   for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(TrimTrailingBlanks(screen[i]), c.rows[i]);
   EXPECT_EQ(TrimTrailingBlanks(screen[c.rows.size()]), "");
-  EXPECT_EQ(host.Attribute(25, 1), s.messageAttribute);
+  EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");  // the letter is back afterwards
 }
 
@@ -656,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LetterFilesTest, AnyOtherKeyListsNothing) {
   SetLine(1, "letter text");
-  EXPECT_EQ(Run(ListFiles, "x"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), "x"), Next::RunMenu);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
@@ -667,7 +720,7 @@ TEST_F(LetterFilesTest, ALongListingScrollsToItsEnd) {
   host.beforeKeyRead = [&] {
     if (host.Text(25, 1, 26) == kPressEnterText) top = host.Row(1), bottom = host.Row(23);
   };
-  Run(ListFiles, "1\r");
+  Run(MenuCommand(1, 'D'), "1\r");
   EXPECT_EQ(TrimTrailingBlanks(bottom), "F295            F296            F297            F298            F299");
   EXPECT_EQ(top.substr(0, 4), "F185");  // the last 23 rows of the listing stay on screen
 }
@@ -682,7 +735,7 @@ class BadListTest : public LetterFilesTest, public ::testing::WithParamInterface
 TEST_P(BadListTest, ReportsTheSpecification) {
   SetLine(1, "letter text");
   WatchMessageLine();
-  EXPECT_EQ(Run(ListFiles, std::string("3") + GetParam().pattern + "\rx"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'D'), std::string("3") + GetParam().pattern + "\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Not a valid drive/path specification. Press <ENTER> to Continue!"));
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");
 }
@@ -709,7 +762,7 @@ TEST_F(LetterFilesTest, SaveClearAndLoadThroughTheMenu) {
   EXPECT_EQ(LineText(1), "Dear Sir,");
   EXPECT_EQ(LineText(3), "Yours");
   EXPECT_EQ(host.Text(3, 1, 5), "Yours");
-  EXPECT_EQ(s.currentLetterName, "NOTE.LTR");
+  EXPECT_EQ(s.file.name, "NOTE.LTR");
 }
 
 }  // namespace

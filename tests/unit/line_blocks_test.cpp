@@ -4,7 +4,6 @@
 #include "tests/unit/editor_fixture.h"
 
 #include "editor/commands/line_blocks.h"
-#include "editor/core/video.h"
 
 namespace quarlo::testing {
 namespace {
@@ -26,16 +25,15 @@ class LineBlockTest : public EditorTest {
     for (int n = 1; n <= kLineCapacity; ++n) labels[n] = "L" + std::to_string(n);
     return labels;
   }
-  bool OverlayShown() { return host.Attribute(1, 8) == s.highlightAttribute; }
+  bool OverlayShown() { return host.Attribute(1, 8) == s.screen.palette.current.highlight; }
   // Ctrl-PgUp on a numbered letter with the cursor on `line`, `top` shown first.
   void CtrlPgUpOn(int line, int top) {
     StartEditing();
     NumberEveryLine();
-    s.currentLine = line;
-    s.topLine = top;
-    s.bottomLine = top + 23;
-    RedrawTextArea(s);
-    s.editLine = s.letterLines[line];
+    s.view.currentLine = line;
+    s.view.topLine = top;
+    RedrawTextArea(s.screen, s.letter, s.view);
+    s.view.editLine = s.letter[line];
     Keys({kCtrlPgUp});
   }
 };
@@ -50,12 +48,12 @@ class DeleteLinesTest : public LineBlockTest, public ::testing::WithParamInterfa
 TEST_P(DeleteLinesTest, ClosesTheGapAndBlanksTheEnd) {
   const DeleteCase& c = GetParam();
   NumberEveryLine();
-  DeleteLines(s, c.first, c.count);
+  DeleteLines(s.letter, c.first, c.count);
   std::vector<std::string> expected = Numbered();
   expected.erase(expected.begin() + c.first, expected.begin() + c.first + c.count);
   expected.resize(kLineCapacity + 1, "");
   EXPECT_EQ(Labels(), expected);
-  for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(s.letterLines[n].size(), 79u);
+  for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(s.letter[n].size(), 79u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteLinesTest,
@@ -78,8 +76,8 @@ TEST_P(CtrlPgUpTest, RemovesTheCursorLineAndShowsTheLinesBelow) {
   CtrlPgUpOn(c.line, c.top);
   for (const auto& [line, text] : c.lines) EXPECT_EQ(LineText(line), text) << "line " << line;
   for (const auto& [row, text] : c.rows) EXPECT_EQ(host.Text(row, 1, 4), text) << "row " << row;
-  EXPECT_EQ(s.currentLine, c.line);
-  EXPECT_EQ(s.editLine, s.letterLines[c.line]);
+  EXPECT_EQ(s.view.currentLine, c.line);
+  EXPECT_EQ(s.view.editLine, s.letter[c.line]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,9 +109,8 @@ TEST_P(MoveOrCopyTest, PlacesTheBlockBeforeTheTargetOrCancels) {
   const BlockCase& c = GetParam();
   StartEditing();
   NumberEveryLine();
-  s.blockCopy = c.copy;
   host.Type(c.answers);
-  EXPECT_EQ(MoveOrCopyLines(s), Next::ResumeEditing);
+  EXPECT_EQ(MenuCommand(4, c.copy ? 'C' : 'M')(s), Next::ResumeEditing);
   std::vector<std::string> expected(1);
   for (const auto& [from, to] : c.after)
     for (int n = from; n <= to; ++n) expected.push_back("L" + std::to_string(n));
@@ -122,7 +119,6 @@ TEST_P(MoveOrCopyTest, PlacesTheBlockBeforeTheTargetOrCancels) {
   EXPECT_FALSE(OverlayShown());
   EXPECT_TRUE(host.tones.empty());
   EXPECT_EQ(host.KeysLeft(), 0u);
-  for (const auto& w : s.workLines) ASSERT_TRUE(w.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +152,7 @@ TEST_F(LineBlockTest, PromptsShareTheMessageLine) {
     overlay += host.Text(3, 8, 3);
   };
   host.Type("4\r6\r1\r");
-  MoveOrCopyLines(s);
+  MenuCommand(4, 'M')(s);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0].substr(0, 21), "First line to move-->");
   EXPECT_EQ(rows[2].substr(0, 36), "First line to move-->4  Last line-->");
@@ -168,7 +164,7 @@ TEST_F(LineBlockTest, ANumberTooLargeFailsWithoutTheOverlay) {
   StartEditing();
   host.Type("1\r99999\r");
   try {
-    MoveOrCopyLines(s);
+    MenuCommand(4, 'M')(s);
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.failureStep, FailureStep::MoveOrCopyLines);

@@ -5,7 +5,7 @@
 #include "tests/unit/editor_fixture.h"
 
 #include "editor/dialogs/menus.h"
-#include "editor/dialogs/windows.h"
+#include "editor/screen/windows.h"
 
 namespace quarlo::testing {
 namespace {
@@ -32,8 +32,8 @@ class MenuTest : public EditorTest {
           return ::testing::AssertionFailure() << "menu " << m << ", item " << item << ", column " << c
                                                << ": attribute " << host.Attribute(item + 6, c);
       }
-    if (s.menuNumber != m || s.menuItem != k || s.menuWindow != m + 1)
-      return ::testing::AssertionFailure() << "position " << s.menuNumber << "/" << s.menuItem;
+    if (s.menu.current.menu != m || s.menu.current.item != k || MenuWindow(s.menu.current.menu) != m + 1)
+      return ::testing::AssertionFailure() << "position " << s.menu.current.menu << "/" << s.menu.current.item;
     return ::testing::AssertionSuccess();
   }
   // The pull-down's title row as the image shows it (row 5).
@@ -61,7 +61,7 @@ TEST_F(MenuTest, StartUpEndsInMenuOneAtItemOne) {
   EXPECT_EQ(cursorColumn, 1);
   // Esc: the blank letter, the cursor at row 1, column 1.
   EXPECT_EQ(host.Text(1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(host.Attribute(1, 1), s.TextAttribute());
+  EXPECT_EQ(host.Attribute(1, 1), s.screen.palette.TextAttribute());
   EXPECT_NE(StatusRow().find("Line#=1  (1-24)"), std::string::npos);
   EXPECT_EQ(host.CursorRow(), 1);
   EXPECT_EQ(host.CursorColumn(), 1);
@@ -111,7 +111,7 @@ TEST_F(MenuTest, EscReturnsToTheLetterAndTheNextVisitStartsWhereItWasLeft) {
   EXPECT_EQ(host.CursorRow(), 3);
   EXPECT_EQ(host.CursorColumn(), 2);
   EXPECT_EQ(host.Text(3, 1, 5), "third");
-  EXPECT_EQ(host.Attribute(7, 5), s.TextAttribute());  // no window left behind
+  EXPECT_EQ(host.Attribute(7, 5), s.screen.palette.TextAttribute());  // no window left behind
   EXPECT_EQ(LineText(3), "third");
   Keys({kEsc});
   EXPECT_TRUE(Highlighted(2, 3));
@@ -141,7 +141,7 @@ TEST_F(MenuTest, ChosenItemRunsAndTheMenuComesBackThere) {
   ::testing::AssertionResult backAtMenu3 = ::testing::AssertionFailure() << "never back";
   host.beforeKeyRead = [&] {
     if (++reads == 3) prompt = host.Text(25, 1, 32);  // the read after F5 and s
-    if (s.searchText == "Sir" && s.pageLength == 66 && !backAtMenu3) backAtMenu3 = Highlighted(3, 1);
+    if (s.search.phrase == "Sir" && s.print.pageLength == 66 && !backAtMenu3) backAtMenu3 = Highlighted(3, 1);
   };
   // s in menu 3: the search entry at once; then the menu at menu 3, item 1.
   host.Press({F(5), "s"});
@@ -151,16 +151,15 @@ TEST_F(MenuTest, ChosenItemRunsAndTheMenuComesBackThere) {
   host.Type("70\r");
   Continue(Next::EditLoop);
   EXPECT_EQ(prompt, "Enter search word or phrase---> ");
-  EXPECT_EQ(s.searchText, "Sir");
+  EXPECT_EQ(s.search.phrase, "Sir");
   EXPECT_TRUE(backAtMenu3);
-  EXPECT_EQ(s.pageLength, 70);
+  EXPECT_EQ(s.print.pageLength, 70);
   EXPECT_TRUE(Highlighted(2, 3));
 }
 
 TEST_F(MenuTest, EnterOnAnItemIsItsLetter) {
   StartEditing();
   Keys({F(8), kDown, kDown, kDown, kDown, kEnter});
-  EXPECT_EQ(s.lastKey, "V");
   EXPECT_EQ(host.Text(1, 8, 3), "1  ");  // menu 6, item 5: the line numbers
 }
 
@@ -174,7 +173,7 @@ struct ItemCase {
   // What the command shows on the screen at some key read after the choice,
   // or (empty) what `check` finds afterwards.
   std::string shown;
-  bool (*check)(const EditorState&, platform::ScriptedPlatform&);
+  bool (*check)(const Editor&, platform::ScriptedPlatform&);
 };
 
 class MenuItemTest : public MenuTest, public ::testing::WithParamInterface<ItemCase> {};
@@ -201,7 +200,7 @@ TEST_P(MenuItemTest, StartsItsCommand) {
     EXPECT_TRUE(c.check(s, host));
 }
 
-#define CHECK(expr) [](const EditorState& s, platform::ScriptedPlatform& host) { return (void)host, (void)s, (expr); }
+#define CHECK(expr) [](const Editor& s, platform::ScriptedPlatform& host) { return (void)host, (void)s, (expr); }
 INSTANTIATE_TEST_SUITE_P(
     Items, MenuItemTest,
     ::testing::Values(
@@ -211,29 +210,29 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"InsertLetterFile", {kRight}, F(3), "i", "Insert a disk file starting at what line number", nullptr},
         ItemCase{"ClearLetter", {kRight}, F(3), "C", "Clear ENTIRE Letter! Are you sure (Y/N)?", nullptr},
         ItemCase{"ListFiles", {kRight}, F(3), "d", "Press <1> for all files", nullptr},
-        ItemCase{"PrintTheLetter", {kRight}, F(4), "P", "", CHECK(!s.printFormLetter && host.Row(25).find("[Enter]=Print") == 0)},
+        ItemCase{"PrintTheLetter", {kRight}, F(4), "P", "", CHECK(host.Row(25).find("[Enter]=Print") == 0)},
         ItemCase{"PrintAStoredLetter", {kRight}, F(4), "s", "Enter name of stored letter-->", nullptr},
         ItemCase{"PageLength", {kRight}, F(4), "L", "Enter the page length", nullptr},
-        ItemCase{"PrintAFormLetter", {kRight}, F(4), "f", "", CHECK(s.printFormLetter && host.Row(25).find("[Enter]=Print") == 0)},
+        ItemCase{"PrintAFormLetter", {kRight}, F(4), "f", "", CHECK(host.Row(25).find("[Enter]=Print") == 0)},
         ItemCase{"SearchWord", {kRight}, F(5), "S", "Enter search word or phrase", nullptr},
         ItemCase{"FindNext", {kRight}, F(5), "n", "No Search word or phrase!!", nullptr},
         ItemCase{"HighlightAll", {kRight}, F(5), "A", "No Search phrase or word!!", nullptr},
         ItemCase{"Replace", {kRight}, F(5), "r", "Word to Replace->", nullptr},
-        ItemCase{"MoveLines", {kRight}, F(6), "M", "", CHECK(!s.blockCopy && host.Row(25).find("First line to move-->") == 0)},
-        ItemCase{"CopyLines", {kRight}, F(6), "c", "", CHECK(s.blockCopy && host.Row(25).find("First line to") == 0)},
+        ItemCase{"MoveLines", {kRight}, F(6), "M", "", CHECK(host.Row(25).find("First line to move-->") == 0)},
+        ItemCase{"CopyLines", {kRight}, F(6), "c", "", CHECK(host.Row(25).find("First line to") == 0)},
         ItemCase{"GoToLine", {kRight}, F(6), "G", "Go to what line number?", nullptr},
-        ItemCase{"PageDown", {kRight}, F(6), "f", "", CHECK(s.topLine == 25 && s.currentLine == 25)},
-        ItemCase{"PageUp", {kPgDn, kPgDn}, F(6), "B", "", CHECK(s.topLine == 25 && s.currentLine == 25)},
-        ItemCase{"TopOfLetter", {kPgDn, kRight}, F(6), "t", "", CHECK(s.currentLine == 1 && s.topLine == 1 && s.cursorColumn == 0)},
-        ItemCase{"EndOfLetter", {kRight}, F(6), "E", "", CHECK(s.currentLine == 60 && s.topLine == 37)},
+        ItemCase{"PageDown", {kRight}, F(6), "f", "", CHECK(s.view.topLine == 25 && s.view.currentLine == 25)},
+        ItemCase{"PageUp", {kPgDn, kPgDn}, F(6), "B", "", CHECK(s.view.topLine == 25 && s.view.currentLine == 25)},
+        ItemCase{"TopOfLetter", {kPgDn, kRight}, F(6), "t", "", CHECK(s.view.currentLine == 1 && s.view.topLine == 1 && s.view.cursorColumn == 0)},
+        ItemCase{"EndOfLetter", {kRight}, F(6), "E", "", CHECK(s.view.currentLine == 60 && s.view.topLine == 37)},
         ItemCase{"FormatOneParagraph", {kRight}, F(7), "o", "Type a line number included in the paragraph", nullptr},
-        ItemCase{"FormatEntireLetter", {kRight}, F(7), "E", "", CHECK(s.letterLines[1].substr(0, 6) == "ab cd ")},
+        ItemCase{"FormatEntireLetter", {kRight}, F(7), "E", "", CHECK(s.letter[1].substr(0, 6) == "ab cd ")},
         ItemCase{"FormatWidth", {kRight}, F(7), "f", "Select a FORMATTING width", nullptr},
         ItemCase{"WrapWidth", {kRight}, F(7), "W", "Select a width for WORD WRAP", nullptr},
-        ItemCase{"WrapOnOff", {kRight}, F(7), "t", "", CHECK(!s.wrapOn)},
-        ItemCase{"InsertBlankLine", {kRight}, F(8), "I", "", CHECK(s.letterLines[1] == kBlankLine && s.letterLines[2].substr(0, 3) == "ab ")},
-        ItemCase{"DeleteLine", {kRight}, F(8), "d", "", CHECK(s.letterLines[1].substr(0, 3) == "cd ")},
-        ItemCase{"BreakLine", {kRight}, F(8), "B", "", CHECK(s.letterLines[1].substr(0, 2) == "a " && s.letterLines[2].substr(0, 2) == "b ")},
+        ItemCase{"WrapOnOff", {kRight}, F(7), "t", "", CHECK(!s.modes.wrapOn)},
+        ItemCase{"InsertBlankLine", {kRight}, F(8), "I", "", CHECK(s.letter[1] == kBlankLine && s.letter[2].substr(0, 3) == "ab ")},
+        ItemCase{"DeleteLine", {kRight}, F(8), "d", "", CHECK(s.letter[1].substr(0, 3) == "cd ")},
+        ItemCase{"BreakLine", {kRight}, F(8), "B", "", CHECK(s.letter[1].substr(0, 2) == "a " && s.letter[2].substr(0, 2) == "b ")},
         ItemCase{"ShowRuler", {kRight}, F(8), "h", "..../....1[.../....2[", nullptr},
         ItemCase{"LineNumbers", {kRight}, F(8), "V", "", CHECK(host.Text(1, 8, 3) == "1  ")},
         ItemCase{"Colours", {kRight}, F(8), "c", "Type the number of your color choice", nullptr},

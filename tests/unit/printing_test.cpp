@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "editor/core/shared_ops.h"
-#include "editor/files/printing.h"
+#include "editor/text/numbers.h"
+#include "editor/commands/printing.h"
 
 namespace quarlo::testing {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(PrintingTest, PlainPrintSendsTrimmedLinesWithCrLfAndOneRun) {
   SetLine(1, "Hello");
   SetLine(3, "World   ");
   host.Press({kEnter, "f"});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n\r\nWorld\r\n" + "\x0c");
   EXPECT_EQ(host.printRunsOpened, 1);
   EXPECT_EQ(host.printRunsClosed, 1);
@@ -65,7 +65,7 @@ TEST_F(PrintingTest, PrintedLinesScrollOnRowsOneToTwentyFour) {
     message = host.Row(25);
   };
   host.Press({kEnter, kEnter});
-  Run(PrintEditorLetter);
+  Run(MenuCommand(2, 'P'));
   EXPECT_EQ(rows1And24, "L7|L30");
   EXPECT_EQ(TrimTrailingBlanks(message), "Press [F] for FormFeed or any key to continue");
   EXPECT_EQ(host.printerBytes.find('\x0c'), std::string::npos);  // no form feed asked for
@@ -73,21 +73,21 @@ TEST_F(PrintingTest, PrintedLinesScrollOnRowsOneToTwentyFour) {
 
 TEST_F(PrintingTest, EmptyLetterSendsOnlyTheStartString) {
   host.Press({kEnter, "x"});
-  Run(PrintEditorLetter);
+  Run(MenuCommand(2, 'P'));
   EXPECT_EQ(host.printerBytes, kStart);
 }
 
 TEST_F(PrintingTest, FormLetterWrapsTheTextInTheBlocks) {
   SetLine(1, "Text");
   host.Press({kEnter, "x"});
-  Run(PrintFormLetter);
+  Run(MenuCommand(2, 'F'));
   EXPECT_EQ(host.printerBytes, kStart + kOpening + kCustomer + "Text\r\n" + kClosing);
 }
 
 TEST_F(PrintingTest, LetterheadLeavesOutTheSenderAndIndentsOnlyText) {
   SetLine(1, "Text");
   host.Press({"2", "l", kEnter, "x"});
-  Run(PrintFormLetter);
+  Run(MenuCommand(2, 'F'));
   std::string expected = kStart + " \r\n  DATE OF LETTER\r\n";
   for (int i = 0; i < 5; ++i) expected += (i == 0 ? " \r\n" : "") + std::string("  CUSTOMER'S NAME AND ADDRESS HERE\r\n");
   expected += " \r\n  Dear SALUTATION\r\n \r\n  Text\r\n";
@@ -96,14 +96,14 @@ TEST_F(PrintingTest, LetterheadLeavesOutTheSenderAndIndentsOnlyText) {
 }
 
 TEST_F(PrintingTest, SettingsGiveTheBlankRunsAndTheSalutation) {
-  s.letterSettings[2] = "3";
-  s.letterSettings[3] = "-2";     // nothing printed
-  s.letterSettings[16] = "text";  // counts 0: one blank line
-  s.letterSettings[4] = "0";
-  s.letterSettings[23] = "Hello";
-  s.letterSettings[1] = ", Sir";
+  s.suite.formLetter.linesBeforeDate = "3";
+  s.suite.formLetter.linesBeforeSender = "-2";     // nothing printed
+  s.suite.formLetter.linesBeforeCustomer = "text";  // counts 0: one blank line
+  s.suite.formLetter.linesBeforeSalutation = "0";
+  s.suite.formLetter.salutationWord = "Hello";
+  s.suite.formLetter.salutationText = ", Sir";
   host.Press({kEnter, "x"});
-  Run(PrintFormLetter);
+  Run(MenuCommand(2, 'F'));
   const std::string& b = host.printerBytes;
   EXPECT_EQ(b.substr(0, kStart.size() + 3 * 3 + 16), kStart + " \r\n \r\n \r\nDATE OF LETTER\r\n");
   EXPECT_NE(b.find("DATE OF LETTER\r\nYOUR NAME"), std::string::npos);
@@ -124,10 +124,10 @@ class PageRuleTest : public PrintingTest, public ::testing::WithParamInterface<P
 TEST_P(PageRuleTest, BreaksBeforeTheRightLines) {
   const PageCase& c = GetParam();
   NumberLines(120);
-  s.letterSettings[2] = c.linesBeforeDate;
+  s.suite.formLetter.linesBeforeDate = c.linesBeforeDate;
   if (c.letterhead) host.Press("L");
   host.Press({kEnter, "x"});
-  Run(c.formLetter ? PrintFormLetter : PrintEditorLetter);
+  Run(c.formLetter ? MenuCommand(2, 'F') : MenuCommand(2, 'P'));
   EXPECT_EQ(LinesAfterBreaks(), c.linesAfterBreaks);
   EXPECT_NE(host.printerBytes.find("L120\r\n"), std::string::npos);
 }
@@ -150,7 +150,6 @@ TEST_F(PrintingTest, TabRightDigitsAddUpAndZeroResets) {
   SetLine(1, "A");
   SetLine(2, "");
   SetLine(3, "B");
-  s.printTabRight = 9;  // the dialog always starts at 1
   std::vector<std::string> rows;
   std::vector<int> attributes;
   host.beforeKeyRead = [&] {
@@ -159,7 +158,7 @@ TEST_F(PrintingTest, TabRightDigitsAddUpAndZeroResets) {
       attributes = {host.Attribute(24, 1), host.Attribute(24, 21), host.Attribute(24, 25)};
   };
   host.Press({"5", "5", kEnter, "x"});
-  Run(PrintEditorLetter);
+  Run(MenuCommand(2, 'P'));
   EXPECT_EQ(host.printerBytes, kStart + std::string(10, ' ') + "A\r\n\r\n" + std::string(10, ' ') + "B\r\n");
   EXPECT_EQ(TrimTrailingBlanks(rows[0]), "Space to Tab Right:  1   Single Sheet: NO   Letterhead: NO");
   EXPECT_EQ(TrimTrailingBlanks(rows[2]), "Space to Tab Right:  11   Single Sheet: NO   Letterhead: NO");
@@ -168,9 +167,8 @@ TEST_F(PrintingTest, TabRightDigitsAddUpAndZeroResets) {
   host.printerBytes.clear();
   rows.clear();
   host.Press({"7", "0", "s", "l", kEsc});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(TrimTrailingBlanks(rows.back()), "Space to Tab Right:  1   Single Sheet: YES  Letterhead: YES");
-  EXPECT_EQ(s.bodyLimit, 47);
   EXPECT_EQ(host.printerBytes, "");  // Esc prints nothing
   EXPECT_EQ(host.printRunsOpened, 1);
   EXPECT_EQ(host.Text(1, 1, 1), "A");
@@ -180,27 +178,29 @@ TEST_F(PrintingTest, OnlyAnExactYInControlStringSixSendsStringFive) {
   for (const auto& [flag, expected] :
        std::vector<std::pair<std::string, std::string>>{{"Y", kStart + "\x1b" "E"}, {"y", kStart}, {"N", kStart}}) {
     host.printerBytes.clear();
-    s.printerControlStrings[6] = flag;
+    SuiteFiles files = ReadSuiteFiles(host);
+    files.controlStrings[6] = flag;
+    s.suite = ConfigFrom(files);
     host.Press({kEnter, "x"});
-    Run(PrintEditorLetter);
+    Run(MenuCommand(2, 'P'));
     EXPECT_EQ(host.printerBytes, expected) << flag;
   }
 }
 
 TEST_F(PrintingTest, ControlStringsSendEachColonPieceAsAByte) {
-  s.printerControlStrings[3] = "1::2.6:x";
+  s.suite.printer.startOfRun = "1::2.6:x";
   host.Press({kEnter, "x"});
-  Run(PrintEditorLetter);
+  Run(MenuCommand(2, 'P'));
   EXPECT_EQ(host.printerBytes, std::string("\x01\x00\x03\x00", 4));
 }
 
 TEST_F(PrintingTest, ControlStringOutOfRangeIsAFailureOfTheRun) {
-  s.printerControlStrings[3] = "27:256";
+  s.suite.printer.startOfRun = "27:256";
   SetLine(1, "Hello");
   host.Press({kEnter, kEnter});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, "\x1b");
-  EXPECT_EQ(host.Row(25).substr(0, 36), "ERROR IN LINE  33  ERROR NUMBER  5 P");
+  EXPECT_EQ(host.Row(25).substr(0, 51), "ERROR IN LINE  33  ERROR NUMBER  5 illegal function");
   EXPECT_EQ(host.printRunsClosed, 1);
 }
 
@@ -209,7 +209,7 @@ TEST_F(PrintingTest, SingleSheetEscAtThePauseStopsAtOnce) {
   std::string pauseRow;
   host.beforeKeyRead = [&] { pauseRow = host.Row(25); };
   host.Press({"S", kEnter, kEsc});
-  EXPECT_EQ(Run(PrintFormLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::ResumeEditing);
   EXPECT_EQ(TrimTrailingBlanks(pauseRow), "Press [Enter] when next page ready, or [Esc] to abort");
   const std::string& b = host.printerBytes;
   EXPECT_EQ(b.substr(b.size() - 6), "L42\r\n\x0c");  // no further line, no closing
@@ -221,7 +221,7 @@ TEST_F(PrintingTest, SingleSheetEscAtThePauseStopsAtOnce) {
 TEST_F(PrintingTest, SingleSheetOtherKeyGoesOnWithTheNextPage) {
   NumberLines(60);
   host.Press({"S", kEnter, kEnter, "x"});
-  Run(PrintEditorLetter);
+  Run(MenuCommand(2, 'P'));
   EXPECT_EQ(LinesAfterBreaks(), std::vector<int>{58});
   EXPECT_NE(host.printerBytes.find("L60\r\n"), std::string::npos);
 }
@@ -232,7 +232,7 @@ TEST_F(PrintingTest, EscWhilePrintingAsksAndYStopsWithoutTheClosing) {
   std::string question;
   host.beforeKeyRead = [&] { question = host.Row(25); };
   host.Press({kEnter, "y"});
-  EXPECT_EQ(Run(PrintFormLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::ResumeEditing);
   EXPECT_EQ(TrimTrailingBlanks(question), "Stop printing (Y/N)?");
   EXPECT_EQ(host.printerBytes, kStart + kOpening + kCustomer + "L1\r\nL2\r\nL3\r\n");
   EXPECT_EQ(host.printRunsClosed, 1);
@@ -242,7 +242,7 @@ TEST_F(PrintingTest, EscWhilePrintingThenNGoesOn) {
   NumberLines(5);
   host.keysDuringRun = {kEsc};
   host.Press({kEnter, "n", "x"});
-  Run(PrintFormLetter);
+  Run(MenuCommand(2, 'F'));
   EXPECT_EQ(host.printerBytes,
             kStart + kOpening + kCustomer + "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\n" + kClosing);
   // The display went on below the question's row.
@@ -260,16 +260,15 @@ TEST_F(PrintingTest, StoredLetterPrintsEveryRecordAndIgnoresTheEditor) {
   SetLine(1, "Not this");
   host.Type("STORED.LET");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, kStart + expected);
-  EXPECT_EQ(s.printLetterName, "");
   EXPECT_EQ(host.Text(1, 1, 8), "Not this");
 }
 
 TEST_F(PrintingTest, EmptyStoredLetterNamePrintsTheEditorLetter) {
   SetLine(1, "Mine");
   host.Press({kEnter, kEnter, "x"});
-  Run(PrintStoredLetter);
+  Run(MenuCommand(2, 'S'));
   EXPECT_EQ(host.printerBytes, kStart + "Mine\r\n");
 }
 
@@ -284,7 +283,7 @@ TEST_F(PrintingTest, MissingStoredLetterOffersRetry) {
     }
   };
   host.Press({kEnter, "x"});
-  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
   EXPECT_EQ(retryRow, "LATER.LET was not found--Press <ENTER> to retry or <Esc> to abort");
   EXPECT_EQ(host.printerBytes, kStart + "Found\r\n");
 }
@@ -293,7 +292,7 @@ TEST_F(PrintingTest, MissingStoredLetterEscGivesUpAndClosesTheRun) {
   SetLine(1, "Mine");
   host.Type("NONE.LET");
   host.Press({kEnter, kEnter, kEsc});
-  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, kStart);
   EXPECT_EQ(host.printRunsOpened, 1);
   EXPECT_EQ(host.printRunsClosed, 1);
@@ -304,11 +303,24 @@ TEST_F(PrintingTest, PrinterFailureReportsAndLeavesTheScreen) {
   SetLine(1, "Hello");
   host.failNthPrinterWrite = 3;  // the first text line, after the two start bytes
   host.Press({kEnter, kEnter});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.Row(25).substr(0, 35), "ERROR IN LINE  32  ERROR NUMBER  25");
   EXPECT_EQ(host.printRunsClosed, 1);
   EXPECT_EQ(TrimTrailingBlanks(host.Row(1)), "");  // not redrawn
   EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(PrintingTest, EachRunIsTitledWithTheNameOfTheLetterPrinted) {
+  dir.Write("STORED.LET", "R1\r\n");
+  s.file.name = "BRIEF.LET";
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'P'));
+  host.Type("STORED.LET");
+  host.Press({kEnter, kEnter, "x"});
+  Run(MenuCommand(2, 'S'));
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'F'));
+  EXPECT_EQ(host.printRunTitles, (std::vector<std::string>{"BRIEF.LET", "STORED.LET", "BRIEF.LET"}));
 }
 
 // ---- A printer that makes the run wait.
@@ -320,7 +332,7 @@ TEST_F(PrintingTest, EscWhileThePrinterIsBusyAsksAndYStopsWithThePrinterError) {
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
   host.Press({kEnter, "y", "x"});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], "Stop printing (Y/N)?");
   EXPECT_EQ(rows[2].substr(0, 35), "ERROR IN LINE  32  ERROR NUMBER  25");
@@ -339,7 +351,7 @@ TEST_F(PrintingTest, ABusyPrinterGoesOnWhenTheAnswerIsNo) {
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
   host.Press({kEnter, "x", "n"});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n");
   EXPECT_EQ(host.printerStopsAsked, 4);
   ASSERT_EQ(rows.size(), 3u);
@@ -353,10 +365,10 @@ TEST_F(PrintingTest, AFailingPrinterCommandShowsItsFirstErrorLineAfterTheReport)
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
   host.Press({kEnter, "x", kEnter, "x"});
-  EXPECT_EQ(Run(PrintEditorLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2], "ERROR IN LINE  32  ERROR NUMBER  25 " + kPressEnterText);
-  EXPECT_EQ(rows[3], "lp: The printer or class does not exist.");
+  EXPECT_EQ(rows[2], "ERROR IN LINE  32  ERROR NUMBER  25 printer failed " + kPressEnterText);
+  EXPECT_EQ(rows[3], "lp: The printer or class does not exist. " + kPressEnterText);
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
@@ -365,11 +377,11 @@ TEST_F(PrintingTest, AStoredLetterThatIsNoFileOffersTheRetryRow) {
   host.Type("PIPE.LET");
   std::string retryRow;
   host.beforeKeyRead = [&] {
-    if (host.Row(25).find("was not found") != std::string::npos) retryRow = TrimTrailingBlanks(host.Row(25));
+    if (host.Row(25).find("--Press <ENTER> to retry") != std::string::npos) retryRow = TrimTrailingBlanks(host.Row(25));
   };
   host.Press({kEnter, kEnter, kEsc});
-  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
-  EXPECT_EQ(retryRow, "PIPE.LET was not found--Press <ENTER> to retry or <Esc> to abort");
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  EXPECT_EQ(retryRow, "PIPE.LET cannot be read--Press <ENTER> to retry or <Esc> to abort");
   EXPECT_EQ(host.printerBytes, kStart);
 }
 
@@ -378,11 +390,10 @@ TEST_F(PrintingTest, AStoredLineThatNeverEndsIsCutAtTheByteLimit) {
   std::filesystem::resize_file(dir.path() / "HUGE.LET", std::uintmax_t{4} << 30);
   host.Type("HUGE.LET");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(Run(PrintStoredLetter), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
   // The zero bytes after "first" are one line, ended where the reading stops.
   EXPECT_EQ(host.printerBytes.size(), kStart.size() + (1u << 20) + 2);
   EXPECT_EQ(host.printerBytes.substr(0, kStart.size() + 7), kStart + "first\r\n");
-  EXPECT_EQ(s.printLetterName, "");
 }
 
 TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
@@ -390,8 +401,8 @@ TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
        std::vector<std::pair<std::string, int>>{{"200", 200}, {"", 200}, {"0", 0}, {"x", 0}, {"65.6", 66}}) {
     host.Type(typed);
     host.Press(kEnter);
-    EXPECT_EQ(Run(AskPageLength), Next::RunMenu);
-    EXPECT_EQ(s.pageLength, expected) << typed;
+    EXPECT_EQ(Run(MenuCommand(2, 'L')), Next::RunMenu);
+    EXPECT_EQ(s.print.pageLength, expected) << typed;
   }
   EXPECT_EQ(host.Text(25, 1, 52), "Enter the page length (Standard paper is 66 lines)->");
 }

@@ -12,6 +12,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include "editor/commands/movement.h"
+
 namespace quarlo::testing {
 namespace {
 
@@ -47,6 +49,9 @@ class RecoveryTest : public EditorTest {
     SetLine(1, "Dear Sir,");
   }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  platform::RecoveryOutcome WriteRecoveryFile(Editor& e) {
+    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.suite.letterDirectory);
+  }
   static bool IsFifo(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -58,8 +63,8 @@ TEST_F(RecoveryTest, WritesTheLetterAndNeverOverwrites) {
   EXPECT_EQ(WriteRecoveryFile(s).path, "");  // a blank letter leaves nothing behind
   EXPECT_EQ(WriteRecoveryFile(s).failure, "");
   SetLine(2, "Dear Sir,   ");
-  s.editLine = "typed, not stored yet";
-  s.editLine.resize(kLineWidth, ' ');
+  s.view.editLine = "typed, not stored yet";
+  s.view.editLine.resize(kLineWidth, ' ');
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SAV"));
   EXPECT_EQ(dir.Read("QUARLO.SAV"), "typed, not stored yet\r\nDear Sir,\r\n");
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SV1"));
@@ -90,7 +95,7 @@ TEST_F(RecoveryTest, TheSearchGoesPastSv999) {
 TEST_F(RecoveryTest, FallsBackPlaceByPlace) {
   // The letter directory is missing; the current directory is removed under
   // the editor; $HOME and $TMPDIR are tried in turn.
-  s.suitePaths[11] = "LTRS\\";
+  s.suite.letterDirectory = "LTRS\\";
   fs::create_directory(dir.path() / "gone");
   fs::create_directory(dir.path() / "home");
   fs::create_directory(dir.path() / "tmp");

@@ -28,3 +28,32 @@ TEST(HostBase, PrintUsesThePrintColoursAndAdvances) {
   EXPECT_EQ(host.Attribute(25, 1), 0x1E);
   EXPECT_EQ(host.CursorColumn(), 3);
 }
+
+TEST(ScriptedHost, TypedAheadKeysComeFirstAndDiscardDropsAndCountsOnlyThem) {
+  ScriptedPlatform host;
+  host.Type("ab");
+  host.TypeAhead({"x", "y"});
+  EXPECT_EQ(host.WaitKey(), "x");
+  host.DiscardPendingKeys();
+  EXPECT_EQ(host.DiscardedKeys(), 1);
+  EXPECT_EQ(host.KeysLeft(), 2u);  // the script is not typeahead
+  host.DiscardPendingKeys();
+  EXPECT_EQ(host.DiscardedKeys(), 1);
+  host.TypeAhead({"z"});
+  EXPECT_EQ(host.PollKeyNow(), "z");
+  EXPECT_EQ(host.PollKey(), "a");
+  EXPECT_EQ(host.WaitKey(), "b");
+}
+
+TEST(ScriptedHost, KeysTypedDuringAPauseWaitInTheBuffer) {
+  ScriptedPlatform host;
+  host.duringPause = [&] { host.TypeAhead({"q"}); };
+  host.Type("s");
+  host.Pause(0.1);
+  EXPECT_EQ(host.PollKey(), "q");
+  EXPECT_EQ(host.PollKey(), "s");
+  host.Pause(0.1);
+  host.DiscardPendingKeys();
+  EXPECT_EQ(host.DiscardedKeys(), 1);
+  EXPECT_THROW(host.WaitKey(), platform::InputClosed);
+}

@@ -2,6 +2,8 @@
 
 #include "tests/unit/command_fixture.h"
 
+#include "editor/text/replace.h"
+
 #include "editor/commands/search_replace.h"
 
 namespace quarlo::testing {
@@ -11,15 +13,15 @@ class SearchTest : public CommandTest {
  protected:
   // Puts the cursor on a line and column, as the edit loop would have it.
   void PlaceCursor(int line, int column) {
-    s.currentLine = line;
-    s.cursorColumn = column;
+    s.view.currentLine = line;
+    s.view.cursorColumn = column;
     Continue();
   }
   // The attribute of every cell of a row, as a string of 'H' (highlight)
   // and '.' (anything else), for columns first..first + length - 1.
   std::string HighlightMap(int row, int first, int length) const {
     std::string map;
-    for (int c = first; c < first + length; ++c) map += host.Attribute(row, c) == s.highlightAttribute ? 'H' : '.';
+    for (int c = first; c < first + length; ++c) map += host.Attribute(row, c) == s.screen.palette.current.highlight ? 'H' : '.';
     return map;
   }
 };
@@ -41,26 +43,25 @@ class FindNextTest : public SearchTest, public ::testing::WithParamInterface<Fin
 TEST_P(FindNextTest, JumpsToEachOccurrenceAfterTheCursorInTurn) {
   const FindCase& c = GetParam();
   SetLetter(c.letter);
-  s.searchText = c.phrase;
+  s.search.phrase = c.phrase;
   PlaceCursor(c.start.line, c.start.column);
   for (const Place& p : c.found) {
     Keys({F(10)});
-    ASSERT_EQ(s.currentLine, p.line);
-    ASSERT_EQ(s.cursorColumn, p.column);
-    EXPECT_EQ(host.CursorRow(), p.line - s.topLine + 1);
+    ASSERT_EQ(s.view.currentLine, p.line);
+    ASSERT_EQ(s.view.cursorColumn, p.column);
+    EXPECT_EQ(host.CursorRow(), p.line - s.view.topLine + 1);
     EXPECT_EQ(host.CursorColumn(), p.column + 1);
-    const int row = p.line - s.topLine + 1;
+    const int row = p.line - s.view.topLine + 1;
     const int length = static_cast<int>(c.phrase.size());
     // The occurrence is highlighted, the cell after it is not.
     EXPECT_EQ(HighlightMap(row, p.column + 1, length + 1), std::string(length, 'H') + ".");
-    EXPECT_EQ(s.highlightPending, false);
   }
   const Place last = c.found.empty() ? c.start : c.found.back();
   Keys({F(10)});
   EXPECT_EQ(host.Text(25, 1, 22), "Search word not found ");
-  EXPECT_EQ(s.currentLine, last.line);
-  EXPECT_EQ(s.cursorColumn, last.column);
-  EXPECT_EQ(host.CursorRow(), last.line - s.topLine + 1);
+  EXPECT_EQ(s.view.currentLine, last.line);
+  EXPECT_EQ(s.view.cursorColumn, last.column);
+  EXPECT_EQ(host.CursorRow(), last.line - s.view.topLine + 1);
   EXPECT_EQ(host.CursorColumn(), last.column + 1);
 }
 
@@ -83,17 +84,16 @@ TEST_F(SearchTest, FoundOffTheScreenMovesTheView) {
     int line, top;
   };
   for (const Case& c : {Case{100, 100}, Case{300, 289}, Case{20, 1}}) {
-    s.topLine = 1;
-    s.bottomLine = 24;
-    s.currentLine = 1;
+    s.view.topLine = 1;
+    s.view.currentLine = 1;
     for (int i = 1; i <= kLineCapacity; ++i) SetLine(i, "");
     SetLine(c.line, "  needle");
-    RedrawTextArea(s);
-    s.searchText = "needle";
+    RedrawTextArea(s.screen, s.letter, s.view);
+    s.search.phrase = "needle";
     PlaceCursor(1, 0);
     Keys({F(10)});
-    EXPECT_EQ(s.currentLine, c.line);
-    EXPECT_EQ(s.topLine, c.top) << c.line;
+    EXPECT_EQ(s.view.currentLine, c.line);
+    EXPECT_EQ(s.view.topLine, c.top) << c.line;
     EXPECT_EQ(host.Text(c.line - c.top + 1, 3, 6), "needle");
     EXPECT_EQ(HighlightMap(c.line - c.top + 1, 2, 8), ".HHHHHH.") << c.line;
     EXPECT_EQ(host.CursorColumn(), 3);
@@ -108,7 +108,7 @@ TEST_F(SearchTest, EmptyPhraseIsReportedAndWaitsForAKey) {
   for (const Case& c : {Case{F(10), "No Search word or phrase!! Press <ENTER> to Continue!"},
                         Case{F(9), "No Search phrase or word!! Press <ENTER> to Continue!"}}) {
     SetLetter({"text"});
-    s.searchText.clear();
+    s.search.phrase.clear();
     host.tones.clear();
     std::string shown;
     host.beforeKeyRead = [&] {
@@ -119,22 +119,22 @@ TEST_F(SearchTest, EmptyPhraseIsReportedAndWaitsForAKey) {
     ASSERT_EQ(host.tones.size(), 1u);
     EXPECT_EQ(host.tones[0].frequency, 3000);
     EXPECT_EQ(LineText(1), "text");
-    EXPECT_EQ(s.cursorColumn, 0);
+    EXPECT_EQ(s.view.cursorColumn, 0);
   }
 }
 
 // What row 25 shows while the command works, before editing resumes.
 TEST_F(SearchTest, WorkingMessagesNameThePhrase) {
   struct Case {
-    Next (*command)(EditorState&);
+    Command command;
     const char* message;
   };
   SetLetter({"x aa"});
-  s.searchText = "aa";
-  for (const Case& c : {Case{FindNext, "Searching for-->aa "}, Case{HighlightMatches, "Highlighting-->aa "}}) {
+  s.search.phrase = "aa";
+  for (const Case& c : {Case{MenuCommand(3, 'N'), "Searching for-->aa "}, Case{MenuCommand(3, 'A'), "Highlighting-->aa "}}) {
     EXPECT_EQ(c.command(s), Next::ResumeEditing);
     EXPECT_EQ(host.Text(25, 1, static_cast<int>(std::string(c.message).size())), c.message);
-    EXPECT_EQ(host.Attribute(25, 1), s.messageAttribute);
+    EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   }
 }
 
@@ -144,29 +144,29 @@ TEST_F(SearchTest, EnteringThePhraseKeepsLeadingBlanks) {
     const char* phrase;
   };
   for (const Case& c : {Case{"  the cat  ", "  the cat"}, Case{"", ""}, Case{"Dear", "Dear"}}) {
-    s.searchText = "old";
+    s.search.phrase = "old";
     std::string prompt;
     host.beforeKeyRead = [&] {
       if (prompt.empty()) prompt = host.Text(25, 1, 32);
     };
     host.Type(std::string(c.typed) + "\r");
-    EXPECT_EQ(EnterSearchText(s), Next::RunMenu);
+    EXPECT_EQ(MenuCommand(3, 'S')(s), Next::RunMenu);
     EXPECT_EQ(prompt, "Enter search word or phrase---> ");
-    EXPECT_EQ(s.searchText, c.phrase);
+    EXPECT_EQ(s.search.phrase, c.phrase);
   }
 }
 
 TEST_F(SearchTest, HighlightShowsEveryOccurrenceOnTheScreenUntilRedrawn) {
   SetLetter({"baaab aa", "none", "xaa"});
   SetLine(30, "aa on the next page");
-  s.searchText = "aa";
+  s.search.phrase = "aa";
   PlaceCursor(2, 1);
   Keys({F(9)});
   EXPECT_EQ(HighlightMap(1, 1, 9), ".HHH..HH.");  // overlapping ones too
   EXPECT_EQ(HighlightMap(2, 1, 5), ".....");
   EXPECT_EQ(HighlightMap(3, 1, 4), ".HH.");
-  EXPECT_EQ(s.currentLine, 2);
-  EXPECT_EQ(s.cursorColumn, 1);
+  EXPECT_EQ(s.view.currentLine, 2);
+  EXPECT_EQ(s.view.cursorColumn, 1);
   EXPECT_EQ(LineText(1), "baaab aa");
   Keys({kPgDn});
   EXPECT_EQ(host.Text(5, 1, 2), "aa");  // line 30 on the new page of 26..49
@@ -187,7 +187,7 @@ TEST_P(ReplaceTest, ReplacesInTheRange) {
   const ReplaceCase& c = GetParam();
   SetLetter(c.letter);
   host.Type(c.oldWord + "\r" + c.newWord + "\r" + c.firstLine + "\r" + c.lastLine + "\r");
-  Run(ReplaceText);
+  Run(MenuCommand(3, 'R'));
   EXPECT_EQ(LetterText(static_cast<int>(c.after.size())), c.after);
   // Every changed line is shown as it now stands.
   for (std::size_t i = 0; i < c.after.size(); ++i) {
@@ -195,7 +195,7 @@ TEST_P(ReplaceTest, ReplacesInTheRange) {
     shown.resize(kLineWidth, ' ');
     EXPECT_EQ(host.Text(static_cast<int>(i) + 1, 1, kLineWidth), shown) << "row " << i + 1;
   }
-  EXPECT_EQ(s.currentLine, 1);
+  EXPECT_EQ(s.view.currentLine, 1);
 }
 
 const std::string k30a = std::string(30, 'a'), k40b = std::string(40, 'b');
@@ -241,7 +241,7 @@ TEST_F(ReplaceCommandTest, EmptyWordToReplaceAsksNothingMore) {
   std::vector<std::string> prompts;
   host.beforeKeyRead = [&] { prompts.push_back(host.Text(25, 1, 17)); };
   host.Type("\r");
-  Run(ReplaceText);
+  Run(MenuCommand(3, 'R'));
   EXPECT_EQ(prompts.front(), "Word to Replace->");
   EXPECT_EQ(prompts.size(), 2u);  // the answer, then the edit loop's own poll
   EXPECT_EQ(LineText(1), "cat");
@@ -252,13 +252,13 @@ TEST_F(ReplaceCommandTest, ReplacePromptsAndTheBlinkingNotice) {
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(host.Row(25)); };
   host.Type("cat\rdog\r2\r3\r");
-  EXPECT_EQ(ReplaceText(s), Next::ResumeEditing);
+  EXPECT_EQ(MenuCommand(3, 'R')(s), Next::ResumeEditing);
   ASSERT_EQ(rows.size(), 12u);  // one read per typed key
   EXPECT_EQ(rows[4].substr(0, 17), "Substitute word->");
   EXPECT_EQ(rows[8].substr(0, 27), "Starting line (DEFAULT=1)? ");
   EXPECT_EQ(rows[11].substr(0, 59), "Starting line (DEFAULT=1)? 2    Ending line (DEFAULT=END)?3");
   EXPECT_EQ(host.Text(25, 25, 29), "*** Now Substituting word ***");
-  EXPECT_EQ(host.Attribute(25, 25), s.messageAttribute + 128);
+  EXPECT_EQ(host.Attribute(25, 25), s.screen.palette.current.message + 128);
 }
 
 TEST_F(ReplaceCommandTest, ContinuationLinesPushTheLastLineOut) {
@@ -266,7 +266,7 @@ TEST_F(ReplaceCommandTest, ContinuationLinesPushTheLastLineOut) {
   SetLine(311, "second last");
   SetLine(312, "last line");
   host.Type("cat\rdogdogdogdogd\r1\r1\r");
-  Run(ReplaceText);
+  Run(MenuCommand(3, 'R'));
   EXPECT_EQ(LineText(2), k40b);
   EXPECT_EQ(LineText(312), "second last");
 }
@@ -276,21 +276,21 @@ TEST_F(ReplaceCommandTest, BreakingLine312IsAnErrorThatKeepsIt) {
   SetLine(310, "cat");
   SetLine(311, "cat");
   SetLine(312, Abcd(15) + " cat");
-  s.currentLine = 5;
-  s.cursorColumn = 2;
+  s.view.currentLine = 5;
+  s.view.cursorColumn = 2;
   Continue();
   std::string report;
   host.beforeKeyRead = [&] {
     if (host.KeysLeft() == 1) report = host.Row(25);
   };
   host.Type("cat\rdogdog\r310\r\r\r");  // the last Enter answers the report
-  Run(ReplaceText);
+  Run(MenuCommand(3, 'R'));
   EXPECT_EQ(report.substr(0, 35), "ERROR IN LINE  61  ERROR NUMBER  9 ");
   EXPECT_EQ(LineText(310), "dogdog");
   EXPECT_EQ(LineText(311), "dogdog");
   EXPECT_EQ(LineText(312), Abcd(15) + " cat");
-  EXPECT_EQ(s.currentLine, 5);
-  EXPECT_EQ(s.cursorColumn, 2);
+  EXPECT_EQ(s.view.currentLine, 5);
+  EXPECT_EQ(s.view.cursorColumn, 2);
 }
 
 TEST(ReplaceInLine, TrimsToTheTextAndOneBlank) {

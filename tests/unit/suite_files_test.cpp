@@ -47,16 +47,17 @@ class SuiteFilesTest : public EditorTest {
  protected:
   TempDir dir;
 
-  void Load(const Files& files) {
-    for (const auto& [name, bytes] : files) {
+  void Load(const Files& written) {
+    for (const auto& [name, bytes] : written) {
       std::filesystem::create_directories((dir.path() / name).parent_path());
       dir.Write(name, bytes);
     }
-    LoadSuiteFiles(s);
+    files = ReadSuiteFiles(host);
   }
-  std::vector<std::string> Paths() const { return {s.suitePaths.begin() + 1, s.suitePaths.begin() + 12}; }
+  SuiteFiles files;
+  std::vector<std::string> Paths() const { return {files.paths.begin() + 1, files.paths.begin() + 12}; }
   std::vector<std::string> ControlStrings() const {
-    return {s.printerControlStrings.begin() + 1, s.printerControlStrings.begin() + 7};
+    return {files.controlStrings.begin() + 1, files.controlStrings.begin() + 7};
   }
 };
 
@@ -96,11 +97,11 @@ TEST_F(SuiteFilesTest, PathFileJoinsLinePairsOrFallsBackToTheCurrentDirectory) {
        {"", "", "", "", "", "", "", "", "", "", "C:\\LETTERS\\"}},
   };
   for (const auto& c : cases) {
-    for (auto& p : s.suitePaths) p = "stale";
+    for (auto& p : files.paths) p = "stale";
     std::filesystem::remove(dir.path() / "ORDEFILE.DAT");
     Load(c.files);
     EXPECT_EQ(Paths(), c.paths) << c.name;
-    EXPECT_EQ(s.suitePaths[0], "stale") << c.name;  // entries 0 and 12 are not the file's
+    EXPECT_EQ(files.paths[0], "") << c.name;  // entry 0 is not the file's
   }
 }
 
@@ -133,7 +134,6 @@ TEST_F(SuiteFilesTest, ControlFileKeepsItsLastSixLinesOrTheFallbacks) {
        {"62:62", "63:63", std::string("\0\xFF\x01", 3), "65:65", "66:66", "67:67"}},
   };
   for (const auto& c : cases) {
-    for (auto& cs : s.printerControlStrings) cs.clear();
     Load({{"ORDECNTR.DAT", c.file}});
     EXPECT_EQ(ControlStrings(), c.strings) << c.name;
   }
@@ -147,9 +147,10 @@ TEST_F(SuiteFilesTest, ControlAndSettingsFilesAreReadFromTheFirstPathEntry) {
         {"SUITE/ORDECNTR.DAT", Lines(ControlLines())},
         {"SUITE/ORDESET.DAT", Lines({"23  Hello"})},
         {"ORDESET.DAT", Lines({"23  Not this"})}});
-  EXPECT_EQ(s.suitePaths[1], "SUITE/");
+  EXPECT_EQ(files.paths[1], "SUITE/");
+  EXPECT_EQ(s.suite.suiteDirectory, "");  // the editor's own copy is made at start-up
   EXPECT_EQ(ControlStrings(), kFromLines62);
-  EXPECT_EQ(s.letterSettings[23], "Hello");
+  EXPECT_EQ(files.letterSettings[23], "Hello");
 }
 
 TEST_F(SuiteFilesTest, SettingsFileFillsNumberedSlots) {
@@ -173,14 +174,13 @@ TEST_F(SuiteFilesTest, SettingsFileFillsNumberedSlots) {
       {"binary bytes are text", Lines({std::string("5   \0\xFE", 6)}), {{5, std::string("\0\xFE", 2)}}},
   };
   for (const auto& c : cases) {
-    for (auto& setting : s.letterSettings) setting.clear();
     std::filesystem::remove(dir.path() / "ORDESET.DAT");
-    Files files;
-    if (c.file) files["ORDESET.DAT"] = *c.file;
-    Load(files);
+    Files written;
+    if (c.file) written["ORDESET.DAT"] = *c.file;
+    Load(written);
     for (int slot = 0; slot < kLetterSettingCount; ++slot) {
       const auto it = c.slots.find(slot);
-      EXPECT_EQ(s.letterSettings[slot], it == c.slots.end() ? "" : it->second) << c.name << ", slot " << slot;
+      EXPECT_EQ(files.letterSettings[static_cast<std::size_t>(slot)], it == c.slots.end() ? "" : it->second) << c.name << ", slot " << slot;
     }
   }
 }
@@ -193,23 +193,24 @@ TEST_F(SuiteFilesTest, FilesThatNeverEndOrAreNoFilesFallBackAtOnce) {
   fs::create_symlink("/dev/zero", dir.path() / "ORDECNTR.DAT");
   dir.Write("ORDESET.DAT", "23  Madam\r\n9");
   fs::resize_file(dir.path() / "ORDESET.DAT", std::uintmax_t{4} << 30);
-  for (auto& p : s.suitePaths) p = "stale";
   const std::uint64_t before = BytesReadSoFar();
-  LoadSuiteFiles(s);
+  files = ReadSuiteFiles(host);
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
   EXPECT_EQ(Paths(), kNoPaths);
   EXPECT_EQ(ControlStrings(), kControlFallback);
   // The endless line ends at the byte limit, as the file's end; it keeps
   // its first 255 characters.
-  EXPECT_EQ(s.letterSettings[23], "Madam");
-  EXPECT_EQ(s.letterSettings[9], std::string(251, '\0'));
+  EXPECT_EQ(files.letterSettings[23], "Madam");
+  EXPECT_EQ(files.letterSettings[9], std::string(251, '\0'));
 }
 
 TEST_F(SuiteFilesTest, NoSuiteFileAtAllUsesTheFallbacksSilently) {
   Start();
+  files = ReadSuiteFiles(host);
+  EXPECT_EQ(s.suite.formLetter.salutationWord, "Dear");
   EXPECT_EQ(Paths(), kNoPaths);
   EXPECT_EQ(ControlStrings(), kControlFallback);
-  EXPECT_EQ(s.letterSettings[23], "Dear");
+  EXPECT_EQ(files.letterSettings[23], "Dear");
   EXPECT_EQ(host.Text(25, 1, 80), std::string(80, ' '));
   EXPECT_TRUE(host.tones.empty());
 }

@@ -93,7 +93,7 @@ TEST(Printer, AppendsToAFileOneRunAtATime) {
   TempDir t;
   const std::string file = t.path() + "/printer.out";
   for (const char* text : {"first\r\n", "second\r\n"}) {
-    auto run = host::OpenPrinter(file, nullptr);
+    auto run = host::OpenPrinter(file);
     run->Write(text, std::strlen(text));
     run->Commit();
   }
@@ -106,7 +106,7 @@ TEST(Printer, DefaultsToLpt1InTheCurrentDirectory) {
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(t.path().c_str()), 0);
   {
-    auto run = host::OpenPrinter("", nullptr);
+    auto run = host::OpenPrinter("");
     run->Write("x", 1);
   }  // closed without Commit: the bytes are there all the same
   EXPECT_EQ(chdir(old), 0);
@@ -115,7 +115,7 @@ TEST(Printer, DefaultsToLpt1InTheCurrentDirectory) {
 
 TEST(Printer, CommandGetsTheBytesOnItsInput) {
   TempDir t;
-  auto run = host::OpenPrinter("|cat > '" + t.path() + "/piped'", nullptr);
+  auto run = host::OpenPrinter("|cat > '" + t.path() + "/piped'");
   run->Write("\x1b" "E page\f", 8);
   run->Commit();
   EXPECT_EQ(t.Read("piped"), "\x1b" "E page\f");
@@ -124,16 +124,16 @@ TEST(Printer, CommandGetsTheBytesOnItsInput) {
 TEST(Printer, Failures) {
   TempDir t;
   // Cannot be opened: no such directory.
-  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(t.path() + "/missing/dir/lpt", nullptr); }), 68);
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(t.path() + "/missing/dir/lpt"); }), 68);
   // A device that refuses the bytes.
   EXPECT_EQ(ErrorOf([&] {
-              auto run = host::OpenPrinter("/dev/full", nullptr);
+              auto run = host::OpenPrinter("/dev/full");
               run->Write("x", 1);
             }),
             57);
   // A command that fails is reported when the run is finished.
   EXPECT_EQ(ErrorOf([&] {
-              auto run = host::OpenPrinter("|cat >/dev/null; exit 3", nullptr);
+              auto run = host::OpenPrinter("|cat >/dev/null; exit 3");
               run->Write("x", 1);
               run->Commit();
             }),
@@ -141,13 +141,13 @@ TEST(Printer, Failures) {
   // A command that stops reading: the write fails (EPIPE), the editor lives on.
   EXPECT_EQ(ErrorOf([&] {
               signal(SIGPIPE, SIG_IGN);
-              auto run = host::OpenPrinter("|exit 0", nullptr);
+              auto run = host::OpenPrinter("|exit 0");
               usleep(100000);
               const std::string page(1 << 20, 'x');
               run->Write(page.data(), page.size());
             }),
             57);
-  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter("|  ", nullptr); }), 25);
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter("|  "); }), 25);
 }
 
 }  // namespace

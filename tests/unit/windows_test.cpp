@@ -5,8 +5,7 @@
 #include "tests/unit/editor_fixture.h"
 
 #include "data/window_images/window_file_builder.h"
-#include "editor/core/video.h"
-#include "editor/dialogs/windows.h"
+#include "editor/screen/windows.h"
 
 namespace quarlo::testing {
 namespace {
@@ -37,8 +36,7 @@ class WindowsTest : public EditorTest {
   TempDir dir;
 
   void SetUp() override {
-    InitWindowTables(s);
-    LoadWindowImages(s);  // the shipped file
+    LoadWindowImages(s.screen, s.suite.windowDirectory);  // the shipped file
     // Every cell different, in character and in attribute.
     std::uint8_t* video = host.VideoMemory();
     for (int i = 0; i < platform::kVideoBytes; ++i) video[i] = static_cast<std::uint8_t>(i * 13 + i / 160);
@@ -50,7 +48,7 @@ class WindowsTest : public EditorTest {
   // The image bytes of window w as they lie in the buffer.
   Screen Image(int w) const {
     const WindowEntry& e = kWindowTable[w - 1];
-    const auto* at = s.saveBuffer.data() + e.imageOffset;
+    const auto* at = s.screen.windows.data() + e.imageOffset;
     return Screen(at, at + 2 * e.rows * e.columns);
   }
   // The screen bytes inside window w's rectangle.
@@ -63,7 +61,7 @@ class WindowsTest : public EditorTest {
   }
   Failure LoadFailure() {
     try {
-      LoadWindowImages(s);
+      LoadWindowImages(s.screen, s.suite.windowDirectory);
     } catch (const Failure& failure) {
       return failure;
     }
@@ -74,39 +72,39 @@ class WindowsTest : public EditorTest {
 TEST_F(WindowsTest, OpenShowsTheImageAndCloseRestoresEveryCell) {
   const Screen before = Cells();
   for (int w = 1; w <= kWindowCount; ++w) {
-    OpenWindow(s, w);
+    OpenWindow(s.screen, w);
     EXPECT_EQ(Rectangle(Cells(), w), Image(w)) << w;
-    CloseWindow(s, w);
+    CloseWindow(s.screen, w);
     EXPECT_EQ(Cells(), before) << w;
   }
 }
 
 TEST_F(WindowsTest, BarWithPullDownsOpenedAndSwitchedClosesToTheSameScreen) {
   const Screen before = Cells();
-  OpenWindow(s, 1);
+  OpenWindow(s.screen, 1);
   const Screen bar = Cells();
   for (int w = 2; w <= 8; ++w) {
-    OpenWindow(s, w);
+    OpenWindow(s.screen, w);
     EXPECT_EQ(Rectangle(Cells(), w), Image(w)) << w;
-    CloseWindow(s, w);
+    CloseWindow(s.screen, w);
     EXPECT_EQ(Cells(), bar) << "the bar's own cells come back after " << w;
   }
-  OpenWindow(s, 5);
-  CloseWindow(s, 5);
-  CloseWindow(s, 1);
+  OpenWindow(s.screen, 5);
+  CloseWindow(s.screen, 5);
+  CloseWindow(s.screen, 1);
   EXPECT_EQ(Cells(), before);
 }
 
 TEST_F(WindowsTest, CloseTwiceShowsTheWindowAsItLastLooked) {
   const Screen before = Cells();
-  OpenWindow(s, 5);
-  FillAttributes(s, 26, 160 * 3 + 2 * 28 + 799, 0x70);  // a highlight drawn into it
+  OpenWindow(s.screen, 5);
+  FillAttributes(s.screen, 26, 160 * 3 + 2 * 28 + 799, 0x70);  // a highlight drawn into it
   const Screen highlighted = Cells();
-  CloseWindow(s, 5);
+  CloseWindow(s.screen, 5);
   EXPECT_EQ(Cells(), before);
-  CloseWindow(s, 5);
+  CloseWindow(s.screen, 5);
   EXPECT_EQ(Cells(), highlighted);
-  OpenWindow(s, 5);  // the image itself never changed
+  OpenWindow(s.screen, 5);  // the image itself never changed
   EXPECT_EQ(Rectangle(Cells(), 5), Image(5));
 }
 
@@ -117,27 +115,27 @@ TEST_F(WindowsTest, LoaderTakesAtMostTheBufferAndLeavesWhatAShortFileLacks) {
     std::size_t dataBytes;
     std::size_t loaded;
   } cases[] = {
-      {"length above the buffer", 0xFFFF, 20000, kSaveBufferSize},
+      {"length above the buffer", 0xFFFF, 20000, kWindowBufferSize},
       {"file longer than its length", 9000, 12000, 9000},
       {"file shorter than its length", 8800, 100, 100},
       {"length 0", 0, 500, 0},
   };
   for (const auto& c : cases) {
-    s.saveBuffer.fill(0);
+    s.screen.windows.fill(0);
     const std::string data = Pattern(c.dataBytes);
     dir.Write("QUARLO.WIN", ImageFile(c.lengthField, data));
-    LoadWindowImages(s);
-    EXPECT_TRUE(std::equal(data.begin(), data.begin() + c.loaded, s.saveBuffer.begin(),
+    LoadWindowImages(s.screen, s.suite.windowDirectory);
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + c.loaded, s.screen.windows.begin(),
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
         << c.name;
-    EXPECT_TRUE(std::all_of(s.saveBuffer.begin() + c.loaded, s.saveBuffer.end(), [](auto b) { return b == 0; }))
+    EXPECT_TRUE(std::all_of(s.screen.windows.begin() + c.loaded, s.screen.windows.end(), [](auto b) { return b == 0; }))
         << c.name;
   }
   // What the short file lacked opens as blank black cells.
   dir.Write("QUARLO.WIN", ImageFile(8800, Pattern(100)));
-  s.saveBuffer.fill(0);
-  LoadWindowImages(s);
-  OpenWindow(s, 10);
+  s.screen.windows.fill(0);
+  LoadWindowImages(s.screen, s.suite.windowDirectory);
+  OpenWindow(s.screen, 10);
   EXPECT_EQ(host.Character(5, 5), 0);
   EXPECT_EQ(host.Attribute(5, 5), 0);
 }
@@ -154,7 +152,7 @@ TEST_F(WindowsTest, LoaderRefusesWhatIsNotAMemoryImage) {
 TEST_F(WindowsTest, ImageFileIsLookedForInThePathEntryThenWithTheProgram) {
   std::filesystem::create_directories(dir.path() / "WIN");
   std::filesystem::create_directories(dir.path() / "shipped");
-  const auto firstByte = [&] { return s.saveBuffer[0]; };
+  const auto firstByte = [&] { return s.screen.windows[0]; };
   host.dataDirectory = dir.path().string() + "/shipped/";
   dir.Write("shipped/QUARLO.WIN", ImageFile(1, "S"));
   dir.Write("WIN/QUARLO.WIN", ImageFile(1, "W"));
@@ -165,13 +163,13 @@ TEST_F(WindowsTest, ImageFileIsLookedForInThePathEntryThenWithTheProgram) {
     char loaded;
   } cases[] = {{"WIN/", 'W'}, {"", 'C'}, {"NOWHERE/", 'S'}};
   for (const auto& c : cases) {
-    s.suitePaths[4] = c.entry;
-    LoadWindowImages(s);
+    s.suite.windowDirectory = c.entry;
+    LoadWindowImages(s.screen, s.suite.windowDirectory);
     EXPECT_EQ(firstByte(), c.loaded) << c.entry;
   }
   std::filesystem::remove(dir.path() / "QUARLO.WIN");
-  s.suitePaths[4] = "";
-  LoadWindowImages(s);
+  s.suite.windowDirectory = "";
+  LoadWindowImages(s.screen, s.suite.windowDirectory);
   EXPECT_EQ(firstByte(), 'S');
 
   std::filesystem::remove(dir.path() / "shipped/QUARLO.WIN");
@@ -184,13 +182,14 @@ TEST(WindowStartTest, NoImageFileAnywhereIsReportedAndEndsTheProgram) {
   TempDir dir;
   platform::ScriptedPlatform host;
   host.dataDirectory = dir.path().string() + "/none/";
-  EditorState s(host);
+  Editor s(host);
   std::string report;
   host.beforeKeyRead = [&] { report = host.Row(25); };
   host.Press(kEnter);
-  EXPECT_EQ(RunEditor(s), 1);
+  const Outcome outcome = RunEditor(s);
+  EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(report.substr(0, 36), "ERROR IN LINE  13  ERROR NUMBER  53 ");
-  EXPECT_NE(s.exitMessage.find("QUARLO.WIN"), std::string::npos);
+  EXPECT_NE(outcome.message.find("QUARLO.WIN"), std::string::npos);
 }
 
 // ---- The shipped file.

@@ -1,0 +1,149 @@
+#include "editor/app/edit_loop.h"
+
+#include <optional>
+
+#include "editor/app/bindings.h"
+#include "editor/app/failure.h"
+#include "editor/app/startup.h"
+#include "editor/commands/refill_commands.h"
+#include "editor/commands/movement.h"
+#include "editor/commands/typing.h"
+#include "editor/files/recovery.h"
+
+namespace quarlo {
+namespace {
+
+bool IsLegalCharacter(const std::string& k) {
+  if (k.size() != 1) return false;
+  const auto c = static_cast<unsigned char>(k[0]);
+  return c >= 32 && c <= 254;
+}
+
+KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
+  if (binding.command) return {binding.command(e), binding.kind};
+  return {VerticalMove(e.screen, e.letter, e.view, e.modes, *binding.vertical), binding.kind};
+}
+
+// After every move of the driver: the history takes what changed, and the
+// changed mark follows the letter. A command that goes on by resuming
+// editing has changed the letter itself, and the line typed on is reloaded
+// from it next; otherwise that line holds the latest typing.
+void NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
+  const Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
+  e.history.Note(now, kind, from, {e.view.currentLine, e.view.cursorColumn});
+  const bool changed = LetterChanged(e.file, now);
+  if (changed == e.view.letterChanged) return;
+  e.view.letterChanged = changed;
+  if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
+}
+
+// Where a command ends when it fails or is abandoned.
+template <class F>
+Next Guarded(Editor& e, F&& f) {
+  try {
+    return f();
+  } catch (const Failure& failure) {
+    return RecoverFromFailure(e, failure);
+  } catch (const CommandAbandoned& abandoned) {
+    return abandoned.next;
+  } catch (const platform::HostError& error) {
+    // A host failure that no step claimed: report it as a failure of its own.
+    return RecoverFromFailure(e, Failure{FailureStep::Other, error.code, error.message});
+  }
+}
+
+}  // namespace
+
+KeyPass EditLoopPass(Editor& e) {
+  const std::string key = e.host.PollKey();
+  if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
+  if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
+  const KeyBinding* binding = FindBinding(key);
+  if (key.size() == 1 && binding) return RunBinding(e, *binding);
+
+  MakeTextColoursCurrent(e.screen);
+  e.host.SetCursorVisible(true);
+  if (e.view.cursorColumn > e.modes.wrapWidth) MarginTone(e.screen);
+  if (key.size() == 2 && key[0] == '\0') {
+    SaveLineAndCursor(e.screen, e.letter, e.view);
+    if (binding) return RunBinding(e, *binding);
+  }
+  if (!IsLegalCharacter(key)) {
+    ReportIllegalCharacter(e.screen, e.view, e.modes);
+    return {Next::EditLoop, ChangeKind::Typing};
+  }
+  return {TypeCharacter(e.screen, e.letter, e.view, e.modes, static_cast<unsigned char>(key[0])), ChangeKind::Typing};
+}
+
+Next RunMenu(Editor& e) {
+  CursorToMessageLine(e.screen);
+  const MenuChoice choice = ChooseFromMenu(e.screen, e.menu, MenuItemKeys(), FormatWidthsLine(e.modes));
+  CloseMenu(e.screen, choice.position.menu);
+  if (choice.cancelled) {
+    PlaceEditingCursor(e.screen, e.view.savedCursorRow, e.view.savedCursorColumn);
+    return Next::ResumeEditing;
+  }
+  const Command command = MenuCommand(choice.position.menu, choice.position.item);
+  return command ? command(e) : Next::RunMenu;
+}
+
+Next Step(Editor& e, Next next) {
+  const CursorPlace from{e.view.currentLine, e.view.cursorColumn};
+  // Resuming and a pass without a key leave a typing run open.
+  ChangeKind kind = next == Next::ResumeEditing || next == Next::EditLoop ? ChangeKind::Typing : ChangeKind::Command;
+  const Next after = Guarded(e, [&] {
+    switch (next) {
+      case Next::ResumeEditing:
+        ResumeEditing(e.screen, e.letter, e.view, e.modes);
+        return Next::EditLoop;
+      case Next::EditLoop: {
+        const KeyPass pass = EditLoopPass(e);
+        kind = pass.kind;
+        return pass.next;
+      }
+      case Next::OpenMainMenu:
+        SaveLineAndCursor(e.screen, e.letter, e.view);
+        return RunMenu(e);
+      case Next::RunMenu:
+        return RunMenu(e);
+      case Next::LeaveProgram:
+        break;
+    }
+    return Next::LeaveProgram;
+  });
+  NoteChange(e, kind, from, after);
+  return after;
+}
+
+void Drive(Editor& e, Next next) {
+  while (next != Next::LeaveProgram) next = Step(e, next);
+}
+
+Started RunStartUp(Editor& e, const std::string& letterName) {
+  try {
+    return StartUp(e, letterName);
+  } catch (const Failure& failure) {
+    return {RecoverFromFailure(e, failure), std::nullopt};
+  } catch (const CommandAbandoned& abandoned) {
+    // The command-line letter was not found and the user gave up: editing
+    // starts on the blank letter.
+    return {abandoned.next, std::nullopt};
+  }
+}
+
+platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
+  const Letter letter = LetterWithEditLine(e.letter, e.view);
+  if (!LetterChanged(e.file, letter)) return {};
+  return WriteRecoveryFile(e.host, letter, e.suite.letterDirectory);
+}
+
+Outcome RunEditor(Editor& e, const std::string& letterName) {
+  const Started started = RunStartUp(e, letterName);
+  if (started.stopped) return *started.stopped;
+  // The letter at start, loaded or blank, is where the history begins.
+  e.history.Reset(LetterWithEditLine(e.letter, e.view));
+  Drive(e, started.next);
+  return {};
+}
+
+}  // namespace quarlo

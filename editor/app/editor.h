@@ -1,0 +1,41 @@
+#pragma once
+// The running editor: the parts it is made of. Each command is handed the
+// parts it needs, never the whole.
+
+#include "editor/commands/printing.h"
+#include "editor/commands/search_replace.h"
+#include "editor/dialogs/menus.h"
+#include "editor/files/letter_files.h"
+#include "editor/files/suite_files.h"
+#include "editor/screen/screen.h"
+#include "editor/text/history.h"
+#include "editor/text/letter.h"
+
+namespace quarlo {
+
+struct Editor {
+  explicit Editor(platform::Platform& host) : host(host), screen(host) {}
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  platform::Platform& host;
+  Screen screen;
+  Letter letter;
+  View view;
+  TypingModes modes;
+  MenuState menu;
+  PrintSettings print;
+  SuiteConfig suite;
+  SearchState search;
+  LetterFile file;
+  History history;
+};
+
+// How the program ends: its exit status, and a line for standard error once
+// the terminal is restored (empty: none).
+struct Outcome {
+  int status = 0;
+  std::string message;
+};
+
+}  // namespace quarlo

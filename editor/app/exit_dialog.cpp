@@ -1,0 +1,35 @@
+#include "editor/app/exit_dialog.h"
+
+#include "editor/commands/movement.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/files/host_steps.h"
+
+namespace quarlo {
+
+Next ExitDialog(Editor& e) {
+  // A changed letter is named in the question, so that unsaved work is not
+  // left by habit.
+  const bool changed = LetterChanged(e.file, LetterWithEditLine(e.letter, e.view));
+  const std::string question =
+      std::string(changed ? "Letter not saved! " : "") + "Are you SURE you want to Exit (Y/N)";
+  for (;;) {
+    BeginMessageLine(e.screen);
+    e.host.Print(question);
+    const std::string answer = WaitKeyUpper(e.host);
+    if (answer == "N") return Next::ResumeEditing;
+    if (answer == "Y") break;
+  }
+  e.host.SetColours(15, 0, e.screen.palette.current.border);
+  e.host.ClearScreen();
+  e.host.Print("Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS ");
+  const std::string k = WaitKey(e.host);
+  int choice = (!k.empty() && k[0] >= '0' && k[0] <= '9') ? k[0] - '0' : 0;
+  if (choice < 1 || choice > 3) choice = 3;
+  if (choice == 3) return Next::LeaveProgram;
+  const std::string program = choice == 1 ? "ORDE" : "ORDEVILL";
+  WithStep(FailureStep::StartProgram, [&] { e.host.StartProgram(program); });
+  // The host returns only when it could not start the program.
+  throw Failure{FailureStep::StartProgram, dos_error::kFileNotFound};
+}
+
+}  // namespace quarlo

@@ -1,0 +1,44 @@
+// QUARLO's entry: the command line, the terminal, the editor.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "editor/app/command_line.h"
+#include "editor/app/edit_loop.h"
+#include "platform/file_names.h"
+#include "platform/terminal/terminal_platform.h"
+
+int main(int argc, char** argv) {
+  const quarlo::CommandLine command = quarlo::ReadCommandLine({argv, argv + argc});
+  if (command.start != quarlo::Start::kEdit) {
+    std::fputs(command.text.c_str(), command.exitStatus == 0 ? stdout : stderr);
+    return command.exitStatus;
+  }
+  auto host = platform::StartTerminal(argv[0]);
+  if (!host) return 1;
+  quarlo::Outcome outcome;
+  quarlo::Editor editor(*host);
+  try {
+    // The name comes from the shell in UTF-8; the editor's names are code page 437.
+    outcome = quarlo::RunEditor(editor, platform::file_names::FromDisk(command.letterName));
+  } catch (const platform::InputClosed&) {
+    // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
+    const platform::RecoveryOutcome kept = quarlo::KeepChangedLetter(editor);
+    outcome = {1, !kept.path.empty()      ? "quarlo: the letter was saved in " + kept.path
+                  : !kept.failure.empty() ? "quarlo: the letter could not be saved anywhere: " + kept.failure
+                                          : ""};
+  } catch (const std::exception& e) {
+    platform::StopTerminal();
+    std::fprintf(stderr, "quarlo: %s\n", e.what());
+    return 2;
+  } catch (...) {
+    platform::StopTerminal();
+    std::fprintf(stderr, "quarlo: unexpected failure\n");
+    return 2;
+  }
+  platform::StopTerminal();
+  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  return outcome.status;
+}

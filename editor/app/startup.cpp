@@ -1,0 +1,32 @@
+#include "editor/app/startup.h"
+
+#include "editor/app/failure.h"
+#include "editor/commands/letter_commands.h"
+#include "editor/screen/windows.h"
+
+namespace quarlo {
+
+Started StartUp(Editor& e, const std::string& letterName) {
+  e.host.SetColours(15, 0, 0);
+  e.host.ClearScreen();
+  e.host.Print("QUARLO letter editor");
+  e.host.SetKeyboardFlags(0);
+  e.modes = TypingModes{};
+  e.menu = MenuState{};
+  e.suite = LoadSuiteConfig(e.host);
+  try {
+    LoadWindowImages(e.screen, e.suite.windowDirectory);
+  } catch (const Failure& failure) {
+    // Without the window images there is no menu to work with: report the
+    // failure as usual, then stop.
+    RecoverFromFailure(e, failure);
+    return {Next::LeaveProgram, Outcome{1, "quarlo: cannot read the window image file QUARLO.WIN"}};
+  }
+  OpenWindow(e.screen, kStartUpWindow);
+  e.screen.palette = WithColourSet(e.screen.palette, 1);
+  MakeTextColoursCurrent(e.screen);
+  e.file.startLetter = letterName;
+  return {FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file), std::nullopt};
+}
+
+}  // namespace quarlo

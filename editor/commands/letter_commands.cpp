@@ -1,0 +1,258 @@
+#include "editor/commands/letter_commands.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "editor/dialogs/line_input.h"
+#include "editor/files/host_steps.h"
+#include "editor/screen/windows.h"
+#include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
+
+namespace quarlo {
+namespace {
+
+const std::string kLoadPrompt = "Name of letter to load->";
+const std::string kLoadingText = "Loading a letter called ";
+
+// The running count of a save, load or insert on the message line.
+void ShowCount(Screen& screen, int column, const std::string& number) {
+  screen.host.Locate(25, column);
+  screen.host.Print(number);
+}
+
+// The letter name for a load or an insert; empty when none was typed.
+std::string AskLoadName(Screen& screen) { return AskOnMessageLine(screen, kLoadPrompt).text; }
+
+// The save name, the current letter's by default; nothing when cancelled.
+std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
+  const Answer answer =
+      AskOnMessageLine(screen, "Save Letter! Use what name (Default = " + ShortenMiddle(file.name, 20) + " )-->");
+  if (answer.cancelled()) return std::nullopt;
+  const std::string name = answer.text.empty() ? file.name : answer.text;
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+// Writes lines first..last under name, which becomes the current letter's.
+void WriteLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file,
+                 const std::string& name, int first, int last) {
+  ClearMessageLine(screen);
+  // The count of lines written goes at column 40.
+  ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
+  WriteLetterFile(screen.host, ResolveLetterPath(suite, name), letter, first, last,
+                  [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
+  file.name = name;
+}
+
+std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Letter& letter, const View& view,
+                                                     const std::string& path, const std::string& name) {
+  for (;;) {
+    BeginMessageLine(screen);
+    screen.host.Print(kLoadingText + ShortenMiddle(name, 25));  // the count goes at column 50
+    try {
+      return screen.host.OpenForReading(path);
+    } catch (const platform::HostError& error) {
+      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
+    }
+  }
+}
+
+// True when path is the file last loaded or saved and someone has written
+// it since; a file that is gone now is simply written.
+bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::string& path) {
+  if (!file.identity) return false;
+  const std::optional<platform::FileIdentity> now = host.Identify(path);
+  return now && now->path == file.identity->path && *now != *file.identity;
+}
+
+// Y writes over the other writer's file; N or Esc keeps it.
+bool AskOverwrite(Screen& screen) {
+  for (;;) {
+    ShowMessage(screen, "File changed on disk since loaded! Overwrite (Y/N)?");
+    const std::string answer = WaitKeyUpper(screen.host);
+    if (answer == "Y") return true;
+    if (answer == "N" || answer == kEscKey) return false;
+  }
+}
+
+// The directory choices: the key and its pattern ("" = ask for one).
+struct ListChoice {
+  char key;
+  const char* pattern;
+};
+constexpr ListChoice kListChoices[] = {{'1', "*.*"}, {'2', "FORML.L*"}, {'3', ""}};
+
+}  // namespace
+
+bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code) {
+  const bool missing = code == dos_error::kFileNotFound || code == dos_error::kPathNotFound;
+  ShowMessage(screen, ShortenMiddle(name, 23) + (missing ? " was not found" : " cannot be read") +
+                          "--Press <ENTER> to retry or <Esc> to abort");
+  if (WaitKeyUpper(screen.host) == kEnterKey) return true;
+  RedrawTextArea(screen, letter, view);
+  return false;
+}
+
+Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
+                 const SuiteConfig& suite, LetterFile& file) {
+  letter = Letter{};
+  view.currentLine = 1;
+  view.topLine = 1;
+  view.cursorColumn = 0;
+  view.editLine = letter[1];
+  modes.wrapWidth = 70;
+  modes.formatWidth = 70;
+  print.pageLength = 66;
+  file.name.clear();
+  file.savedText = letter;
+  file.identity.reset();
+  RedrawTextArea(screen, letter, view);
+  // At start-up this takes the start-up window away; the screen is cleared
+  // after it in any case.
+  CloseWindow(screen, kStartUpWindow);
+  screen.host.ClearScreen();
+  if (file.startLetter.empty()) {
+    ClearMessageLine(screen);
+    return Next::OpenMainMenu;
+  }
+  file.name = file.startLetter;
+  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, file.startLetter), file.startLetter);
+  file.startLetter.clear();
+  view.editLine = letter[1];
+  ClearMessageLine(screen);
+  view.savedCursorRow = 1;
+  view.savedCursorColumn = 1;
+  return Next::RunMenu;
+}
+
+void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
+                    const std::string& name) {
+  // The letter becomes exactly the file: what a shorter file does not fill
+  // is blank, not the old letter's tail.
+  Letter loaded;
+  {
+    const auto opened = OpenLetterForReading(screen, letter, view, path, name);
+    ReadLetterRecords(*opened, loaded, [&](int next) {
+      screen.host.SetCursorVisible(false);
+      ShowCount(screen, 50, FormatPrintedNumber(next));
+    });
+  }
+  letter = loaded;
+  file.savedText = letter;
+  file.identity = screen.host.Identify(path);
+  view.editLine = letter[view.currentLine];
+  RedrawTextArea(screen, letter, view);
+}
+
+Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file) {
+  CursorToMessageLine(screen);
+  const std::optional<std::string> name = AskSaveName(screen, file);
+  if (!name) return Next::RunMenu;
+  const std::string path = ResolveLetterPath(suite, *name);
+  if (ChangedOnDisk(screen.host, file, path) && !AskOverwrite(screen)) return Next::RunMenu;
+  WriteLetter(screen, letter, suite, file, *name, 1, LastUsedLine(letter));
+  file.savedText = letter;
+  file.identity = screen.host.Identify(path);
+  return Next::RunMenu;
+}
+
+Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+                   LetterFile& file) {
+  int first = 0, last = 0;
+  {
+    const LineNumbersWhileAsking overlay(screen, letter, view);
+    first = ReadTypedNumber(AskAtCursor(screen, "Starting line-->").text, FailureStep::SaveLineRange);
+    if (first < 1 || first > kLineCapacity) return Next::RunMenu;
+    last = ReadTypedNumber(AskAtCursor(screen, "   End line-->").text, FailureStep::SaveLineRange);
+  }
+  if (last < first + 1 || last > kLineCapacity) return Next::RunMenu;
+  const std::optional<std::string> name = AskSaveName(screen, file);
+  if (!name) return Next::RunMenu;
+  WriteLetter(screen, letter, suite, file, *name, first, last);
+  return Next::RunMenu;
+}
+
+Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file) {
+  const std::string name = AskLoadName(screen);
+  if (name.empty()) return Next::RunMenu;
+  file.name = name;
+  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, name), name);
+  return Next::RunMenu;
+}
+
+Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite) {
+  ShowLineNumbers(screen, view);
+  const double typed = LeadingNumber(AskAtCursor(screen, "Insert a disk file starting at what line number ").text);
+  ToggleLineNumbers(screen, letter, view);
+  const int start = RoundToWord(typed, FailureStep::InsertAtLine);
+  if (start < 1 || start > kLineCapacity) return Next::RunMenu;
+  const std::string name = AskLoadName(screen);
+  if (name.empty()) return Next::RunMenu;
+
+  std::vector<std::string> records;
+  {
+    const auto file = OpenLetterForReading(screen, letter, view, ResolveLetterPath(suite, name), name);
+    records = ReadInsertRecords(*file, [&](int count) { ShowCount(screen, 50, " " + std::to_string(count)); });
+  }
+  int count = static_cast<int>(records.size());
+  bool overwrite = false;
+  if (start + count > kLineCapacity + 1 || kLineCapacity - LastUsedLine(letter) < count) {
+    CursorToMessageLine(screen);
+    ShowMessage(screen, "File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway");
+    if (WaitKey(screen.host) != kEnterKey) return Next::RunMenu;
+    if (start + count > kLineCapacity + 1) {
+      count = kLineCapacity - start + 1;
+      overwrite = true;
+    }
+  }
+  if (!overwrite) InsertBlankLines(letter, start, count);
+  for (int i = 0; i < count; ++i) letter[start + i] = FixedWidth(records[static_cast<std::size_t>(i)]);
+
+  view.editLine = letter[view.currentLine];
+  RedrawTextArea(screen, letter, view);
+  return Next::RunMenu;
+}
+
+Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
+                 const SuiteConfig& suite, LetterFile& file) {
+  BeginMessageLine(screen);
+  screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
+  if (WaitKeyUpper(screen.host) != "Y") return Next::RunMenu;
+  return FreshLetter(screen, letter, view, modes, print, suite, file);
+}
+
+Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
+  RefreshStatusLine(screen, view, modes);
+  BeginMessageLine(screen);
+  screen.host.Print("Press <1> for all files, <2> for Ordeville form letters or <3> for other");
+  const std::string key = WaitKey(screen.host);
+  const auto choice = std::find_if(std::begin(kListChoices), std::end(kListChoices),
+                                   [&](const ListChoice& c) { return key == std::string(1, c.key); });
+  if (choice == std::end(kListChoices)) {
+    RedrawTextArea(screen, letter, view);
+    return Next::RunMenu;
+  }
+  std::string pattern = choice->pattern;
+  if (pattern.empty()) {
+    const std::string typed = AskOnMessageLine(screen, "Enter DOS file specification--->").text;
+    pattern = typed.empty() ? "*.*" : typed;
+  }
+
+  // The listing scrolls like a DOS listing: a long one leaves its end on screen.
+  MakeTextColoursCurrent(screen);
+  screen.host.ClearScreen();
+  const auto names = WithStep(FailureStep::ListDiskFiles, [&] { return screen.host.ListFiles(pattern); });
+  for (const std::string& row : ListingRows(names)) {
+    screen.host.Print(row);
+    screen.host.PrintNewLine();
+  }
+
+  ClearMessageLine(screen);
+  PutText(screen, kPressEnterText, 25, 1, screen.palette.current.message);
+  WaitKey(screen.host);
+  RedrawTextArea(screen, letter, view);
+  return Next::RunMenu;
+}
+
+}  // namespace quarlo

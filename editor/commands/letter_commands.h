@@ -1,0 +1,40 @@
+#pragma once
+// Letters on disk, as menu 1 handles them: save whole or in part, load,
+// insert, clear, list; and the reset of the letter.
+
+#include <memory>
+#include <string>
+
+#include "editor/commands/printing.h"
+#include "editor/files/letter_files.h"
+#include "editor/screen/screen.h"
+#include "editor/text/flow.h"
+
+namespace quarlo {
+
+Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file);  // menu 1 S
+Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+                   LetterFile& file);  // menu 1 M
+Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file);  // menu 1 L
+Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite);  // menu 1 I
+Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
+                 const SuiteConfig& suite, LetterFile& file);  // menu 1 C
+Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // menu 1 D
+
+// A blank letter with the settings of a new start, drawn on a cleared
+// screen; then the command-line letter while it has not been loaded.
+// Returns where the editor goes on: the menu.
+Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
+                 const SuiteConfig& suite, LetterFile& file);
+// Loads the letter at path into lines 1..311, asking to retry while it
+// cannot be opened (name is what the messages show); throws
+// CommandAbandoned when the user gives up.
+// The letter becomes exactly the file, and the file's text the one saved.
+void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
+                    const std::string& name);
+// The retry row of a letter that cannot be opened (code: the host's error,
+// which tells a missing file from one that cannot be read): true when the
+// user pressed Enter; any other key redraws the text area and returns false.
+bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code);
+
+}  // namespace quarlo

@@ -1,0 +1,158 @@
+#include "editor/commands/movement.h"
+
+#include <algorithm>
+
+#include "editor/dialogs/line_input.h"
+#include "editor/text/numbers.h"
+
+namespace quarlo {
+
+void StoreEditLine(Letter& letter, const View& view) { letter[view.currentLine] = FixedWidth(view.editLine); }
+
+Letter LetterWithEditLine(const Letter& letter, const View& view) {
+  Letter whole = letter;
+  StoreEditLine(whole, view);
+  return whole;
+}
+
+void SaveLineAndCursor(Screen& screen, Letter& letter, View& view) {
+  StoreEditLine(letter, view);
+  view.savedCursorRow = screen.host.CursorRow();
+  view.savedCursorColumn = screen.host.CursorColumn();
+}
+
+void ResumeEditing(Screen& screen, const Letter& letter, View& view, TypingModes& modes) {
+  RefreshStatusLine(screen, view, modes);
+  view.cursorRow = view.RowOf(view.currentLine);
+  view.editLine = letter[view.currentLine];
+  PlaceEditingCursor(screen, view.cursorRow, view.cursorColumn + 1);
+}
+
+Next CursorLeft(Screen& screen, View& view, TypingModes& modes) {
+  if (view.cursorColumn == 0) {
+    ReportBoundary(screen, view, modes);
+  } else {
+    --view.cursorColumn;
+    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  }
+  return Next::EditLoop;
+}
+
+Next CursorRight(Screen& screen, View& view, TypingModes& modes) {
+  if (view.cursorColumn >= kLineWidth) {
+    ReportBoundary(screen, view, modes);
+  } else {
+    ++view.cursorColumn;
+    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  }
+  return Next::EditLoop;
+}
+
+Next CursorHome(Screen& screen, View& view) {
+  view.cursorColumn = 0;
+  screen.host.Locate(view.cursorRow, 1);
+  return Next::EditLoop;
+}
+
+Next CursorEnd(Screen& screen, View& view) {
+  view.cursorColumn = static_cast<int>(TrimTrailingBlanks(view.editLine).size());
+  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  return Next::EditLoop;
+}
+
+Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes, Vertical move) {
+  StoreEditLine(letter, view);
+  screen.host.SetCursorVisible(false);
+  const bool down = move != Vertical::Up;
+  if ((down && view.currentLine == kLineCapacity) || (!down && view.currentLine == 1)) {
+    ReportBoundary(screen, view, modes);
+    screen.host.SetCursorVisible(true);
+    return Next::EditLoop;
+  }
+  const int fromRow = view.RowOf(view.currentLine);
+  view.currentLine += down ? 1 : -1;
+  if (down && fromRow == 24) {
+    ScrollTextArea(screen, 6);
+    WriteLetterRow(screen, letter, view.currentLine, 24);
+    view.topLine = view.currentLine - 23;
+  } else if (!down && fromRow == 1) {
+    ScrollTextArea(screen, 7);
+    MakeTextColoursCurrent(screen);
+    WriteLetterRow(screen, letter, view.currentLine, 1);
+    view.topLine = view.currentLine;
+  }
+  if (move == Vertical::NextLine) view.cursorColumn = 0;
+  return Next::ResumeEditing;
+}
+
+Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes& modes, int target,
+                  int fallbackLine, std::optional<Highlight> highlight) {
+  if (target < 1 || target > kLineCapacity) {
+    ReportBoundary(screen, view, modes);
+    view.currentLine = fallbackLine;
+    return Next::ResumeEditing;
+  }
+  view.currentLine = target;
+  if (!view.Shows(target)) {
+    view.topLine = std::min(target, kLastTopLine);
+    RedrawTextArea(screen, letter, view);
+  }
+  if (highlight) {
+    const std::string piece = letter[highlight->line].substr(
+        static_cast<std::size_t>(std::max(highlight->column - 1, 0)), static_cast<std::size_t>(highlight->length));
+    PutText(screen, piece, view.RowOf(highlight->line), view.cursorColumn + 1, screen.palette.current.highlight);
+  }
+  return Next::ResumeEditing;
+}
+
+Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+  StoreEditLine(letter, view);
+  ShowLineNumbers(screen, view);
+  const Answer answer = AskAtCursor(screen, "Go to what line number? ");
+  const double value = LeadingNumber(answer.text);
+  ToggleLineNumbers(screen, letter, view);  // the overlay goes before a number that does not fit is reported
+  const int target = RoundToWord(value, FailureStep::JumpToLine);
+  return JumpToTarget(screen, letter, view, modes, target, view.currentLine);
+}
+
+Next PageUp(Screen& screen, const Letter& letter, View& view) {
+  view.topLine = std::max(view.currentLine - 24, 1);
+  view.currentLine = view.topLine;
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+Next PageDown(Screen& screen, const Letter& letter, View& view) {
+  // At most 288: after a page down to the end, line 312 comes into view by
+  // moving down.
+  view.topLine = std::min(view.currentLine + 24, kLineCapacity - 24);
+  view.currentLine = view.topLine;
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+Next TopOfLetter(Screen& screen, const Letter& letter, View& view) {
+  view.currentLine = 1;
+  view.cursorColumn = 0;
+  view.topLine = 1;
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+Next EndOfLetter(Screen& screen, const Letter& letter, View& view) {
+  const int last = LastUsedLine(letter);
+  view.cursorColumn = 0;
+  if (last >= 24) {
+    view.currentLine = last;
+    view.topLine = last - 23;
+  } else {
+    // The text ends on the first screen: show it from the top with the
+    // cursor on its last line (line 1 for a blank letter).
+    view.currentLine = std::max(last, 1);
+    view.topLine = 1;
+  }
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+}  // namespace quarlo

@@ -1,0 +1,300 @@
+#include "editor/commands/printing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "editor/commands/letter_commands.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/files/host_steps.h"
+#include "editor/files/letter_files.h"
+#include "editor/files/record_reader.h"
+#include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
+
+namespace quarlo {
+namespace {
+
+const std::string kPageLengthPrompt = "Enter the page length (Standard paper is 66 lines)->";
+const std::string kStoredLetterPrompt = "Enter name of stored letter-->";
+const std::string kOptionsPrompt =
+    "[Enter]=Print  [Esc]=Abort  [0,1-9]=Tab Right  [S]=Single Sheet  [L]=Letterhead";
+const std::string kNextSheetPrompt = "Press [Enter] when next page ready, or [Esc] to abort";
+const std::string kStopPrompt = "Stop printing (Y/N)? ";
+const std::string kFormFeedPrompt = "Press [F] for FormFeed or any key to continue";
+const std::string kCrLf = "\r\n";
+
+// A prompt printed from column 1 of the message line; the cursor stays after it.
+void Prompt(Screen& screen, const std::string& text) {
+  BeginMessageLine(screen);
+  screen.host.Print(text);
+}
+
+const char* FlagLabel(bool on) { return on ? "YES" : "NO "; }
+
+void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
+  PutText(screen, kBlankRow, 24, 1, screen.palette.TextAttribute());
+  screen.host.SetCursorVisible(false);
+  screen.host.Locate(24, 1);
+  struct Piece {
+    int foreground;
+    std::string text;
+  };
+  const Piece pieces[] = {
+      {7, "Space to Tab Right: "}, {12, FormatPrintedNumber(options.tabRight)},
+      {7, "  Single Sheet: "},     {12, FlagLabel(options.singleSheet)},
+      {7, "  Letterhead: "},       {12, FlagLabel(options.letterhead)},
+  };
+  for (const Piece& piece : pieces) {
+    screen.host.SetPrintForeground(piece.foreground);
+    screen.host.Print(piece.text);
+  }
+  screen.host.SetPrintForeground(15);
+}
+
+// The options dialogue; nothing when it is given up with Esc.
+std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
+  PrintOptions options;
+  for (;;) {
+    ShowOptionsRow(screen, options);
+    Prompt(screen, kOptionsPrompt);
+    const std::string k = UpperCase(WaitKey(screen.host));
+    if (k == kEscKey) return std::nullopt;
+    if (k == kEnterKey) return options;
+    if (k == "0") {
+      options.tabRight = 1;
+    } else if (k.size() == 1 && k[0] >= '1' && k[0] <= '9') {
+      options.tabRight = CheckWord(static_cast<long>(options.tabRight) + (k[0] - '0'), FailureStep::PrintOptions);
+    } else if (k == "S") {
+      options.singleSheet = !options.singleSheet;
+    } else if (k == "L") {
+      options.letterhead = !options.letterhead;
+    }
+  }
+}
+
+// Opens the stored letter; a name that cannot be opened gets the retry row.
+std::unique_ptr<platform::File> OpenStoredLetter(Screen& screen, const Letter& letter, const View& view,
+                                                 const std::string& path, const std::string& name) {
+  for (;;) {
+    try {
+      return screen.host.OpenForReading(path);
+    } catch (const platform::HostError& error) {
+      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
+    }
+  }
+}
+
+// Shows a question on the message line and puts the print cursor back where
+// the scrolling display goes on.
+template <class Wait>
+void AskDuringRun(Screen& screen, const std::string& question, Wait wait) {
+  const int row = screen.host.CursorRow(), column = screen.host.CursorColumn();
+  Prompt(screen, question);
+  wait();
+  screen.host.Locate(row, column);
+}
+
+// Esc typed while the run goes on asks whether to stop it; true for Y. Any
+// other key is read here and dropped.
+bool UserStopsRun(Screen& screen) {
+  if (screen.host.PollKeyNow() != kEscKey) return false;
+  std::string answer;
+  AskDuringRun(screen, kStopPrompt, [&] { answer = WaitKeyUpper(screen.host); });
+  return answer == "Y";
+}
+
+// The lines to print: the letter in the editor up to its last used line, or
+// every record of a stored letter.
+class LineSource {
+ public:
+  explicit LineSource(const Letter& letter) : letter_(letter), last_(LastUsedLine(letter)) {}
+  LineSource(const Letter& letter, std::unique_ptr<platform::File> file)
+      : letter_(letter), file_(std::move(file)), reader_(std::make_unique<RecordReader>(*file_, kTextFileByteLimit)) {}
+  bool Next(std::string& line) {
+    if (!reader_) {
+      if (i_ > last_) return false;
+      line = letter_[i_++];
+      return true;
+    }
+    return WithStep(FailureStep::ReadStoredLetter, [&] { return reader_->Next(line); });
+  }
+
+ private:
+  const Letter& letter_;
+  std::unique_ptr<platform::File> file_;
+  std::unique_ptr<RecordReader> reader_;
+  int last_ = 0;
+  int i_ = 1;
+};
+
+// One print run on its open printer.
+class PrintRun {
+ public:
+  PrintRun(Screen& screen, platform::File& printer, const SuiteConfig& suite, const PrintOptions& options)
+      : screen_(screen), printer_(printer), suite_(suite), options_(options) {}
+
+  // The lines come from openSource, opened once the run has begun.
+  void Body(const std::function<LineSource()>& openSource, bool formLetter) {
+    SendControlString(suite_.printer.startOfRun);
+    if (suite_.printer.emphasisOn) SendControlString(suite_.printer.emphasis);
+    if (formLetter) OpeningBlocks();
+    LineSource source = openSource();
+    std::string line;
+    bool firstLine = true;
+    while (source.Next(line)) {
+      AddToPageCount(1);
+      if (pageLineCount_ > options_.BodyLimit() && !PageBreak()) return;
+      TextLine(TrimTrailingBlanks(line));
+      // Each line below the previous one; at row 24 the rows above scroll.
+      if (!firstLine) screen_.host.PrintNewLine();
+      firstLine = false;
+      screen_.host.Print(line);
+      if (UserStopsRun(screen_)) return;
+    }
+    if (formLetter) ClosingBlocks();
+    AskFormFeed();
+  }
+
+ private:
+  void Send(const std::string& bytes) { printer_.Write(bytes.data(), bytes.size()); }
+
+  // Each colon-ended piece is one byte: "27:64" sends 27, 64; "" sends 0.
+  void SendControlString(const std::string& controlString) {
+    std::string rest = controlString + ":";
+    for (auto colon = rest.find(':'); colon != std::string::npos; colon = rest.find(':')) {
+      const double value = std::nearbyint(LeadingNumber(rest.substr(0, colon)));
+      if (!(value >= 0 && value <= 255))
+        throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
+      const char byte = static_cast<char>(static_cast<int>(value));
+      printer_.Write(&byte, 1);
+      rest.erase(0, colon + 1);
+    }
+  }
+
+  // A text line: tabRight - 1 blanks, the text, CR LF.
+  void TextLine(const std::string& text) {
+    const std::string indent = text.empty() ? "" : std::string(std::max(0, options_.tabRight - 1), ' ');
+    Send(indent + text + kCrLf);
+  }
+
+  // n lines holding one blank (0 counts as 1, negative prints nothing);
+  // returns the n used.
+  int BlankLines(int n) {
+    if (n == 0) n = 1;
+    for (int i = 0; i < n; ++i) Send(" " + kCrLf);
+    return n;
+  }
+
+  void AddToPageCount(int n) {
+    pageLineCount_ = CheckWord(static_cast<long>(pageLineCount_) + n, FailureStep::PrinterOutput);
+  }
+
+  // The number at the start of a setting; text without one counts 0.
+  static int SettingCount(const std::string& setting) { return ReadTypedNumber(setting, FailureStep::PrinterOutput); }
+
+  // False when the user gives up at the next sheet.
+  bool PageBreak() {
+    SendControlString(suite_.printer.pageBreak);
+    pageLineCount_ = 0;
+    if (!options_.singleSheet) return true;
+    std::string key;
+    AskDuringRun(screen_, kNextSheetPrompt, [&] { key = WaitKey(screen_.host); });
+    return key != kEscKey;
+  }
+
+  void OpeningBlocks() {
+    const FormLetterSettings& settings = suite_.formLetter;
+    struct Block {
+      const std::string& linesBefore;
+      const char* text;
+      int times;
+      bool sender;
+    };
+    const Block blocks[] = {
+        {settings.linesBeforeDate, "DATE OF LETTER", 1, false},
+        {settings.linesBeforeSender, "YOUR NAME AND ADDRESS HERE", 5, true},
+        {settings.linesBeforeCustomer, "CUSTOMER'S NAME AND ADDRESS HERE", 5, false},
+    };
+    for (const Block& block : blocks) {
+      // Letterhead paper carries the sender already.
+      if (options_.letterhead && block.sender) continue;
+      AddToPageCount(BlankLines(SettingCount(block.linesBefore)));
+      for (int i = 0; i < block.times; ++i) TextLine(block.text);
+      AddToPageCount(block.times);
+    }
+    AddToPageCount(BlankLines(SettingCount(settings.linesBeforeSalutation)));
+    // The salutation and the blank line after it are not counted.
+    TextLine(settings.salutationWord + " SALUTATION" + settings.salutationText);
+    BlankLines(1);
+  }
+
+  void ClosingBlocks() {
+    static const char* const kClosing[] = {
+        "", "", "", "", "YOUR CUSTOM SIGNED BY", "", "ENCLOSED:  YOUR LIST OF ENCLOSED ITEMS", "",
+    };
+    for (const char* text : kClosing) TextLine(text);
+  }
+
+  void AskFormFeed() {
+    ClearMessageLine(screen_);
+    Prompt(screen_, kFormFeedPrompt);
+    if (UpperCase(WaitKey(screen_.host)) == "F") SendControlString(suite_.printer.pageBreak);
+  }
+
+  Screen& screen_;
+  platform::File& printer_;
+  const SuiteConfig& suite_;
+  const PrintOptions& options_;
+  int pageLineCount_ = 0;
+};
+
+}  // namespace
+
+Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+           const std::string& letterName, PrintSource source) {
+  const std::string storedName =
+      source == PrintSource::Stored ? AskOnMessageLine(screen, kStoredLetterPrompt).text : std::string();
+  const std::optional<PrintOptions> options = AskPrintOptions(screen);
+  if (!options) {
+    RedrawTextArea(screen, letter, view);
+    return Next::ResumeEditing;
+  }
+  MakeTextColoursCurrent(screen);
+  screen.host.ClearScreen();
+  const std::string notice = "Now printing " + ShortenMiddle(storedName, 60);
+  ClearMessageLine(screen);
+  ShowMessage(screen, notice);
+  MakeTextColoursCurrent(screen);
+  screen.host.Locate(1, 1);
+  WithStep(FailureStep::PrinterOutput, [&] {
+    // The run is titled with the letter it prints (a PDF's title, a CUPS
+    // job's name). A printer that makes the run wait (a full pipe, a command
+    // still busy) is watched the same way as the lines.
+    std::unique_ptr<platform::File> printer = screen.host.OpenPrinter(
+        storedName.empty() ? letterName : storedName, [&screen] { return UserStopsRun(screen); });
+    const auto openSource = [&] {
+      if (storedName.empty()) return LineSource(letter);
+      return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
+    };
+    PrintRun(screen, *printer, suite, *options).Body(openSource, source == PrintSource::FormLetter);
+    // The run is over (also when stopped): the spooler's status is checked
+    // here, which may mean waiting for it; the notice says what goes on
+    // instead of the question answered last.
+    ClearMessageLine(screen);
+    ShowMessage(screen, notice);
+    printer->Commit();
+  });
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+Next AskPageLength(Screen& screen, PrintSettings& print) {
+  const Answer answer = AskOnMessageLine(screen, kPageLengthPrompt);
+  if (!answer.text.empty()) print.pageLength = ReadTypedNumber(answer.text, FailureStep::AskPageLength);
+  return Next::RunMenu;
+}
+
+}  // namespace quarlo

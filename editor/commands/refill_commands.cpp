@@ -1,0 +1,107 @@
+#include "editor/commands/refill_commands.h"
+
+#include <algorithm>
+
+#include "editor/commands/movement.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/text/numbers.h"
+#include "editor/text/refill.h"
+#include "platform/dos_errors.h"
+
+namespace quarlo {
+namespace {
+
+const std::string kWholeLetterNotice = " *** Formatting entire letter *** ";
+const std::string kParagraphNotice = " *** Formatting current paragraph *** ";
+
+struct WidthSetting {
+  const char* prompt;
+  int low, high;
+  int TypingModes::*width;
+  FailureStep step;
+};
+const WidthSetting kFormatWidthSetting = {"Select a FORMATTING width between 32 and 79 (current=", 32, 79,
+                                          &TypingModes::formatWidth, FailureStep::SetFormatWidth};
+const WidthSetting kWrapWidthSetting = {"Select a width for WORD WRAP between 25 and 79 (current =", 25, 79,
+                                        &TypingModes::wrapWidth, FailureStep::SetWrapWidth};
+
+Next AskWidth(Screen& screen, TypingModes& modes, const WidthSetting& setting) {
+  const Answer answer =
+      AskOnMessageLine(screen, setting.prompt + FormatPrintedNumber(modes.*setting.width) + ") ");
+  if (answer.text.empty()) return Next::RunMenu;
+  const int v = ReadTypedNumber(answer.text, setting.step);
+  if (v >= setting.low && v <= setting.high) modes.*setting.width = v;
+  return Next::RunMenu;
+}
+
+// The window shows line m unless it is near an edge; then the text area is
+// drawn anew.
+Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
+  if (!(view.topLine < m && m < view.bottomLine() - 1)) view.topLine = std::clamp(m - 19, 1, kLastTopLine);
+  screen.host.Locate(12, 1);
+  screen.host.SetCursorVisible(false);
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+// Nothing to refill: the overlay goes, and the line is brought into view.
+Next LeaveParagraphAlone(Screen& screen, const Letter& letter, View& view) {
+  if (LineNumbersShown(screen)) ToggleLineNumbers(screen, letter, view);
+  if (!view.Shows(view.currentLine)) {
+    view.topLine = std::min(view.currentLine, kLastTopLine);
+    RedrawTextArea(screen, letter, view);
+  }
+  return Next::ResumeEditing;
+}
+
+[[noreturn]] void Refuse() { throw Failure{FailureStep::FormatText, dos_error::kSubscriptOutOfRange}; }
+
+}  // namespace
+
+std::string FormatWidthsLine(const TypingModes& modes) {
+  return "Format width = " + FormatNumber3(modes.formatWidth) + "  Word Wrap width = " +
+         FormatNumber3(modes.wrapWidth);
+}
+
+Next SetFormatWidth(Screen& screen, TypingModes& modes) { return AskWidth(screen, modes, kFormatWidthSetting); }
+Next SetWrapWidth(Screen& screen, TypingModes& modes) { return AskWidth(screen, modes, kWrapWidthSetting); }
+
+Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes, RefillScope scope) {
+  StoreEditLine(letter, view);
+  BeginMessageLine(screen);
+  const int cursorLine = view.currentLine;
+  if (scope == RefillScope::Letter) {
+    PutText(screen, kWholeLetterNotice, 25, 26, screen.palette.current.message + 128);
+    if (RefillLetter(letter, modes.formatWidth).outcome == RefillOutcome::Refused) Refuse();
+    view.currentLine = 1;
+    view.cursorColumn = 0;
+    return ShowAfterRefill(screen, letter, view, 1);
+  }
+  if (scope == RefillScope::ByLineNumber) {
+    ShowLineNumbers(screen, view);
+    const Answer answer = AskAtCursor(screen, "Type a line number included in the paragraph to format-->");
+    const int n = ReadTypedNumber(answer.text, FailureStep::FormatParagraphLine);
+    if (n < 1 || n > kLineCapacity) {
+      ToggleLineNumbers(screen, letter, view);
+      return Next::ResumeEditing;
+    }
+    view.currentLine = n;
+  }
+  BeginMessageLine(screen);
+  PutText(screen, kParagraphNotice, 25, 24, screen.palette.current.message + 128);
+  const RefillResult result = RefillParagraph(letter, view.currentLine, modes.formatWidth);
+  switch (result.outcome) {
+    case RefillOutcome::LeftAlone:
+      return LeaveParagraphAlone(screen, letter, view);
+    case RefillOutcome::Refused:
+      view.currentLine = cursorLine;  // the letter is as it was, and so is the cursor
+      Refuse();
+    case RefillOutcome::Refilled:
+      break;
+  }
+  view.cursorColumn = 0;
+  view.currentLine = result.nextLine;
+  return ShowAfterRefill(screen, letter, view, result.nextLine);
+}
+
+}  // namespace quarlo

@@ -1,0 +1,153 @@
+#include "editor/commands/typing.h"
+
+#include "editor/commands/movement.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/text/line_edit.h"
+
+namespace quarlo {
+namespace {
+
+// Rewrites the line typed on, puts the cursor back on its column and stores
+// the line: the common end of Del and Ctrl-Backspace.
+Next ShowAndStoreEditLine(Screen& screen, Letter& letter, View& view) {
+  WriteLineOnRow(screen, view.editLine, view.cursorRow);
+  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  StoreEditLine(letter, view);
+  return Next::EditLoop;
+}
+
+// Splits the cursor's line at column onto a new line below and shows both.
+void SplitAndShow(Screen& screen, Letter& letter, const View& view, int column) {
+  SplitLine(letter, view.currentLine, column);
+  ShowSplitLine(screen, letter, view, view.currentLine);
+}
+
+// Inserts the key at the cursor when the end of the line has room, else
+// moves the text from the cursor on to a new line below. False: refused.
+bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
+  if (EndHasRoom(view.editLine, modes.TypingLimit())) {
+    view.editLine = InsertCharacter(view.editLine, view.cursorColumn, static_cast<char>(key));
+    WriteLineOnRow(screen, view.editLine, view.RowOf(view.currentLine));
+    StoreEditLine(letter, view);
+    return true;
+  }
+  if (view.currentLine == kLineCapacity) {
+    ReportBoundary(screen, view, modes);  // no line below to take the text
+    return false;
+  }
+  StoreEditLine(letter, view);
+  SplitAndShow(screen, letter, view, view.cursorColumn);
+  view.editLine = letter[view.currentLine];
+  if (view.RowOf(view.currentLine) == 24) RefreshStatusLine(screen, view, modes);
+  return true;
+}
+
+// Typing reached the limit: the last word goes on to the next line, and so
+// does the cursor.
+void WrapWord(Screen& screen, Letter& letter, View& view, const TypingModes& modes) {
+  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  const WrapResult wrap = WrapLine(letter, view.currentLine, view.cursorColumn, modes.TypingLimit());
+  if (wrap.split)
+    ShowSplitLine(screen, letter, view, view.currentLine);
+  else
+    ShowInsertedLine(screen, letter, view, view.currentLine + 1);
+  ++view.currentLine;
+  view.editLine = letter[view.currentLine];
+  view.cursorColumn = wrap.cursorColumn;
+  view.cursorRow = view.RowOf(view.currentLine);
+  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+}
+
+// The cursor to a ruler stop; no stop: the margin tone and the cursor stays.
+Next GoToStop(Screen& screen, View& view, int stop) {
+  if (stop < 0) {
+    MarginTone(screen);
+  } else {
+    view.cursorColumn = stop;
+    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  }
+  return Next::EditLoop;
+}
+
+}  // namespace
+
+Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
+  if (view.cursorColumn >= modes.TypingLimit()) {
+    StoreEditLine(letter, view);
+    if (view.currentLine == kLineCapacity) {
+      ReportBoundary(screen, view, modes);
+      return Next::EditLoop;
+    }
+    WrapWord(screen, letter, view, modes);
+  }
+  if (modes.insertOn && !InsertAtCursor(screen, letter, view, modes, key)) return Next::EditLoop;
+  screen.host.Print(std::string(1, static_cast<char>(key)));
+  ++view.cursorColumn;
+  view.editLine[static_cast<std::size_t>(view.cursorColumn - 1)] = static_cast<char>(key);
+  return Next::EditLoop;
+}
+
+Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+  if (view.currentLine == kLineCapacity) {
+    ReportBoundary(screen, view, modes);
+    return Next::ResumeEditing;
+  }
+  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  SplitAndShow(screen, letter, view, view.cursorColumn);
+  ++view.currentLine;
+  view.cursorColumn = 0;
+  return Next::ResumeEditing;
+}
+
+Next DeleteLeft(Screen& screen, View& view, TypingModes& modes) {
+  if (view.cursorColumn == 0) {
+    ReportBoundary(screen, view, modes);
+    return Next::EditLoop;
+  }
+  view.editLine = DeleteBefore(view.editLine, view.cursorColumn);
+  WriteLineOnRow(screen, view.editLine, view.cursorRow);
+  --view.cursorColumn;
+  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  return Next::EditLoop;
+}
+
+Next DeleteUnder(Screen& screen, Letter& letter, View& view) {
+  if (view.cursorColumn >= kLineWidth) return Next::EditLoop;
+  view.editLine = DeleteAt(view.editLine, view.cursorColumn);
+  return ShowAndStoreEditLine(screen, letter, view);
+}
+
+Next DeleteWord(Screen& screen, Letter& letter, View& view) {
+  view.editLine = DeleteWordAt(view.editLine, view.cursorColumn);
+  return ShowAndStoreEditLine(screen, letter, view);
+}
+
+Next TabRight(Screen& screen, View& view, const TypingModes& modes) {
+  return GoToStop(screen, view, NextTabStop(modes.ruler, view.cursorColumn));
+}
+
+Next TabLeft(Screen& screen, Letter& letter, View& view, const TypingModes& modes) {
+  SaveLineAndCursor(screen, letter, view);
+  if (view.cursorColumn <= 2) return TabRight(screen, view, modes);
+  return GoToStop(screen, view, PreviousTabStop(modes.ruler, view.cursorColumn));
+}
+
+Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
+  ClearMessageLine(screen);
+  screen.host.SetCursorVisible(false);
+  screen.host.Locate(25, 1);
+  screen.host.Print(modes.ruler);
+  screen.host.Locate(25, 1);
+  modes.ruler = ReadInputLine(screen.host, modes.ruler).text;
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+Next ToggleWrap(Screen& screen, const View& view, TypingModes& modes) {
+  screen.host.Locate(view.savedCursorRow, view.savedCursorColumn);
+  modes.wrapOn = !modes.wrapOn;
+  RefreshStatusLine(screen, view, modes);
+  return Next::EditLoop;
+}
+
+}  // namespace quarlo

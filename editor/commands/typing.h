@@ -1,0 +1,21 @@
+#pragma once
+// Typing at the cursor with insert/overtype and word wrap, the in-line
+// deletions, line breaking, the tab stops, the ruler and the wrap switch.
+
+#include "editor/screen/screen.h"
+#include "editor/text/flow.h"
+
+namespace quarlo {
+
+// A legal character (32..254) typed in the edit loop.
+Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key);
+Next DeleteLeft(Screen& screen, View& view, TypingModes& modes);  // Backspace
+Next DeleteUnder(Screen& screen, Letter& letter, View& view);      // Del
+Next DeleteWord(Screen& screen, Letter& letter, View& view);       // Ctrl-Backspace
+Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes);  // Alt-B, menu 6 B
+Next TabRight(Screen& screen, View& view, const TypingModes& modes);             // Tab
+Next TabLeft(Screen& screen, Letter& letter, View& view, const TypingModes& modes);  // Shift-Tab
+Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // Alt-T
+Next ToggleWrap(Screen& screen, const View& view, TypingModes& modes);  // Alt-W, menu 5 T
+
+}  // namespace quarlo

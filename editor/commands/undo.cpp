@@ -1,0 +1,32 @@
+#include "editor/commands/undo.h"
+
+#include <algorithm>
+
+#include "editor/commands/movement.h"
+
+namespace quarlo {
+
+Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, History& history,
+                   HistoryMove move) {
+  StoreEditLine(letter, view);
+  const std::optional<Restored> restored = move == HistoryMove::Undo ? history.Undo(letter) : history.Redo(letter);
+  if (!restored) {
+    ReportBoundary(screen, view, modes);
+    return Next::EditLoop;
+  }
+  view.currentLine = std::clamp(restored->cursor.line, 1, kLineCapacity);
+  view.cursorColumn = std::clamp(restored->cursor.column, 0, kLineWidth);
+  // The cursor's line is always in view; the first changed line with it
+  // where both fit on the screen.
+  const int first = std::clamp(restored->firstLine, 1, kLineCapacity);
+  if (!view.Shows(view.currentLine) || !view.Shows(first)) {
+    const int low = std::min(first, view.currentLine), high = std::max(first, view.currentLine);
+    view.topLine = high - low <= 23 ? low : view.currentLine;
+    view.topLine = std::clamp(view.topLine, 1, kLastTopLine);
+    if (!view.Shows(view.currentLine)) view.topLine = std::clamp(view.currentLine - 23, 1, kLastTopLine);
+  }
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+}  // namespace quarlo

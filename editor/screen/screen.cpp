@@ -1,0 +1,199 @@
+#include "editor/screen/screen.h"
+
+#include "editor/text/numbers.h"
+
+namespace quarlo {
+namespace {
+
+const std::string kBoundaryMessage = "*** BOUNDARY LIMIT ***  ";
+const std::string kIllegalCharMessage = "*** ILLEGAL CHARACTER ***";
+// The original waits on the 18.2 Hz clock for more than the pause: between
+// one and two ticks, on average a little over a tenth of a second.
+constexpr double kWarningPause = 0.1;
+
+void Warn(Screen& screen, const View& view, TypingModes& modes, const std::string& message) {
+  ClearMessageLine(screen);
+  ShowMessage(screen, message);
+  ErrorTone(screen);
+  screen.host.Pause(kWarningPause);
+  screen.host.DiscardPendingKeys();
+  RefreshStatusLine(screen, view, modes);
+}
+
+}  // namespace
+
+void PutText(Screen& screen, const std::string& text, int row, int column, int attribute) {
+  std::uint8_t* video = screen.host.VideoMemory();
+  int offset = (row - 1) * 160 + (column - 1) * 2;
+  for (unsigned char ch : text) {
+    if (offset < 0 || offset + 1 >= platform::kVideoBytes) break;
+    video[offset] = ch;
+    video[offset + 1] = static_cast<std::uint8_t>(attribute);
+    offset += 2;
+  }
+}
+
+void FillAttributes(Screen& screen, int count, int offset, int value) {
+  std::uint8_t* video = screen.host.VideoMemory();
+  for (int i = 0; i < count; ++i) {
+    const int at = offset + 2 * i;
+    if (at < 0 || at >= platform::kVideoBytes) break;
+    video[at] = static_cast<std::uint8_t>(value);
+  }
+}
+
+int ReadAttribute(Screen& screen, int row, int column) {
+  return screen.host.VideoMemory()[(row - 1) * 160 + (column - 1) * 2 + 1];
+}
+
+void MakeTextColoursCurrent(Screen& screen) {
+  screen.host.SetColours(screen.palette.TextForeground(), screen.palette.TextBackground(),
+                         screen.palette.current.border);
+}
+
+void MakeMessageColoursCurrent(Screen& screen) {
+  const int message = screen.palette.current.message;
+  screen.host.SetColours(message % 16, message / 16, screen.palette.current.border);
+}
+
+void PlaceEditingCursor(Screen& screen, int row, int column) {
+  screen.host.Locate(row, column);
+  screen.host.SetCursorShape(0, 7);
+  screen.host.SetCursorVisible(true);
+}
+
+void CursorToMessageLine(Screen& screen) {
+  screen.host.Locate(25, 1);
+  screen.host.SetCursorShape(0, 13);
+  screen.host.SetCursorVisible(true);
+}
+
+void BeginMessageLine(Screen& screen) {
+  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  CursorToMessageLine(screen);
+}
+
+void ErrorTone(Screen& screen) { screen.host.Tone(3000, 0.1); }
+void MarginTone(Screen& screen) { screen.host.Tone(5000, 0.5); }
+
+void WriteLineOnRow(Screen& screen, const std::string& line, int row) {
+  PutText(screen, line, row, 1, screen.palette.TextAttribute());
+}
+
+void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row) {
+  PutText(screen, letter[n] + " ", row, 1, screen.palette.TextAttribute());
+}
+
+void RedrawTextArea(Screen& screen, const Letter& letter, const View& view) {
+  screen.host.SetCursorVisible(false);
+  for (int i = view.topLine; i <= view.bottomLine(); ++i) WriteLetterRow(screen, letter, i, view.RowOf(i));
+  screen.host.SetCursorVisible(true);
+}
+
+void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n) {
+  const int row = view.RowOf(n);
+  if (row >= 1 && row <= 24) WriteLineOnRow(screen, letter[n], row);
+}
+
+void ScrollTextArea(Screen& screen, int function, int startRow) {
+  screen.host.BiosScroll(function, startRow, 0, 23, 79, 1, screen.palette.TextAttribute());
+}
+
+void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n) {
+  const int r = n - view.topLine;
+  if (r >= 0 && r <= 22) {
+    ScrollTextArea(screen, 7, r);
+    WriteLetterRow(screen, letter, n, r + 1);
+  }
+  if (r >= 0 && r <= 23) WriteLetterRow(screen, letter, n, r + 1);
+}
+
+void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n) {
+  ShowInsertedLine(screen, letter, view, n + 1);
+  ShowLineIfVisible(screen, letter, view, n);
+  ShowLineIfVisible(screen, letter, view, n + 1);
+}
+
+void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
+  ScrollTextArea(screen, 6, 0);
+  ++view.topLine;
+  WriteLineOnRow(screen, letter[view.bottomLine()], 24);
+}
+
+void ShowLineNumbers(Screen& screen, const View& view) {
+  for (int r = 1; r <= 24; ++r)
+    PutText(screen, FormatNumber3(view.topLine + r - 1), r, 8, screen.palette.current.highlight);
+  BeginMessageLine(screen);  // the questions for line numbers follow
+}
+
+bool LineNumbersShown(Screen& screen) { return ReadAttribute(screen, 1, 8) == screen.palette.current.highlight; }
+
+void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view) {
+  if (!LineNumbersShown(screen)) {
+    ShowLineNumbers(screen, view);
+    return;
+  }
+  for (int r = 1; r <= 24; ++r)
+    PutText(screen, letter[view.topLine + r - 1].substr(7, 3), r, 8, screen.palette.TextAttribute());
+  CursorToMessageLine(screen);
+}
+
+std::string StatusText(const View& view) {
+  std::string text = "<Esc>=Main Menu....<F1>=Help Window....Line#=" + std::to_string(view.currentLine) +
+                     "  (" + std::to_string(view.topLine) + "-" + std::to_string(view.bottomLine()) + ")";
+  text.resize(60, ' ');
+  return text;
+}
+
+void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
+  platform::Platform& host = screen.host;
+  const int savedRow = host.CursorRow();
+  const int savedColumn = host.CursorColumn();
+  const int flags = host.KeyboardFlags();
+  modes.shownKeyboardFlags = flags;
+  CursorToMessageLine(screen);
+  modes.insertOn = (flags & platform::kInsertFlag) != 0;
+  const int message = screen.palette.current.message;
+  PutText(screen, StatusText(view), 25, 1, message);
+  static const std::string kCaps = " caps CAPS ", kNum = " EDIT  NUM  ", kIns = "INS     ",
+                           kWrap = "WRAP    ";
+  std::string indicators = kCaps.substr((flags & platform::kCapsLockFlag) ? 5 : 0, 5);
+  indicators += kNum.substr((flags & platform::kNumLockFlag) ? 6 : 0, 6);
+  indicators += kIns.substr(modes.insertOn ? 0 : 4, 4);
+  indicators += kWrap.substr(modes.wrapOn ? 0 : 4, 4);
+  PutText(screen, indicators, 25, 62, message);
+  ShowChangedMark(screen, view.letterChanged);
+  MakeTextColoursCurrent(screen);
+  PlaceEditingCursor(screen, savedRow, savedColumn);
+}
+
+bool StatusLineShown(Screen& screen) {
+  static const std::string kStart = StatusText(View{}).substr(0, 45);  // up to "Line#="
+  const std::uint8_t* video = screen.host.VideoMemory() + 24 * 160;
+  for (std::size_t i = 0; i < kStart.size(); ++i)
+    if (video[2 * i] != static_cast<std::uint8_t>(kStart[i])) return false;
+  return true;
+}
+
+void ShowChangedMark(Screen& screen, bool changed) {
+  PutText(screen, changed ? "*" : " ", 25, 61, screen.palette.current.message);
+}
+
+void ClearMessageLine(Screen& screen) {
+  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  MakeMessageColoursCurrent(screen);
+}
+
+void ShowMessage(Screen& screen, const std::string& text) {
+  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  PutText(screen, text, 25, 1, screen.palette.current.message);
+}
+
+void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {
+  Warn(screen, view, modes, kBoundaryMessage);
+}
+void ReportIllegalCharacter(Screen& screen, const View& view, TypingModes& modes) {
+  Warn(screen, view, modes, kIllegalCharMessage);
+}
+
+}  // namespace quarlo

@@ -1,0 +1,112 @@
+#pragma once
+// Drawing on the host's 80 x 25 cell array: rows 1..24 show the letter, row
+// 25 is the status line and the place of prompts, messages and warnings.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "editor/screen/palette.h"
+#include "editor/screen/view.h"
+#include "editor/text/letter.h"
+#include "platform/platform.h"
+
+namespace quarlo {
+
+constexpr int kWindowBufferSize = 16000;
+inline const std::string kBlankRow(80, ' ');
+inline const std::string kPressEnterText = "Press <ENTER> to Continue!";
+
+struct Screen {
+  explicit Screen(platform::Platform& host)
+      : host(host), palette(WithColourSet(ParsePalette(kInitialColourSettings), 1)) {}
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  platform::Platform& host;
+  Palette palette;
+  // The window images read from the window file, and the save slots of the
+  // cells an open window covers.
+  std::array<std::uint8_t, kWindowBufferSize> windows{};
+};
+
+// ---- Cells.
+// Writes text into consecutive cells from (row, column), each with the
+// attribute; a text longer than the row runs on into the next row; nothing
+// is written past the last cell. The cursor does not move.
+void PutText(Screen& screen, const std::string& text, int row, int column, int attribute);
+// Writes value into count bytes, every second byte from a video byte offset.
+void FillAttributes(Screen& screen, int count, int offset, int value);
+int ReadAttribute(Screen& screen, int row, int column);
+
+// ---- Colours, cursor, tones.
+void MakeTextColoursCurrent(Screen& screen);
+void MakeMessageColoursCurrent(Screen& screen);
+// The visible editing cursor at (row, column).
+void PlaceEditingCursor(Screen& screen, int row, int column);
+void CursorToMessageLine(Screen& screen);
+// Row 25 blank in the message colours, the cursor at its column 1: where
+// every prompt and message starts, so no tail of an older text stays.
+void BeginMessageLine(Screen& screen);
+void ErrorTone(Screen& screen);
+void MarginTone(Screen& screen);
+
+// ---- The text area.
+// The 79 characters of a line at column 1 of a row.
+void WriteLineOnRow(Screen& screen, const std::string& line, int row);
+// Letter line n on a row, 80 cells in the text attribute.
+void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row);
+void RedrawTextArea(Screen& screen, const Letter& letter, const View& view);
+// Line n on its row when the row is in the text area.
+void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n);
+// Scrolls screen rows startRow+1..24 (startRow 0-based) by one row: function
+// 6 up, 7 down; the freed row is blank in the text attribute.
+void ScrollTextArea(Screen& screen, int function, int startRow = 0);
+// A blank line was inserted at line n: the rows below it move down.
+void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n);
+// Line n was split at the cursor onto a new line n + 1.
+void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n);
+// The window moves one line down the letter.
+void ScrollViewDown(Screen& screen, const Letter& letter, View& view);
+
+// ---- The line-number overlay over columns 8..10.
+void ShowLineNumbers(Screen& screen, const View& view);
+bool LineNumbersShown(Screen& screen);
+void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view);
+// Shows the line numbers while it lives, for the questions that ask for
+// lines; they go again however the questions end, so that a number that
+// does not fit is reported without them.
+class LineNumbersWhileAsking {
+ public:
+  LineNumbersWhileAsking(Screen& screen, const Letter& letter, const View& view)
+      : screen_(screen), letter_(letter), view_(view) {
+    ShowLineNumbers(screen, view);
+  }
+  ~LineNumbersWhileAsking() { ToggleLineNumbers(screen_, letter_, view_); }
+  LineNumbersWhileAsking(const LineNumbersWhileAsking&) = delete;
+  LineNumbersWhileAsking& operator=(const LineNumbersWhileAsking&) = delete;
+
+ private:
+  Screen& screen_;
+  const Letter& letter_;
+  const View& view_;
+};
+
+// ---- Row 25.
+// The status text of columns 1..60.
+std::string StatusText(const View& view);
+// Draws the status line; the insert mode follows the keyboard status byte.
+void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
+// True while row 25 shows the status line (and no prompt or message).
+bool StatusLineShown(Screen& screen);
+// Column 61 of the status line: "*" while the letter is changed.
+void ShowChangedMark(Screen& screen, bool changed);
+void ClearMessageLine(Screen& screen);
+// A message over a cleared row 25, from column 1, in the message attribute.
+void ShowMessage(Screen& screen, const std::string& text);
+// The two warnings: shown with a tone for a moment, typeahead dropped, then
+// the status line again.
+void ReportBoundary(Screen& screen, const View& view, TypingModes& modes);
+void ReportIllegalCharacter(Screen& screen, const View& view, TypingModes& modes);
+
+}  // namespace quarlo

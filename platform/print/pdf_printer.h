@@ -1,0 +1,49 @@
+#pragma once
+// Print runs that end up as a PDF: in a file, or handed to CUPS. The run's
+// bytes are kept until Commit, then read as ESC/P and put on pages. A run
+// destroyed without Commit (a failure in the middle) leaves nothing behind.
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/print/pdf_render.h"
+
+namespace platform::print {
+
+// Where QUARLO_PRINTER sends a run.
+struct Destination {
+  enum class Kind { kRaw, kCommand, kPdfFile, kCups };
+  Kind kind;
+  // The file or device, the command, the PDF path (maybe with %n) or the
+  // CUPS queue ("" for CUPS' default).
+  std::string target;
+  bool operator==(const Destination&) const = default;
+};
+
+// "|command", "cups", "cups:QUEUE", "pdf:PATH", a path ending in ".pdf" (any
+// case), else a file or device (its name as given; "" too).
+Destination DestinationOf(const std::string& value);
+
+// The path with each "%n" replaced by the run number.
+std::string RunPath(const std::string& pattern, int run);
+
+// A run that becomes the PDF file at `pattern`: with "%n", the first run
+// number whose file does not exist yet; without, the file is replaced when
+// the run ends. Throws HostError 68 (device unavailable) when the file
+// cannot be created; 57 (device I/O error) when Commit cannot write it.
+std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
+                                         PaperSize paper);
+
+// A run that Commit hands to CUPS as one PDF job titled `title`, through
+// `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError
+// 25 (device fault) carrying the first line of what it said; no lp to run
+// is 68.
+std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,
+                                      PaperSize paper, const std::string& lp = "lp");
+
+// The first line of lp's complaint, without the "lp: " and "Error - " that
+// lp puts before CUPS' own words.
+std::string CupsMessage(const std::string& lpErrors);
+
+}  // namespace platform::print

@@ -1,0 +1,60 @@
+#!/bin/bash
+# The editor's folders form layers: each may include only the folders below
+# it, so no two folders include each other, directly or through others. And
+# nothing under editor/ but main() includes a host header (curses or POSIX):
+# the editor reaches the machine only through platform/platform.h.
+#
+#   check_layers.sh SOURCE_DIR
+set -u
+src=${1:-.}
+cd "$src" || exit 2
+
+# Lowest first.
+layers=(text files screen dialogs commands app)
+main_file=editor/app/quarlo_main.cpp
+rank() {
+  local i
+  for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done
+  echo -1
+}
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+
+for dir in editor/*/; do
+  folder=$(basename "$dir")
+  if [ "$(rank "$folder")" -lt 0 ]; then
+    echo "editor/$folder is not in the list of layers"
+    status=1
+  fi
+done
+
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  included=$(sed -n 's/.*#include "editor\/\([^/]*\)\/.*/\1/p' <<<"${hit#*:}")
+  from=$(cut -d/ -f2 <<<"$file")
+  [ "$from" = "$included" ] && continue
+  echo "$from $included" >>"$edges"
+  if [ "$(rank "$included")" -gt "$(rank "$from")" ]; then
+    echo "$file: editor/$from includes editor/$included, a layer above it"
+    status=1
+  fi
+done < <(grep -rnoE '#include "editor/[^/"]+/[^"]+"' editor --include='*.h' --include='*.cpp' | cut -d: -f1,3-)
+
+# A loop through the folders, whatever their order.
+if ! tsort "$edges" >/dev/null 2>&1; then
+  echo "the folders under editor/ include each other in a loop:"
+  tsort "$edges" 2>&1 >/dev/null | sed 's/^/  /'
+  status=1
+fi
+
+host_headers='(n?curses[a-z]*|term|termcap|unistd|fcntl|poll|signal|termios|dirent|pwd|grp|spawn|dlfcn|glob|fnmatch|pthread|sys/[a-z_/]+|netinet/[a-z_]+|arpa/[a-z_]+)\.h'
+while IFS= read -r hit; do
+  echo "${hit%%:*}: includes a host header: ${hit#*:}"
+  status=1
+done < <(grep -rnE "#include <${host_headers}>" editor --include='*.h' --include='*.cpp' | grep -v "^$main_file:" |
+         cut -d: -f1,3-)
+
+[ $status -eq 0 ] && echo "layers: ${layers[*]} (lowest first); no host header under editor/ but in $main_file"
+exit $status

@@ -1,0 +1,344 @@
+// Print runs as PDF: the pages on the sheet (checked with poppler's tools),
+// the PDF file printer and the CUPS printer (with a stand-in for lp), and
+// how QUARLO_PRINTER names them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/print/escp_reader.h"
+#include "platform/print/pdf_printer.h"
+#include "platform/print/pdf_render.h"
+
+namespace print = platform::print;
+using platform::HostError;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/quarlo-pdf-test.XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes,
+               fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  fs::permissions(path, perms);
+}
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  pclose(pipe);
+  return out;
+}
+
+HostError ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const HostError& e) {
+    return e;
+  }
+  return HostError{0};
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// A pdfinfo field, e.g. "Pages" or "Page size".
+std::string InfoField(const std::string& pdf, const std::string& field) {
+  std::istringstream info(Output("pdfinfo '" + pdf + "'"));
+  for (std::string line; std::getline(info, line);)
+    if (line.rfind(field + ":", 0) == 0)
+      return line.substr(line.find_first_not_of(' ', field.size() + 1));
+  return "";
+}
+
+// The fonts a PDF uses, one a line, sorted, without their subset tags.
+std::string FontsOf(const std::string& pdf) {
+  return Output("pdffonts '" + pdf +
+                "' | tail -n +3 | awk '{print $1}' | sed 's/^[A-Z]*+//' | sort -u");
+}
+
+print::Page PageOf(const std::vector<std::string>& lines, print::Style style = {}) {
+  print::Page page;
+  for (const std::string& text : lines) {
+    page.lines.emplace_back();
+    for (char c : text)
+      page.lines.back().push_back(print::Cell{static_cast<std::uint8_t>(c), style});
+  }
+  return page;
+}
+
+TEST(RenderPdf, EveryCodePage437GlyphComesBackAsTextInDejaVuSansMono) {
+  TempDir t;
+  // Bytes 1..255, 32 a line, each line starting at column 1.
+  std::vector<std::string> lines;
+  std::string expected;
+  for (int first = 0; first < 256; first += 32) {
+    std::string line, text;
+    for (int b = std::max(first, 1); b < first + 32; ++b) {
+      line += static_cast<char>(b);
+      const char32_t c = platform::cp437::ToUnicode(static_cast<std::uint8_t>(b));
+      text += c == 0xA0 ? std::string(" ") : Utf8(c);
+    }
+    lines.push_back(line);
+    // pdftotext leaves out the blanks at either end.
+    expected += text.substr(text.find_first_not_of(' '),
+                            text.find_last_not_of(' ') + 1 - text.find_first_not_of(' ')) +
+                "\n";
+  }
+  WriteFile(t / "all.pdf", print::RenderPdf({PageOf(lines)}, print::PaperSize::kA4, "glyphs"));
+  std::string text =
+      Output("pdftotext -raw -nopgbrk '" + (t / "all.pdf") + "' - | sed 's/\\xc2\\xa0/ /g'");
+  EXPECT_EQ(text, expected);
+  // No glyph was taken from another font.
+  EXPECT_EQ(FontsOf(t / "all.pdf"), "DejaVuSansMono\n");
+}
+
+TEST(RenderPdf, TheGridIsTenCharactersAndSixLinesAnInchCentredOnTheSheet) {
+  struct Case {
+    print::PaperSize paper;
+    const char* size;
+    double left, top;
+  };
+  const Case cases[] = {
+      {print::PaperSize::kA4, "595.276 x 841.89 pts (A4)", (595.276 - 576) / 2, (841.89 - 792) / 2},
+      {print::PaperSize::kLetter, "612 x 792 pts (letter)", 18, 0},
+  };
+  TempDir t;
+  for (const Case& c : cases) {
+    // "A" at column 1 of line 1, "B" at column 41 of line 11, "C" at column 80 of line 66.
+    std::vector<std::string> lines(66);
+    lines[0] = "A";
+    lines[10] = std::string(40, ' ') + "B";
+    lines[65] = std::string(79, ' ') + "C";
+    WriteFile(t / "grid.pdf", print::RenderPdf({PageOf(lines), PageOf({"2"})}, c.paper, "grid"));
+    EXPECT_EQ(InfoField(t / "grid.pdf", "Pages"), "2");
+    EXPECT_EQ(InfoField(t / "grid.pdf", "Page size"), c.size);
+    EXPECT_EQ(InfoField(t / "grid.pdf", "Title"), "grid");
+    // Each word's box: its left edge on the column, its bottom in the line.
+    const std::string boxes = Output("pdftotext -bbox -f 1 -l 1 '" + (t / "grid.pdf") + "' -");
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"[0-9.]+\" "
+        "yMax=\"([0-9.]+)\">(.)</word>");
+    int found = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      const int column = (*it)[4] == "A" ? 0 : (*it)[4] == "B" ? 40 : 79;
+      const int line = (*it)[4] == "A" ? 0 : (*it)[4] == "B" ? 10 : 65;
+      EXPECT_NEAR(std::stod((*it)[1]), c.left + 7.2 * column, 0.3) << (*it)[4];
+      EXPECT_GT(std::stod((*it)[3]), c.top + 12 * line + 9) << (*it)[4];
+      EXPECT_LE(std::stod((*it)[3]), c.top + 12 * (line + 1)) << (*it)[4];
+      ++found;
+    }
+    EXPECT_EQ(found, 3) << boxes;
+  }
+}
+
+TEST(RenderPdf, StylesUseTheBoldAndObliqueFacesAndKeepTheGrid) {
+  TempDir t;
+  print::Page page = PageOf({"plain"});
+  page.lines.push_back(PageOf({"bold"}, {true, false, false}).lines[0]);
+  page.lines.push_back(PageOf({"italic"}, {false, false, true}).lines[0]);
+  page.lines.push_back(PageOf({"under"}, {false, true, false}).lines[0]);
+  page.lines.push_back(PageOf({"all"}, {true, true, true}).lines[0]);
+  WriteFile(t / "styles.pdf", print::RenderPdf({page}, print::PaperSize::kA4, "styles"));
+  EXPECT_EQ(
+      FontsOf(t / "styles.pdf"),
+      "DejaVuSansMono\nDejaVuSansMono-Bold\nDejaVuSansMono-BoldOblique\nDejaVuSansMono-Oblique\n");
+  EXPECT_EQ(Output("pdftotext -layout '" + (t / "styles.pdf") + "' - | head -5"),
+            "plain\nbold\nitalic\nunder\nall\n");
+}
+
+TEST(PrinterDestination, QuarloPrinterValuesNameTheKindOfPrinter) {
+  using Kind = print::Destination::Kind;
+  const std::pair<const char*, print::Destination> cases[] = {
+      {"", {Kind::kRaw, ""}},
+      {"/dev/usb/lp0", {Kind::kRaw, "/dev/usb/lp0"}},
+      {"|lp -o raw", {Kind::kCommand, "lp -o raw"}},
+      {"|out.pdf", {Kind::kCommand, "out.pdf"}},
+      {"pdf:letters/run-%n.pdf", {Kind::kPdfFile, "letters/run-%n.pdf"}},
+      {"pdf:plain-name", {Kind::kPdfFile, "plain-name"}},
+      {"Letter.PDF", {Kind::kPdfFile, "Letter.PDF"}},
+      {"cups", {Kind::kCups, ""}},
+      {"cups:office", {Kind::kCups, "office"}},
+      {"cupsfile", {Kind::kRaw, "cupsfile"}},
+      {"pdf", {Kind::kRaw, "pdf"}},
+  };
+  for (const auto& [value, destination] : cases)
+    EXPECT_EQ(print::DestinationOf(value), destination) << value;
+  EXPECT_EQ(print::RunPath("a%n-%n.pdf", 12), "a12-12.pdf");
+  EXPECT_EQ(print::RunPath("100%.pdf", 3), "100%.pdf");
+  EXPECT_EQ(print::PaperNamed("Letter"), print::PaperSize::kLetter);
+  EXPECT_EQ(print::PaperNamed("a4"), print::PaperSize::kA4);
+  EXPECT_EQ(print::PaperNamed(""), print::PaperSize::kA4);
+}
+
+void PrintRun(const std::unique_ptr<platform::File>& run, const std::string& bytes) {
+  run->Write(bytes.data(), bytes.size());
+  run->Commit();
+}
+
+TEST(PdfFilePrinter, RunNumbersTakeTheFirstFreeNumberAndPlainNamesAreReplaced) {
+  TempDir t;
+  WriteFile(t / "run-2.pdf", "someone else's");
+  for (const char* text : {"first", "second", "third"})
+    PrintRun(print::OpenPdfFilePrinter(t / "run-%n.pdf", "numbered", print::PaperSize::kA4), text);
+  EXPECT_EQ(t.Names(),
+            (std::vector<std::string>{"run-1.pdf", "run-2.pdf", "run-3.pdf", "run-4.pdf"}));
+  EXPECT_EQ(ReadFile(t / "run-2.pdf"), "someone else's");
+  EXPECT_EQ(Output("pdftotext '" + (t / "run-4.pdf") + "' - | head -1"), "third\n");
+
+  for (const char* text : {"old", "new"})
+    PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "plain", print::PaperSize::kLetter), text);
+  EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "new\n");
+  EXPECT_EQ(InfoField(t / "letter.pdf", "Page size"), "612 x 792 pts (letter)");
+  EXPECT_EQ(t.Names().size(), 5u);  // no pieces left beside it
+}
+
+TEST(PdfFilePrinter, AnAbandonedRunLeavesTheOldFileAndNoPieces) {
+  TempDir t;
+  PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "kept", print::PaperSize::kA4), "kept");
+  {
+    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "lost", print::PaperSize::kA4);
+    run->Write("lost", 4);
+  }
+  { print::OpenPdfFilePrinter(t / "n-%n.pdf", "lost", print::PaperSize::kA4)->Write("lost", 4); }
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"letter.pdf"}));
+  EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "kept\n");
+}
+
+TEST(PdfFilePrinter, AFileThatCannotBeMadeIsAnUnavailableDevice) {
+  TempDir t;
+  for (const std::string& path : {t / "missing/dir/a.pdf", t / "missing/%n.pdf", std::string("")})
+    EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", print::PaperSize::kA4); }).code,
+              68)
+        << path;
+}
+
+// A stand-in for lp: notes its arguments and keeps its input, then says and
+// ends as told.
+std::string FakeLp(const TempDir& t, const std::string& say, int status) {
+  const std::string script = t / "lp";
+  WriteFile(script,
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$@\" > '" +
+                (t / "arguments") +
+                "'\n"
+                "cat > '" +
+                (t / "job.pdf") +
+                "'\n"
+                "printf '" +
+                say +
+                "' >&2\n"
+                "exit " +
+                std::to_string(status) + "\n",
+            fs::perms::owner_all);
+  return script;
+}
+
+TEST(CupsPrinter, HandsThePdfToLpAsOneJobTitledWithTheLetter) {
+  TempDir t;
+  const std::string lp = FakeLp(t, "", 0);
+  PrintRun(print::OpenCupsPrinter("office", "BRIEF.LET", print::PaperSize::kA4, lp),
+           "\x1b@Dear Sir\r\n\x0c");
+  EXPECT_EQ(ReadFile(t / "arguments"), "-d\noffice\n-t\nBRIEF.LET\n");
+  EXPECT_EQ(InfoField(t / "job.pdf", "Pages"), "1");
+  EXPECT_EQ(Output("pdftotext '" + (t / "job.pdf") + "' - | head -1"), "Dear Sir\n");
+  // "cups" alone: CUPS' default queue.
+  PrintRun(print::OpenCupsPrinter("", "-odd title", print::PaperSize::kA4, lp), "x");
+  EXPECT_EQ(ReadFile(t / "arguments"), "-t\n-odd title\n");
+}
+
+TEST(CupsPrinter, CupsRefusingTheJobIsADeviceFaultWithWhatCupsSaid) {
+  TempDir t;
+  struct Case {
+    const char* said;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lp: Error - The printer or class does not exist.\\nmore\\n", 1,
+       "The printer or class does not exist."},
+      {"lp: Error - scheduler not responding.\\n", 1, "scheduler not responding."},
+      {"something else", 2, "something else"},
+      {"", 1, "failed"},
+  };
+  for (const Case& c : cases) {
+    const std::string lp = FakeLp(t, c.said, c.status);
+    const HostError e = ErrorOf(
+        [&] { PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, lp), "x"); });
+    EXPECT_EQ(e.code, 25) << c.said;
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+  }
+  const HostError missing = ErrorOf([&] {
+    PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, t / "no-lp-here"), "x");
+  });
+  EXPECT_EQ(missing.code, 68);
+  EXPECT_NE(missing.message.find("no-lp-here"), std::string::npos) << missing.message;
+}
+
+TEST(CupsPrinter, TheRealLpRefusesAMissingQueue) {
+  if (Output("command -v lp").empty()) GTEST_SKIP() << "lp is not installed (cups-client)";
+  // With CUPS running or not, lp names the queue as missing; the message is
+  // whatever it says here, in this locale.
+  const HostError e = ErrorOf([&] {
+    PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", print::PaperSize::kA4), "x");
+  });
+  EXPECT_EQ(e.code, 25);
+  EXPECT_EQ(e.message, print::CupsMessage(Output("lp -d quarlo-no-such-queue /dev/null 2>&1")));
+  EXPECT_FALSE(e.message.empty());
+}
+
+}  // namespace
