@@ -140,7 +140,55 @@ class ReplacingFile : public PosixFile {
   bool committed_ = false;
 };
 
+// A new file beside `path` that replaces it on Commit.
+std::unique_ptr<File> OpenReplacing(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string temp = dir + ".quarlo-save-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) FailErrno();
+  fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  return std::make_unique<ReplacingFile>(fd, temp, path);
+}
+
+// Makes the directories leading to `path` that are missing, private to the
+// user as configuration directories should be.
+void MakeParentDirectories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) FailErrno();
+  }
+}
+
 }  // namespace
+
+std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  PosixFile file(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  try {
+    while (bytes.size() < maxBytes) {
+      const std::size_t got = file.Read(buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+      if (got == 0) break;
+      bytes.append(buffer, got);
+    }
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  if (path.empty()) Fail(dos_error::kPathNotFound);
+  MakeParentDirectories(path);
+  const std::unique_ptr<File> file = OpenReplacing(path);
+  file->Write(bytes.data(), bytes.size());
+  file->Commit();
+}
 
 bool HasIllegalCharacter(const std::string& dosName) {
   static const char kRefused[] = "\"*+,;<=>?[]|";
@@ -229,13 +277,7 @@ std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
     if (fd < 0) FailErrno();
     return std::make_unique<PosixFile>(fd);
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string temp = dir + ".quarlo-save-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) FailErrno();
-  fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-  return std::make_unique<ReplacingFile>(fd, temp, path);
+  return OpenReplacing(path);
 }
 
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {

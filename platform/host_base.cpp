@@ -102,5 +102,11 @@ std::vector<std::string> HostBase::ListFiles(const std::string& dosPattern) {
 }
 bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists(dosName); }
 std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
+std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::size_t maxBytes) {
+  return dos_files::ReadHostFile(path, maxBytes);
+}
+void HostBase::WriteHostFile(const std::string& path, const std::string& bytes) {
+  dos_files::WriteHostFile(path, bytes);
+}
 
 }  // namespace platform
