@@ -64,7 +64,7 @@ Decided WaitForDecision(platform::Platform& host, int choices) {
 
 // The dictionary, opened at the first check with the personal words added;
 // nullptr (after saying so) when the host has none for the language.
-platform::Dictionary* OpenDictionary(Screen& screen, SpellingState& spelling) {
+platform::Dictionary* OpenedDictionary(Screen& screen, SpellingState& spelling) {
   if (spelling.dictionary) return spelling.dictionary.get();
   const std::string language = screen.host.SpellingLanguage();
   spelling.dictionary = screen.host.OpenDictionary(language);
@@ -104,7 +104,7 @@ WordQuestion AskAboutWordText(const std::string& word, const std::vector<std::st
 Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
                    History& history) {
   StoreEditLine(letter, view);
-  platform::Dictionary* dictionary = OpenDictionary(screen, spelling);
+  platform::Dictionary* dictionary = OpenedDictionary(screen, spelling);
   if (!dictionary) return Next::ResumeEditing;
 
   int changed = 0;
@@ -154,6 +154,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
     view.currentLine = line;
     view.cursorColumn = from;
   }
+  // A broken line may have taken the cursor below the window.
   JumpToTarget(screen, letter, view, modes, view.currentLine, view.currentLine);
   ResumeEditing(screen, letter, view, modes);
   ShowMessageLine(screen, "Spelling checked: " + std::to_string(changed) + " changed");

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,9 +13,10 @@
 namespace platform::spell {
 namespace {
 
-bool IsRegularFile(const std::string& path) {
+// Hunspell writes to stderr, over the screen, about a file it cannot open.
+bool IsReadableFile(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
 }
 
 bool IsLanguageName(const std::string& name) {
@@ -104,7 +106,7 @@ std::unique_ptr<Dictionary> OpenHunspell(const std::vector<std::string>& directo
   if (!IsLanguageName(language)) return nullptr;
   for (const std::string& dir : directories) {
     const std::string base = dir + "/" + language;
-    if (!IsRegularFile(base + ".aff") || !IsRegularFile(base + ".dic")) continue;
+    if (!IsReadableFile(base + ".aff") || !IsReadableFile(base + ".dic")) continue;
     auto dictionary = std::make_unique<HunspellDictionary>(base + ".aff", base + ".dic");
     if (!dictionary->usable()) return nullptr;
     return dictionary;

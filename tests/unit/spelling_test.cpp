@@ -196,6 +196,18 @@ TEST_F(SpellingTest, AReplacementThatGrowsTheLineBreaksItAndTheCheckGoesOnBelow)
   EXPECT_EQ(TrimTrailingBlanks(host.Row(3)), "and This");
 }
 
+TEST_F(SpellingTest, ABreakOnTheBottomRowKeepsTheCursorInView) {
+  std::string words = "a";
+  while (words.size() < 73) words += " a";
+  SetLine(24, words + " lettr");
+  CheckWith({"1"});
+  EXPECT_EQ(LineText(25), "letter");
+  EXPECT_EQ(s.view.currentLine, 25);
+  EXPECT_TRUE(s.view.Shows(25));
+  EXPECT_EQ(host.CursorRow(), s.view.RowOf(25));
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(s.view.RowOf(25))), "letter");
+}
+
 TEST_F(SpellingTest, AMissingDictionaryIsNamedWithItsPackage) {
   host.spellingLanguage = "de_DE";
   SetLetter({"Thsi"});
