@@ -11,15 +11,16 @@ MAKEFLAGS += --no-print-directory
 all: $(BUILD)/quarlo
 
 # Debian packages each kind of work needs: building and running (PDF printing
-# needs pango and cairo, the DejaVu fonts and lp from cups-client); the
-# package; the tests, fuzz targets, benchmarks and the package check (clang
-# and its runtime are the distribution's default version; poppler-utils
-# checks the PDFs).
+# needs pango and cairo, the DejaVu fonts and lp from cups-client; spelling
+# needs Hunspell and, as the default, its en_US dictionary); the package; the
+# tests, fuzz targets, benchmarks and the package check (clang and its
+# runtime are the distribution's default version; poppler-utils checks the
+# PDFs; the en_GB dictionary is for trying another language by hand).
 RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core \
-  cups-client
+  cups-client libhunspell-dev hunspell-en-us
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps lintian poppler-utils
+  tmux procps lintian poppler-utils hunspell-en-gb
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
 # otherwise prints the one apt-get command; then touches the target stamp.

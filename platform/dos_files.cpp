@@ -493,6 +493,44 @@ std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
   return std::make_unique<ReplacingFile>(target, st);
 }
 
+// Makes the directories leading to `path` that are missing, private to the
+// user as configuration directories should be.
+static void MakeParentDirectories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) FailErrno();
+  }
+}
+
+std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) {
+  try {
+    PosixFile file(OpenRegular(path, O_RDONLY));
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < maxBytes) {
+      const std::size_t got = file.Read(buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+      if (got == 0) break;
+      bytes.append(buffer, got);
+    }
+    return bytes;
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+}
+
+void WriteHostFile(const std::string& path, const std::string& bytes) {
+  if (path.empty()) Fail(dos_error::kPathNotFound);
+  MakeParentDirectories(path);
+  IgnoreFileSizeSignal();
+  const std::string target = FinalTarget(path);
+  struct stat st;
+  std::unique_ptr<File> file = lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                                   ? std::make_unique<ReplacingFile>(target, st)
+                                   : std::make_unique<ReplacingFile>(target, std::nullopt);
+  file->Write(bytes.data(), bytes.size());
+  file->Commit();
+}
+
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {
   return std::make_unique<PosixFile>(OpenRegular(ResolvePath(dosName), O_RDONLY | O_CREAT));
 }

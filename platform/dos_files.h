@@ -42,4 +42,10 @@ std::optional<FileIdentity> Identify(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
+// Plain host paths, for the user's own files.
+// A regular file's bytes, at most maxBytes; nothing when it cannot be read.
+std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes);
+// Replaces the file as a save does, making missing directories (mode 0700).
+void WriteHostFile(const std::string& path, const std::string& bytes);
+
 }  // namespace platform::dos_files

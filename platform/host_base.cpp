@@ -105,5 +105,11 @@ RecoveryOutcome HostBase::KeepRecoveryFile(const std::string& letterDirectory, c
   return dos_files::KeepRecoveryFile(letterDirectory, bytes);
 }
 std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
+std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::size_t maxBytes) {
+  return dos_files::ReadHostFile(path, maxBytes);
+}
+void HostBase::WriteHostFile(const std::string& path, const std::string& bytes) {
+  dos_files::WriteHostFile(path, bytes);
+}
 
 }  // namespace platform

@@ -67,6 +67,18 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// A spelling dictionary of one language, as the host's spelling library
+// reads it. Words go in and come out in UTF-8.
+class Dictionary {
+ public:
+  virtual ~Dictionary() = default;
+  virtual bool Knows(const std::string& word) = 0;
+  // Suggestions for an unknown word, best first.
+  virtual std::vector<std::string> Suggest(const std::string& word) = 0;
+  // The word counts as known from now on, while the dictionary is open.
+  virtual void Accept(const std::string& word) = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -145,6 +157,25 @@ class Platform {
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.
   virtual void StartProgram(const std::string& name) = 0;
+
+  // ---- Spelling.
+  // The language to check in ("en_GB"): QUARLO_DICT, else the language of
+  // LANG, else en_US.
+  virtual std::string SpellingLanguage() = 0;
+  // The host's dictionary of a language; nullptr when it has none.
+  virtual std::unique_ptr<Dictionary> OpenDictionary(const std::string& language) = 0;
+
+  // ---- The user's own files, by host path (not DOS names).
+  // The path of the user's file `name` in QUARLO's configuration directory
+  // ($XDG_CONFIG_HOME/quarlo, by default ~/.config/quarlo); "" without one.
+  virtual std::string UserFilePath(const std::string& name) = 0;
+  // The bytes of a regular file, at most maxBytes; nothing when it is
+  // missing or cannot be read.
+  virtual std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) = 0;
+  // Replaces a file whole: written beside it, then renamed over it, so it is
+  // either the old file or the new one; its directory is made when missing.
+  // Throws HostError.
+  virtual void WriteHostFile(const std::string& path, const std::string& bytes) = 0;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "editor/commands/letter_commands.h"
 #include "editor/commands/line_blocks.h"
 #include "editor/commands/refill_commands.h"
+#include "editor/commands/spelling.h"
 #include "editor/commands/typing.h"
 #include "editor/commands/undo.h"
 
@@ -89,6 +90,8 @@ const std::vector<KeyBinding> kKeyBindings = {
     {Ext('\x51'), [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }, {}},                   // PgDn
     {Ext('\x2e'), [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }, {}},              // Alt-C
     {Ext('\x14'), [](Editor& e) { return EditRuler(e.screen, e.letter, e.view, e.modes); }, {}},         // Alt-T
+    {Ext('\x1f'),
+     [](Editor& e) { return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history); }, {}},  // Alt-S
 };
 
 const std::vector<MenuItem> kMenuItems = {

@@ -4,6 +4,7 @@
 
 #include "editor/commands/printing.h"
 #include "editor/commands/search_replace.h"
+#include "editor/commands/spelling.h"
 #include "editor/dialogs/menus.h"
 #include "editor/files/letter_files.h"
 #include "editor/files/suite_files.h"
@@ -29,6 +30,7 @@ struct Editor {
   SearchState search;
   LetterFile file;
   History history;
+  SpellingState spelling;
 };
 
 // How the program ends: its exit status, and a line for standard error once

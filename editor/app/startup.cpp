@@ -2,6 +2,7 @@
 
 #include "editor/app/failure.h"
 #include "editor/commands/letter_commands.h"
+#include "editor/files/word_list.h"
 #include "editor/screen/windows.h"
 
 namespace quarlo {
@@ -14,6 +15,7 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.modes = TypingModes{};
   e.menu = MenuState{};
   e.suite = LoadSuiteConfig(e.host);
+  e.spelling.personalWords = ReadWordList(e.host);
   try {
     LoadWindowImages(e.screen, e.suite.windowDirectory);
   } catch (const Failure& failure) {

@@ -33,6 +33,7 @@ enum class FailureStep : int {
   ListDiskFiles = 23,
   InsertLetterFile = 24,
   SaveLineRange = 25,
+  WriteWordList = 26,
   // Printing.
   ReadStoredLetter = 31,
   PrinterOutput = 32,
@@ -52,6 +53,7 @@ enum class FailureStep : int {
   // Capacity.
   FormatText = 60,
   ReplaceText = 61,
+  CheckSpelling = 62,
   // Help.
   OpenHelpFile = 70,
   ReadHelpRecord = 71,

@@ -15,30 +15,57 @@ std::string ReplaceInLine(const std::string& text, const std::string& oldWord, c
   return TrimTrailingBlanks(t) + " ";
 }
 
+BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text) {
+  BrokenLine broken{line, {}, false};
+  while (text.size() > static_cast<std::size_t>(kLineWidth)) {
+    if (line >= kLineCapacity) {
+      broken.lastLine = line;
+      broken.refused = true;
+      return broken;
+    }
+    InsertBlankLines(letter, line + 1, 1);
+    const std::size_t blank = text.find_last_of(' ', kBreakColumn - 1);
+    const std::size_t b = blank == std::string::npos ? kBreakColumn : blank + 1;
+    letter[line] = FixedWidth(text.substr(0, b));
+    text.erase(0, b);
+    broken.kept.push_back(static_cast<int>(b));
+    ++line;
+  }
+  letter[line] = FixedWidth(text);
+  broken.lastLine = line;
+  return broken;
+}
+
 ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const std::string& newWord,
                              int first, int last) {
   ReplaceResult result{first, false, false};
   for (int line = first;; ++line) {
-    std::string t = ReplaceInLine(letter[line], oldWord, newWord);
-    while (t.size() > static_cast<std::size_t>(kLineWidth)) {
-      if (line >= kLineCapacity) {
-        result.lastLine = line;
-        result.refused = true;
-        return result;
-      }
-      InsertBlankLines(letter, line + 1, 1);
-      const std::size_t blank = t.find_last_of(' ', kBreakColumn - 1);
-      const std::size_t b = blank == std::string::npos ? kBreakColumn : blank + 1;
-      letter[line] = FixedWidth(t.substr(0, b));
-      t.erase(0, b);
-      ++line;
-      ++last;
-      result.linesInserted = true;
+    const BrokenLine broken = StoreBrokenLine(letter, line, ReplaceInLine(letter[line], oldWord, newWord));
+    const int added = static_cast<int>(broken.kept.size());
+    result.lastLine = broken.lastLine;
+    result.linesInserted = result.linesInserted || added > 0;
+    if (broken.refused) {
+      result.refused = true;
+      return result;
     }
-    letter[line] = FixedWidth(t);
-    result.lastLine = line;
+    line = broken.lastLine;
+    last += added;
     if (line >= last || line >= kLineCapacity) return result;
   }
+}
+
+PlaceReplaced ReplaceAtColumn(Letter& letter, int line, int column, int length, const std::string& replacement) {
+  std::string text = letter[line];
+  text.replace(static_cast<std::size_t>(column), static_cast<std::size_t>(length), replacement);
+  const BrokenLine broken = StoreBrokenLine(letter, line, TrimTrailingBlanks(text));
+  PlaceReplaced placed{{broken.lastLine, !broken.kept.empty(), broken.refused}, line,
+                       column + static_cast<int>(replacement.size())};
+  for (int kept : broken.kept) {
+    if (placed.column < kept) break;
+    placed.column -= kept;
+    ++placed.line;
+  }
+  return placed;
 }
 
 }  // namespace quarlo

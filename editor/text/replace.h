@@ -1,8 +1,9 @@
 #pragma once
-// Replacing a word by a substitute over a range of lines, with the breaking
-// of lines that grow too long.
+// Replacing a word by a substitute over a range of lines, or once at a place,
+// with the breaking of lines that grow too long.
 
 #include <string>
+#include <vector>
 
 #include "editor/text/letter.h"
 
@@ -22,5 +23,22 @@ struct ReplaceResult {
 // are lost, and the range grows with them).
 ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const std::string& newWord,
                              int first, int last);
+
+// Text stored as line `line`, broken as ReplaceInRange breaks a long line.
+struct BrokenLine {
+  int lastLine;           // the last line the text took
+  std::vector<int> kept;  // at each break, how many characters stayed on the line above
+  bool refused;           // line 312 itself would have to break: it keeps its text
+};
+BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text);
+
+// `length` characters at `column` (0-based) of a line replaced once; a line
+// that grows past 79 characters breaks as ReplaceInRange breaks it.
+struct PlaceReplaced {
+  ReplaceResult result;
+  int line;    // where the text after the replacement now stands
+  int column;
+};
+PlaceReplaced ReplaceAtColumn(Letter& letter, int line, int column, int length, const std::string& replacement);
 
 }  // namespace quarlo

@@ -1,5 +1,7 @@
 #include "platform/scripted/scripted_platform.h"
 
+#include "platform/spell/hunspell_dictionary.h"
+
 namespace platform {
 
 ScriptedPlatform::ScriptedPlatform() {
@@ -129,6 +131,10 @@ int ScriptedPlatform::Character(int row, int column) const {
 }
 int ScriptedPlatform::Attribute(int row, int column) const {
   return video_[(row - 1) * 160 + (column - 1) * 2 + 1];
+}
+
+std::unique_ptr<Dictionary> ScriptedPlatform::OpenDictionary(const std::string& language) {
+  return spell::OpenHunspell(dictionaryDirectories, language);
 }
 
 }  // namespace platform

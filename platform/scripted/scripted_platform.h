@@ -90,6 +90,11 @@ class ScriptedPlatform : public HostBase {
   std::string ProgramDataDirectory() override { return dataDirectory; }
   std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) override;
   void StartProgram(const std::string& name) override;
+  std::string SpellingLanguage() override { return spellingLanguage; }
+  std::unique_ptr<Dictionary> OpenDictionary(const std::string& language) override;
+  std::string UserFilePath(const std::string& name) override {
+    return configDirectory.empty() ? "" : configDirectory + "/" + name;
+  }
 
   // ---- Inspection.
   std::string Row(int row) const;                        // the 80 characters of a row
@@ -128,6 +133,12 @@ class ScriptedPlatform : public HostBase {
   // takes the next entry, "" meaning nothing typed by then; when the list is
   // empty nothing is waiting. The script is not touched.
   std::deque<std::string> keysDuringRun;
+  // Spelling: the language asked for, and where its .aff and .dic are
+  // looked for (none: no dictionary at all).
+  std::string spellingLanguage = "en_US";
+  std::vector<std::string> dictionaryDirectories;
+  // The user's configuration directory ("": none).
+  std::string configDirectory;
 
  private:
   std::string NextKey();

@@ -51,6 +51,12 @@ std::string DataDirectory(const std::string& executableDir, const std::string& i
   return WithSlash(sourceDataDir);
 }
 
+std::string ConfigDirectory(const char* xdgConfigHome, const char* home) {
+  if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/quarlo";
+  if (home && *home) return std::string(home) + "/.config/quarlo";
+  return "";
+}
+
 std::string FindProgram(const std::string& name, const std::vector<std::string>& directories) {
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -31,6 +31,11 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
 // The directories of a PATH value, in order ("" entries mean ".").
 std::vector<std::string> SplitPath(const char* path);
 
+// QUARLO's configuration directory, without a trailing "/":
+// $XDG_CONFIG_HOME/quarlo when that is an absolute path, else
+// $HOME/.config/quarlo; "" when neither is set. Either may be null.
+std::string ConfigDirectory(const char* xdgConfigHome, const char* home);
+
 // Opens one print run. `destination` is a file or device to append to, or
 // "|command" (run by /bin/sh -c with the bytes on its standard input); both
 // get the raw bytes and are watched while they make the run wait

@@ -43,6 +43,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_names.h"
+#include "platform/spell/hunspell_dictionary.h"
 #include "platform/terminal/colour_plan.h"
 #include "platform/terminal/host_services.h"
 #include "platform/terminal/key_decoder.h"
@@ -208,6 +209,17 @@ class TerminalPlatform final : public HostBase {
                              std::move(stopAsked));
   }
   void StartProgram(const std::string& name) override;
+
+  std::string SpellingLanguage() override {
+    return spell::ChooseLanguage(std::getenv("QUARLO_DICT"), std::getenv("LANG"));
+  }
+  std::unique_ptr<Dictionary> OpenDictionary(const std::string& language) override {
+    return spell::OpenHunspell(spell::kSystemDictionaryDirectories, language);
+  }
+  std::string UserFilePath(const std::string& name) override {
+    const std::string dir = host::ConfigDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return dir.empty() ? "" : dir + "/" + name;
+  }
 
  protected:
   void OnScroll(int top, int bottom, int lines, bool up) override;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/terminal/host_services.h"
 
 namespace host = platform::host;
@@ -87,6 +88,35 @@ TEST(DataDirectory, InstalledOrBesideTheExecutableElseTheSourceTree) {
   EXPECT_EQ(host::DataDirectory(t.path() + "/build", "/usr/bin", "/usr/share/quarlo", "/src/data"),
             "/src/data/");
   EXPECT_EQ(host::DataDirectory("", "/usr/bin", "/usr/share/quarlo", "/src/data/"), "/src/data/");
+}
+
+TEST(ConfigDirectory, XdgConfigHomeWhenAbsoluteElseHome) {
+  EXPECT_EQ(host::ConfigDirectory("/x/config", "/home/u"), "/x/config/quarlo");
+  EXPECT_EQ(host::ConfigDirectory("relative", "/home/u"), "/home/u/.config/quarlo");
+  EXPECT_EQ(host::ConfigDirectory(nullptr, "/home/u"), "/home/u/.config/quarlo");
+  EXPECT_EQ(host::ConfigDirectory("", nullptr), "");
+}
+
+TEST(HostFiles, WrittenWholeIntoNewDirectoriesAndReadBackBounded) {
+  namespace files = platform::dos_files;
+  TempDir t;
+  const std::string path = t.path() + "/config/quarlo/words";
+  files::WriteHostFile(path, "Quarlo\n");
+  files::WriteHostFile(path, "Quarlo\nOrdeville\n");
+  EXPECT_EQ(t.Read("config/quarlo/words"), "Quarlo\nOrdeville\n");
+  struct stat st {};
+  ASSERT_EQ(stat((t.path() + "/config/quarlo").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Nothing is left beside it.
+  EXPECT_EQ(std::system(("test $(ls -A '" + t.path() + "/config/quarlo' | wc -l) = 1").c_str()), 0);
+
+  EXPECT_EQ(files::ReadHostFile(path, 100), "Quarlo\nOrdeville\n");
+  EXPECT_EQ(files::ReadHostFile(path, 6), "Quarlo");
+  EXPECT_EQ(files::ReadHostFile(t.path() + "/config", 100), std::nullopt);  // a directory
+  EXPECT_EQ(files::ReadHostFile(t.path() + "/missing", 100), std::nullopt);
+  t.Make("plain", "", 0644);
+  EXPECT_EQ(ErrorOf([&] { files::WriteHostFile(t.path() + "/plain/words", "x"); }), dos_error::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { files::WriteHostFile("", "x"); }), dos_error::kPathNotFound);
 }
 
 TEST(Printer, AppendsToAFileOneRunAtATime) {

@@ -1,0 +1,56 @@
+#include "editor/files/word_list.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "editor/text/words.h"
+
+namespace quarlo {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool IsWord(const std::string& word) {
+  return !word.empty() && word.size() <= kWordMaxBytes && IsUtf8(word) &&
+         std::none_of(word.begin(), word.end(), [](unsigned char c) { return c < 32 || c == 127; });
+}
+
+}  // namespace
+
+std::vector<std::string> ParseWordList(const std::string& bytes) {
+  std::vector<std::string> words;
+  std::unordered_set<std::string> seen;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string word = Trimmed(bytes.substr(start, end - start));
+    if (IsWord(word) && seen.insert(word).second) words.push_back(word);
+    start = end + 1;
+  }
+  return words;
+}
+
+std::string WordListBytes(const std::vector<std::string>& words) {
+  std::string bytes;
+  for (const std::string& word : words) bytes += word + "\n";
+  return bytes;
+}
+
+std::vector<std::string> ReadWordList(platform::Platform& host) {
+  const std::string path = host.UserFilePath(kWordListName);
+  if (path.empty()) return {};
+  return ParseWordList(host.ReadHostFile(path, kWordListMaxBytes).value_or(""));
+}
+
+void AddToWordList(platform::Platform& host, const std::string& word) {
+  std::vector<std::string> words = ReadWordList(host);
+  if (std::find(words.begin(), words.end(), word) != words.end()) return;
+  words.push_back(word);
+  host.WriteHostFile(host.UserFilePath(kWordListName), WordListBytes(words));
+}
+
+}  // namespace quarlo

@@ -1,0 +1,31 @@
+#pragma once
+// The personal word list: a plain UTF-8 file, one word a line, in the user's
+// configuration directory. Read at start; each added word rewrites it whole.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quarlo {
+
+inline const std::string kWordListName = "words";
+constexpr std::size_t kWordListMaxBytes = 1u << 20;
+// Hunspell takes no longer words.
+constexpr std::size_t kWordMaxBytes = 100;
+
+// The words of the file's bytes: lines ending in LF or CR LF, blanks around
+// a word dropped; empty lines, lines that are not UTF-8 or hold a control
+// character, over-long ones and repeats are left out.
+std::vector<std::string> ParseWordList(const std::string& bytes);
+// One word a line, each ended by LF.
+std::string WordListBytes(const std::vector<std::string>& words);
+
+// The user's word list as it is on disk (none: empty).
+std::vector<std::string> ReadWordList(platform::Platform& host);
+// Adds a word to the list on disk, as it is now (another QUARLO may have
+// added words since this one started), and writes it whole. Throws HostError.
+void AddToWordList(platform::Platform& host, const std::string& word);
+
+}  // namespace quarlo
