@@ -21,7 +21,7 @@ std::string ForText(int foreground, int background) {
   unsigned rgb = kRgb[foreground];
   if ((foreground & 7) == background) rgb = background == 7 || background == 3 || background == 6 ? 0x000000 : 0xFFFFFF;
   char spec[16];
-  std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  std::snprintf(spec, sizeof spec, "#%06x", rgb);
   return spec;
 }
 

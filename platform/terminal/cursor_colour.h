@@ -18,7 +18,7 @@ enum class Kind { kNone, kTerminfo, kOsc };
 // kitty), urxvt and foot; else not at all.
 Kind KindFor(const terminfo::Description& terminal, std::string_view term);
 
-// The colour (an X11 "rgb:rr/gg/bb" spec) that stands out against text in
+// The colour (an X11 "#rrggbb" spec) that stands out against text in
 // PC colours: the text's own foreground, or where that is the background
 // too, white or black.
 std::string ForText(int foreground, int background);

@@ -117,6 +117,10 @@ std::string Presenter::Repeat(const std::string& s, int n) {
   return out;
 }
 
+bool Presenter::Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const {
+  return cell.known && cell.character == character && cell.attribute == attribute;
+}
+
 // ---- Video attributes.
 
 void Presenter::SetLook(std::string& out, const colours::Look& look) {
@@ -178,7 +182,8 @@ std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, in
     std::string s;
     for (int c = from; c < column; ++c) {
       const Cell& cell = shown_[row * kScreenColumns + c];
-      if (!cell.known || !(colours::ForAttribute(mode_, cell.attribute) == video_.look)) return std::nullopt;
+      if (!cell.known) return std::nullopt;
+      if (!(colours::ForAttribute(mode_, cell.attribute) == video_.look)) return std::nullopt;
       AppendUtf8(s, cp437::ToUnicode(cell.character));
     }
     return s;
@@ -205,6 +210,7 @@ std::string Presenter::CheapestMove(int row, int column, bool forPrinting) const
   const bool known = cursorRow_ >= 0 && cursorColumn_ >= 0;
   if (known && !pendingWrap_ && cursorRow_ == row && cursorColumn_ == column) return "";
   std::string best = terminal_.Format("cup", row, column);
+  if (row == 0 && column == 0 && !caps_.home.empty() && caps_.home.size() < best.size()) best = caps_.home;
   auto offer = [&](std::optional<std::string> vertical, std::optional<std::string> horizontal,
                    const std::string& prefix) {
     if (!vertical || !horizontal) return;
@@ -301,16 +307,16 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
   const bool canDelete = caps_.dch || !caps_.dch1.empty();
   if (!canInsert && !canDelete) return false;
   Cell* shown = &shown_[row * kScreenColumns];
-  auto wanted = [&](int c) { return Cell{cells[2 * c], cells[2 * c + 1], true}; };
+  auto same = [&](const Cell& cell, int c) { return Shows(cell, cells[2 * c], cells[2 * c + 1]); };
   int first = 0;
-  while (first < kScreenColumns && shown[first] == wanted(first)) ++first;
+  while (first < kScreenColumns && same(shown[first], first)) ++first;
   if (first == kScreenColumns) return false;
   for (int c = first; c < kScreenColumns; ++c)
     if (!shown[c].known) return false;
   auto mismatches = [&](auto&& cellAt) {
     int n = 0;
     for (int c = first; c < kScreenColumns; ++c)
-      if (!(cellAt(c) == wanted(c))) n += static_cast<int>(Utf8Length(cells[2 * c]));
+      if (!same(cellAt(c), c)) n += static_cast<int>(Utf8Length(cells[2 * c]));
     return n;
   };
   const int plain = mismatches([&](int c) { return shown[c]; });
@@ -357,9 +363,10 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
 void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
   Cell* shown = &shown_[row * kScreenColumns];
   auto wanted = [&](int c) { return Cell{cells[2 * c], cells[2 * c + 1], true}; };
+  auto same = [&](int c) { return Shows(shown[c], cells[2 * c], cells[2 * c + 1]); };
   int c = 0;
   while (c < kScreenColumns) {
-    if (shown[c] == wanted(c)) {
+    if (same(c)) {
       ++c;
       continue;
     }
@@ -371,7 +378,7 @@ void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
       int end = c;
       while (end < kScreenColumns && IsBlank(cells[2 * end]) && cells[2 * end + 1] == attribute) ++end;
       int changed = 0;
-      for (int i = c; i < end; ++i) changed += shown[i] == wanted(i) ? 0 : 1;
+      for (int i = c; i < end; ++i) changed += same(i) ? 0 : 1;
       std::string erase;
       if (end == kScreenColumns && columns_ == kScreenColumns && !caps_.el.empty()) erase = caps_.el;
       if (caps_.ech) {
@@ -495,14 +502,30 @@ std::string Presenter::Update(const Frame& frame) {
     }
     if (regionTop_ < 0) SetScrollRegion(out, 0, rows_ - 1);
     ApplyScrolls(out);
+    // Rows whose first change is in the colours already set go first: the
+    // status line and the text then cost one colour change, not two.
+    std::array<int, kScreenRows> changed;
+    int count = 0;
     for (int r = 0; r < kScreenRows; ++r) {
       const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
-      bool same = true;
-      for (int c = 0; c < kScreenColumns && same; ++c)
-        same = shown_[r * kScreenColumns + c] == Cell{cells[2 * c], cells[2 * c + 1], true};
-      if (same) continue;
-      ShiftRow(out, r, cells);
-      DrawRow(out, r, cells);
+      for (int c = 0; c < kScreenColumns; ++c)
+        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1])) {
+          changed[count++] = r;
+          break;
+        }
+    }
+    auto inCurrentLook = [&](int r) {
+      const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
+      for (int c = 0; c < kScreenColumns; ++c)
+        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1]))
+          return video_.known && colours::ForAttribute(mode_, cells[2 * c + 1]) == video_.look;
+      return false;
+    };
+    std::stable_partition(changed.begin(), changed.begin() + count, inCurrentLook);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* cells = frame.cells + changed[i] * kScreenColumns * 2;
+      ShiftRow(out, changed[i], cells);
+      DrawRow(out, changed[i], cells);
     }
     PaintBorder(out, frame);
     PlaceCursor(out, frame);

@@ -71,6 +71,8 @@ class Presenter {
     bool known = false;
   };
 
+  // The terminal's cell is known to hold the character in the attribute.
+  bool Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const;
   bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
   void ShowNotice(std::string& out);
   void ApplyScrolls(std::string& out);

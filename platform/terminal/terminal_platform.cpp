@@ -18,7 +18,6 @@
 #include "platform/terminal/terminal_platform.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,7 +27,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,13 +169,11 @@ int MillisecondsSince(std::chrono::steady_clock::time_point t) {
   return ms > 1000000 ? 1000000 : static_cast<int>(ms);
 }
 
-// The documented xterm modes QUARLO switches on: meta sends Esc, bracketed
-// paste, and (unless the user keeps the mouse for the terminal) button
-// reports in the SGR form.
+// The documented xterm modes QUARLO switches on, in one DECSET (or DECRST):
+// meta sends Esc, bracketed paste, and (unless the user keeps the mouse for
+// the terminal) button reports in the SGR form.
 std::string PrivateModes(bool mouse, char set) {
-  std::string out = std::string("\x1b[?1036") + set + "\x1b[?2004" + set;
-  if (mouse) out += std::string("\x1b[?1000") + set + "\x1b[?1006" + set;
-  return out;
+  return std::string("\x1b[?1036;2004") + (mouse ? ";1000;1006" : "") + set;
 }
 
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
@@ -283,11 +279,8 @@ TerminalPlatform::~TerminalPlatform() {
 std::optional<std::string> TerminalPlatform::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::string(kNotTerminal);
 
-  // Only the character type: the editor reads typed numbers with a decimal
-  // point, whatever the user's numeric conventions. Cells go out as UTF-8.
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-
+  // No locale is set: the cells go out as UTF-8 and the input is read as
+  // UTF-8 by our own code, and the editor reads numbers with a decimal point.
   const char* term = std::getenv("TERM");
   terminal_ = terminfo::Description::Load(term ? term : "");
   if (!terminal_ || term == nullptr || *term == '\0')
