@@ -8,9 +8,11 @@ DEPS_STAMP := $(BUILD)/.deps-ok
 
 all: $(BUILD)/quarlo
 
-# Debian packages the build and the tests need. Installed when run as root,
+# Debian packages the build and the tests need (xterm, Xvfb, xdotool and
+# xclip for the end-to-end test in a real xterm). Installed when run as root,
 # otherwise the one apt-get command is printed.
-PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+PACKAGES := g++ cmake make libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev \
+  xterm xvfb xdotool xclip
 
 $(DEPS_STAMP):
 	@missing=""; for p in $(PACKAGES); do \
