@@ -229,11 +229,6 @@ Decoded Mouse(const Params& p, bool press) {
 }  // namespace
 
 std::string PasteText(std::string_view utf8) {
-  // The look-alikes of characters code page 437 lacks.
-  static constexpr std::pair<char32_t, std::string_view> kLookAlikes[] = {
-      {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"}, {0x2019, "'"},
-      {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."}, {0x00A0, " "}, {0x20AC, "EUR"},
-  };
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t c = 0;
@@ -254,10 +249,8 @@ std::string PasteText(std::string_view utf8) {
       continue;
     }
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;  // control characters
-    auto alike = std::find_if(std::begin(kLookAlikes), std::end(kLookAlikes),
-                              [&](const auto& l) { return l.first == c; });
-    if (alike != std::end(kLookAlikes)) {
-      out += alike->second;
+    if (const std::string_view alike = LookAlike(c); !alike.empty()) {
+      out += alike;
       continue;
     }
     const int byte = cp437::FromUnicode(c);

@@ -18,11 +18,18 @@ inline std::string Extended(int scan) { return std::string(1, '\0') + static_cas
 inline const std::string kIllegal = Extended(0xFF);
 inline const std::string kInsert = Extended(0x52);
 
+// The plain look-alike of a character code page 437 lacks: " for the
+// typographic double quotes, ' for the single ones, - for the dashes, ...
+// for the ellipsis, a blank for the no-break space, EUR for the euro sign;
+// "" for any other.
+std::string_view LookAlike(char32_t character);
+
 // A character typed without Alt. `backspaceByte` is the byte the terminal's
 // description names as Backspace (kbs), 8 or 127: that one is DOS Backspace
 // (8), the other one DOS Ctrl-Backspace (127). Characters of code page 437
-// above 127 become their byte; everything else outside ASCII, and the PC
-// glyphs of the control codes, is illegal (a pasted arrow must not act as Esc).
+// above 127 become their byte, and those with a one-character look-alike
+// that; everything else outside ASCII, and the PC glyphs of the control
+// codes, is illegal (a typed arrow must not act as Esc).
 std::string DecodeCharacter(char32_t character, int backspaceByte);
 
 // A character that came right after an Esc: the terminal's spelling of Alt
@@ -44,6 +51,7 @@ struct KeySequence {
   std::string keyName;   // the name DecodeFunctionKey understands ("kHOM5", "KEY_SR", "KEY_F(13)")
   std::string sequence;  // the bytes, e.g. "\x1b[1;5H"
 };
-const std::vector<KeySequence>& XtermKeySequences();
+// Built when asked: the decoder's table keeps what it needs.
+std::vector<KeySequence> XtermKeySequences();
 
 }  // namespace platform::keys

@@ -77,6 +77,10 @@ Presenter::Presenter(const terminfo::Description& terminal, int rows, int column
   c.setab = t.Has("setab");
   mode_ = colours::ChooseMode(c.setaf && c.setab, t.Number("colors"), t.Number("pairs"));
   Forget();
+  // At start the scroll region is the whole screen, as curses takes it to
+  // be; after a resize or another program it is set again.
+  regionTop_ = 0;
+  regionBottom_ = rows_ - 1;
 }
 
 void Presenter::Resize(int rows, int columns) {
@@ -278,9 +282,10 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
 // Blanks in a look that are not cells of the screen (the border).
 void Presenter::WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look) {
   if (count <= 0) return;
-  MoveTo(out, row, column, true);
+  const bool erase = caps_.bce && !look.reverse && !caps_.el.empty() && column + count == columns_;
+  MoveTo(out, row, column, !erase);  // el must not start at a cursor waiting to wrap
   SetLook(out, look);
-  if (caps_.bce && !look.reverse && !caps_.el.empty() && column + count == columns_) {
+  if (erase) {
     out += caps_.el;
     return;
   }

@@ -304,9 +304,6 @@ std::optional<std::string> TerminalPlatform::Start() {
   mouse_ = !(mouse && std::strcmp(mouse, "off") == 0);
   bell_ = terminal_->String("bel");
   cursorColourKind_ = cursor_colour::KindFor(*terminal_, term);
-  // Until the editor names its text colours: bright white, which stands
-  // out on its start-up black and on the blue of its first colour set.
-  cursorColour_ = cursor_colour::ForText(15, 0);
 
   rawModes_ = g_shellModes;
   cfmakeraw(&rawModes_);
@@ -438,6 +435,7 @@ void TerminalPlatform::Flush() {
   frame.blockCursor = cursorEnd_ >= 13;
   frame.border = border_;
   std::string out = presenter_->Update(frame);
+  // Set once the editor has named its text colours.
   if (cursorColour_ != shownCursorColour_ && !TooSmall()) {
     out += cursor_colour::Set(cursorColourKind_, *terminal_, cursorColour_);
     shownCursorColour_ = cursorColour_;

@@ -66,9 +66,12 @@ TEST(KeyDecoder, CharactersWithoutAlt) {
       {1, "\x01"},    {0, Extended(0x03)},  // Ctrl-@ as the BIOS gives Ctrl-2
       {U'é', "\x82"}, {U'Ç', "\x80"},       {U'½', "\xAB"}, {U'█', "\xDB"},
       {U'╬', "\xCE"}, {0xA0, "\xFF"},       {U'ß', "\xE1"}, {U'β', "\xE1"},
-      // Outside code page 437, and the PC glyphs of control codes, which
-      // would otherwise act as Esc, Enter, Ctrl-G ...
-      {U'€', keys::kIllegal}, {U'漢', keys::kIllegal}, {U'←', keys::kIllegal},
+      // One-character look-alikes of what the code page lacks.
+      {U'“', "\""},   {U'’', "'"},           {U'—', "-"},
+      // Outside code page 437 without one such character (EUR would be three
+      // keys), and the PC glyphs of control codes, which would otherwise act
+      // as Esc, Enter, Ctrl-G ...
+      {U'€', keys::kIllegal}, {U'…', keys::kIllegal}, {U'漢', keys::kIllegal}, {U'←', keys::kIllegal},
       {U'♪', keys::kIllegal}, {U'⌂', keys::kIllegal}, {0x85, keys::kIllegal},
   };
   for (const auto& c : cases)

@@ -255,10 +255,21 @@ TEST_F(HostOnPty, ModesAreOnWhileTheEditorRunsAndOffAtExitSignalAndExec) {
     const char* how;
     int (*body)(platform::HostBase&, int);
   };
+  // The editor names its text colours at start; the first read shows the screen.
   const Case cases[] = {
-      {"exit", [](platform::HostBase& host, int) { host.PollKeyNow(); return 0; }},
-      {"signal", [](platform::HostBase& host, int) { host.PollKeyNow(); raise(SIGSEGV); return 0; }},
+      {"exit", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
+         host.PollKeyNow();
+         return 0;
+       }},
+      {"signal", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
+         host.PollKeyNow();
+         raise(SIGSEGV);
+         return 0;
+       }},
       {"exec", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
          host.PollKeyNow();
          host.StartProgram("true");
          return 3;
