@@ -178,7 +178,6 @@ std::string PrivateModes(bool mouse, char set) {
 
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
 constexpr int kKittyFlags = 1 | 8 | 16;  // disambiguate, every key as a sequence, with its text
-constexpr int kMostAnswerWaitMs = 200;   // a terminal that does not answer DA1 costs this once
 
 class TerminalPlatform;
 TerminalPlatform* g_terminal = nullptr;
@@ -262,12 +261,11 @@ class TerminalPlatform final : public HostBase {
   bool mouse_ = true;
   bool kitty_ = false;          // the terminal answered the kitty keyboard query
   bool kittyLocks_ = false;     // ... and has reported the lock state
-  bool answered_ = false;       // the terminal has answered DA1
   std::string bell_;
   cursor_colour::Kind cursorColourKind_ = cursor_colour::Kind::kNone;
   std::string cursorColour_, shownCursorColour_;
   std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
-  std::deque<InputEvent> waiting_;   // read while waiting for the terminal's answers
+  std::deque<InputEvent> waiting_;   // decoded, not yet taken
   std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
 };
 
@@ -331,21 +329,11 @@ void TerminalPlatform::EnterModes() {
 }
 
 // The kitty keyboard query and DECRQM for mode 2026, then DA1, which every
-// terminal answers after the others: until that answer comes (briefly) the
-// first screen waits, so that it goes out framed where the terminal can.
+// terminal answers after the others. The first screen does not wait for the
+// answers: they are dealt with as they come, among the keys.
 void TerminalPlatform::AskTerminal() {
   const std::string da1 = terminal_->String("u9");
-  if (da1.empty()) return;
-  WriteAll("\x1b[?u\x1b[?2026$p" + da1);
-  const auto asked = std::chrono::steady_clock::now();
-  while (!answered_) {
-    const int left = kMostAnswerWaitMs - MillisecondsSince(asked);
-    if (left <= 0) break;
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, left) <= 0) break;
-    if (!ReadAvailable()) break;
-    while (auto d = decoder_->Next(MillisecondsSince(lastByte_))) Handle(*d);
-  }
+  if (!da1.empty()) WriteAll("\x1b[?u\x1b[?2026$p" + da1);
 }
 
 void TerminalPlatform::Handle(const keys::Decoded& d) {
@@ -360,7 +348,7 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
                                                  (d.capsLock ? kCapsLockFlag : 0) | (d.numLock ? kNumLockFlag : 0));
       break;
     case keys::Decoded::Kind::kKittyFlags:
-      if (kitty_ || answered_) break;
+      if (kitty_) break;
       kitty_ = true;
       decoder_->ReportLocks(true);
       WriteAll("\x1b[>" + std::to_string(kKittyFlags) + "u");
@@ -370,8 +358,7 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
       if (d.mode == 2026 && (d.value == 1 || d.value == 2)) presenter_->SetSynchronized(true);
       break;
     case keys::Decoded::Kind::kDeviceAttributes:
-      answered_ = true;
-      break;
+      break;  // the end of the answers
   }
 }
 
