@@ -1,6 +1,6 @@
 #pragma once
 // What the editor may ask of the host. Two implementations: the terminal
-// (platform/terminal, ncursesw) and the scripted host of the tests
+// (platform/terminal, over terminfo) and the scripted host of the tests
 // (platform/scripted). Nothing under editor/ includes a host header; it
 // reaches the machine only through this interface.
 
