@@ -15,12 +15,13 @@ all: $(BUILD)/quarlo
 # needs Hunspell and, as the default, its en_US dictionary); the package; the
 # tests, fuzz targets, benchmarks and the package check (clang and its
 # runtime are the distribution's default version; poppler-utils checks the
-# PDFs; the en_GB dictionary is for trying another language by hand).
+# PDFs; the en_GB dictionary is for trying another language by hand; xterm,
+# Xvfb, xdotool and xclip run the end-to-end test in a real xterm).
 RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core \
   cups-client libhunspell-dev hunspell-en-us
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps lintian poppler-utils hunspell-en-gb
+  tmux procps lintian poppler-utils hunspell-en-gb xterm xvfb xdotool xclip
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
 # otherwise prints the one apt-get command; then touches the target stamp.

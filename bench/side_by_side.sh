@@ -113,6 +113,13 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
 cpu_ns() { awk '{ print $1 }' "/proc/$PID/schedstat" 2>/dev/null || echo 0; }
 
 record() { echo "$3" >>"$WORK/$1.$2"; }
+# "row line" for each pane row that shows a line of the letter found only
+# once in it: how far a page key moved the letter is read from these.
+shown_lines() {
+  tm capture-pane -p -t bench | awk -v letter="$DIR/LETTER.TXT" '
+    BEGIN { while ((getline l < letter) > 0) { n++; sub(/ +$/, "", l); if (l != "") { count[l]++; at[l] = n } } }
+    { sub(/ +$/, ""); if ($0 != "" && count[$0] == 1) print NR, at[$0] }' | sort -k1,1
+}
 # per BYTES COUNT: bytes per key, to a tenth.
 per() { awk -v b="$1" -v n="$2" 'BEGIN { printf "%.1f", b / n }'; }
 
@@ -150,6 +157,7 @@ measure() {
   t0=$(cat "$DIR/.t0")
   t_ready=$(tail -1 "$DIR/.log" | cut -d' ' -f1)
   record "$program" start_ms "$(awk -v a="$t0" -v b="$t_ready" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')"
+  record "$program" first_bytes "$(tail -1 "$DIR/.log" | cut -d' ' -f2)"
 
   # Start-up may end in the menu: then its bar covers the letter's first line.
   if [ "$program" = quarlo ]; then
@@ -194,9 +202,15 @@ measure() {
   record "$program" scroll "$(per $(($(out_bytes) - before)) $SCROLLS)"
 
   before=$(out_bytes)
+  local lines_before rows
+  lines_before=$(shown_lines)
   for ((i = 0; i < PAGES; i++)); do press NPage; done
   settle 200
   record "$program" page "$(per $(($(out_bytes) - before)) $PAGES)"
+  # The letter rows one PgDn brings: the line on one pane row, before and after.
+  rows=$(join <(echo "$lines_before") <(shown_lines) | awk -v p=$PAGES 'NR == 1 { print ($3 - $2) / p }')
+  [ -n "$rows" ] && [ "$rows" != 0 ] &&
+    record "$program" page_row "$(per $(($(out_bytes) - before)) "$(awk -v r="$rows" -v p=$PAGES 'BEGIN { print r * p }')")"
 
   record "$program" rss_kb "$(awk '/^VmHWM/ { print $2 }' "/proc/$PID/status")"
   kill -TERM "$PID" 2>/dev/null
@@ -232,6 +246,8 @@ row "bytes per typed character" typed
 row "bytes per cursor step" step
 row "bytes per Down scrolling at the bottom row" scroll
 row "bytes per PgDn" page
+row "bytes per PgDn, per letter row it brings" page_row
+row "bytes of the first complete screen" first_bytes
 row "start to first complete screen (ms)" start_ms
 row "peak RSS, VmHWM (kB)" rss_kb
 

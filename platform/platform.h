@@ -1,6 +1,6 @@
 #pragma once
 // What the editor may ask of the host. Two implementations: the terminal
-// (platform/terminal, ncursesw) and the scripted host of the tests
+// (platform/terminal, over terminfo) and the scripted host of the tests
 // (platform/scripted). Nothing under editor/ includes a host header; it
 // reaches the machine only through this interface.
 
@@ -24,6 +24,36 @@ constexpr int kVideoBytes = kScreenRows * kScreenColumns * 2;  // 4000
 constexpr std::uint8_t kInsertFlag = 0x80;
 constexpr std::uint8_t kCapsLockFlag = 0x40;
 constexpr std::uint8_t kNumLockFlag = 0x20;
+
+// A mouse report from the terminal: the cell (1-based, as Locate counts),
+// which button or wheel, pressed or released, and the keys held with it. A
+// Shift-click never comes: terminals keep it for their own selection.
+struct MouseEvent {
+  enum class Button { kLeft, kMiddle, kRight, kWheelUp, kWheelDown };
+  int row = 1;
+  int column = 1;
+  Button button = Button::kLeft;
+  bool press = true;  // false: released (the wheel only presses)
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// One thing from the user: a DOS key (as PollKey returns them), a paste, or
+// a mouse report.
+struct InputEvent {
+  enum class Kind { kKey, kPaste, kMouse };
+  Kind kind = Kind::kKey;
+  // kKey: one character, or "\0" + scan code.
+  std::string key;
+  // kPaste: the pasted text in code page 437. Characters the code page
+  // lacks are plain look-alikes already (typographic quotes become " and ',
+  // dashes -, the ellipsis ..., the euro sign EUR, a no-break space a blank,
+  // anything else ?); every line break is one "\n"; a tab stays "\t" for the
+  // editor to expand to the next ruler stop; no other control character is
+  // left in it.
+  std::string text;
+  MouseEvent mouse;  // kMouse
+};
 
 // Thrown by a key read when no more input can ever come: the terminal went
 // away (end of file, hang-up) or a test script ran out of keys.
@@ -104,6 +134,13 @@ class Platform {
   virtual int CursorColumn() const = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual void SetCursorShape(int startLine, int endLine) = 0;
+  // The letter's text colours (PC colours 0-15 and 0-7), given at start and
+  // at every colour-set change: a terminal that draws the cursor in a
+  // colour of its own gets one that stands out against them.
+  virtual void UseTextColours(int /*foreground*/, int /*background*/) {}
+  // Advice about the terminal for the user, to be shown once on row 25 at
+  // start ("" when there is none), e.g. that tmux holds Esc too long.
+  virtual std::string TerminalAdvice() { return ""; }
 
   // ---- Keyboard. A key is one character, or "\0" + scan code.
   // PollKey returns "" when no key is waiting; it may block until input or a
@@ -113,6 +150,17 @@ class Platform {
   // A key that is already waiting, or "" at once; never blocks. A print run
   // looks for Esc with it between two lines.
   virtual std::string PollKeyNow() { return ""; }
+  // The next key, paste or mouse report; WaitEvent waits for one, PollEvent
+  // returns nullopt where PollKey would return "". An editor that reads
+  // only PollKey, WaitKey and PollKeyNow still works: to those a paste comes
+  // as its characters typed one by one (a line break as Enter) and mouse
+  // reports are dropped.
+  virtual InputEvent WaitEvent() { return {InputEvent::Kind::kKey, WaitKey(), "", {}}; }
+  virtual std::optional<InputEvent> PollEvent() {
+    std::string key = PollKey();
+    if (key.empty()) return std::nullopt;
+    return InputEvent{InputEvent::Kind::kKey, std::move(key), "", {}};
+  }
   virtual std::uint8_t KeyboardFlags() = 0;
   virtual void SetKeyboardFlags(std::uint8_t flags) = 0;
   virtual void DiscardPendingKeys() = 0;

@@ -16,10 +16,14 @@ void ScriptedPlatform::Type(const std::string& text) {
 
 std::string ScriptedPlatform::NextKey() {
   if (beforeKeyRead) beforeKeyRead();
-  std::deque<std::string>& from = typedAhead_.empty() ? keys_ : typedAhead_;
+  // Typed-ahead keys first; only the script's keys count for the events
+  // placed among them.
+  const bool ahead = !typedAhead_.empty();
+  std::deque<std::string>& from = ahead ? typedAhead_ : keys_;
   if (from.empty()) throw InputClosed{};
   std::string k = from.front();
   from.pop_front();
+  if (!ahead) ++keysRead_;
   if (k == key::kIns) ToggleInsertFlag();
   return k;
 }
@@ -33,6 +37,33 @@ std::string ScriptedPlatform::PollKeyNow() {
   from.pop_front();
   return k;
 }
+
+void ScriptedPlatform::Paste(const std::string& text) {
+  events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kPaste, "", text, {}}});
+  for (char c : text) keys_.push_back(c == '\n' ? key::kEnter : std::string(1, c));
+}
+
+void ScriptedPlatform::Mouse(const MouseEvent& report) {
+  events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kMouse, "", "", report}});
+}
+
+InputEvent ScriptedPlatform::WaitEvent() {
+  // Reports the key reads went past are gone.
+  while (!events_.empty() && events_.front().keysBefore < keysRead_) events_.pop_front();
+  if (!events_.empty() && events_.front().keysBefore == keysRead_) {
+    if (beforeKeyRead) beforeKeyRead();
+    InputEvent e = std::move(events_.front().event);
+    events_.pop_front();
+    if (e.kind == InputEvent::Kind::kPaste) {
+      // Its characters stand in the script for the key reads.
+      for (std::size_t i = 0; i < e.text.size() && !keys_.empty(); ++i, ++keysRead_) keys_.pop_front();
+    }
+    return e;
+  }
+  return {InputEvent::Kind::kKey, NextKey(), "", {}};
+}
+
+std::optional<InputEvent> ScriptedPlatform::PollEvent() { return WaitEvent(); }
 
 void ScriptedPlatform::DiscardPendingKeys() {
   // The script stands for keys typed when they are asked for, so only the

@@ -60,6 +60,13 @@ class ScriptedPlatform : public HostBase {
     for (auto& k : keys) keys_.push_back(k);
   }
   std::size_t KeysLeft() const { return keys_.size(); }  // of the script, not yet read
+  // Events beside keys, in script order with them: a paste (code page 437
+  // text, lines ended by "\n") and a mouse report. WaitEvent and PollEvent
+  // return them whole; the key reads see a paste as its characters typed (a
+  // line break as Enter) and never see a mouse report, as on the terminal.
+  void Paste(const std::string& text);
+  void Mouse(const MouseEvent& report);
+  void Click(int row, int column) { Mouse({row, column, MouseEvent::Button::kLeft, true, false, false}); }
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;
   // Called in every Pause, after it is recorded: the moment to look at a
@@ -77,6 +84,8 @@ class ScriptedPlatform : public HostBase {
   std::string PollKey() override;
   std::string WaitKey() override;
   std::string PollKeyNow() override;
+  InputEvent WaitEvent() override;
+  std::optional<InputEvent> PollEvent() override;
   void DiscardPendingKeys() override;
   void Tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
   double SecondsSinceMidnight() override { return clock; }
@@ -145,6 +154,13 @@ class ScriptedPlatform : public HostBase {
   std::deque<std::string> keys_;
   std::deque<std::string> typedAhead_;
   int discardedKeys_ = 0;
+  // A paste or mouse report, due when `keysBefore` keys have been read.
+  struct ScriptedEvent {
+    std::size_t keysBefore;
+    InputEvent event;
+  };
+  std::deque<ScriptedEvent> events_;
+  std::size_t keysRead_ = 0;
   int writesSeen_ = 0;
   int printerWritesSeen_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/scan_codes.h"
@@ -68,12 +69,24 @@ std::string FunctionKey(std::string_view digits) {
 
 }  // namespace
 
+std::string_view LookAlike(char32_t c) {
+  static constexpr std::pair<char32_t, std::string_view> kLookAlikes[] = {
+      {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"}, {0x2019, "'"},
+      {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."}, {0x00A0, " "}, {0x20AC, "EUR"},
+  };
+  for (const auto& [character, alike] : kLookAlikes)
+    if (character == c) return alike;
+  return "";
+}
+
 std::string DecodeCharacter(char32_t c, int backspaceByte) {
   if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
   if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) ? "\b" : "\x7f";
   if (c < 0x7F) return std::string(1, static_cast<char>(c));
   const int byte = cp437::FromUnicode(c);
   if (byte >= 0x80) return std::string(1, static_cast<char>(byte));
+  // One keystroke is one key: a look-alike of one character stands in.
+  if (const std::string_view alike = LookAlike(c); alike.size() == 1) return std::string(alike);
   return kIllegal;
 }
 
@@ -118,123 +131,67 @@ std::string DecodeFunctionKey(std::string_view name) {
   return kIllegal;
 }
 
-const std::vector<KeySequence>& XtermKeySequences() {
-  static const std::vector<KeySequence> table = [] {
-    std::vector<KeySequence> t;
-    auto add = [&](std::string name, std::string seq) { t.push_back({std::move(name), std::move(seq)}); };
-    const std::string csi = "\x1b[", ss3 = "\x1bO";
-    // Unmodified keys in both cursor-key modes, and the several spellings of
-    // Home and End that terminals use.
-    const std::pair<const char*, char> arrows[] = {
-        {"KEY_UP", 'A'}, {"KEY_DOWN", 'B'}, {"KEY_RIGHT", 'C'}, {"KEY_LEFT", 'D'},
-        {"KEY_HOME", 'H'}, {"KEY_END", 'F'}};
-    for (const auto& [name, final] : arrows) {
-      add(name, csi + final);
-      add(name, ss3 + final);
-    }
-    add("KEY_HOME", csi + "1~");
-    add("KEY_HOME", csi + "7~");
-    add("KEY_END", csi + "4~");
-    add("KEY_END", csi + "8~");
-    add("KEY_IC", csi + "2~");
-    add("KEY_DC", csi + "3~");
-    add("KEY_PPAGE", csi + "5~");
-    add("KEY_NPAGE", csi + "6~");
-    add("KEY_BTAB", csi + "Z");
-    add("KEY_ENTER", ss3 + "M");
-    // F1..F12 and their modified forms.
-    static constexpr int kTilde[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+std::vector<KeySequence> XtermKeySequences() {
+  std::vector<KeySequence> t;
+  auto add = [&](std::string name, std::string seq) { t.push_back({std::move(name), std::move(seq)}); };
+  const std::string csi = "\x1b[", ss3 = "\x1bO";
+  // Unmodified keys in both cursor-key modes, and the several spellings of
+  // Home and End that terminals use.
+  const std::pair<const char*, char> arrows[] = {
+      {"KEY_UP", 'A'}, {"KEY_DOWN", 'B'}, {"KEY_RIGHT", 'C'}, {"KEY_LEFT", 'D'},
+      {"KEY_HOME", 'H'}, {"KEY_END", 'F'}};
+  for (const auto& [name, final] : arrows) {
+    add(name, csi + final);
+    add(name, ss3 + final);
+  }
+  add("KEY_HOME", csi + "1~");
+  add("KEY_HOME", csi + "7~");
+  add("KEY_END", csi + "4~");
+  add("KEY_END", csi + "8~");
+  add("KEY_IC", csi + "2~");
+  add("KEY_DC", csi + "3~");
+  add("KEY_PPAGE", csi + "5~");
+  add("KEY_NPAGE", csi + "6~");
+  add("KEY_BTAB", csi + "Z");
+  add("KEY_ENTER", ss3 + "M");
+  // F1..F12 and their modified forms.
+  static constexpr int kTilde[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+  for (int i = 0; i < 12; ++i) {
+    const std::string fname = "KEY_F(" + std::to_string(i + 1) + ")";
+    if (i < 4) add(fname, ss3 + static_cast<char>('P' + i));
+    add(fname, csi + std::to_string(kTilde[i]) + "~");
+  }
+  // Modifier parameter, and the group of twelve ncurses numbers it in.
+  const std::pair<int, int> fGroups[] = {{2, 1}, {5, 2}, {6, 3}, {3, 4}, {4, 5}};
+  for (const auto& [modifier, group] : fGroups) {
     for (int i = 0; i < 12; ++i) {
-      const std::string fname = "KEY_F(" + std::to_string(i + 1) + ")";
-      if (i < 4) add(fname, ss3 + static_cast<char>('P' + i));
-      add(fname, csi + std::to_string(kTilde[i]) + "~");
+      const std::string fname = "KEY_F(" + std::to_string(group * 12 + i + 1) + ")";
+      const std::string m = std::to_string(modifier);
+      if (i < 4)
+        add(fname, csi + "1;" + m + static_cast<char>('P' + i));
+      else
+        add(fname, csi + std::to_string(kTilde[i]) + ";" + m + "~");
     }
-    // Modifier parameter, and the group of twelve ncurses numbers it in.
-    const std::pair<int, int> fGroups[] = {{2, 1}, {5, 2}, {6, 3}, {3, 4}, {4, 5}};
-    for (const auto& [modifier, group] : fGroups) {
-      for (int i = 0; i < 12; ++i) {
-        const std::string fname = "KEY_F(" + std::to_string(group * 12 + i + 1) + ")";
-        const std::string m = std::to_string(modifier);
-        if (i < 4)
-          add(fname, csi + "1;" + m + static_cast<char>('P' + i));
-        else
-          add(fname, csi + std::to_string(kTilde[i]) + ";" + m + "~");
-      }
-    }
-    // Modified cursor keys: CSI 1;m X for the arrows, Home and End, CSI n;m ~
-    // for Ins, Del, PgUp and PgDn.
-    struct Spelling {
-      int index;  // into kCursorKeys
-      std::string prefix, suffix;
-    };
-    const Spelling spellings[] = {
-        {0, "1;", "A"}, {1, "1;", "B"}, {2, "1;", "D"}, {3, "1;", "C"}, {4, "1;", "H"},
-        {5, "1;", "F"}, {6, "5;", "~"}, {7, "6;", "~"}, {8, "2;", "~"}, {9, "3;", "~"},
-    };
-    for (int modifier = 2; modifier <= 8; ++modifier) {
-      for (const auto& s : spellings) {
-        const CursorKey& k = kCursorKeys[s.index];
-        const std::string name = modifier == 2 ? std::string(k.shiftedName)
-                                               : "k" + std::string(k.shortName) + std::to_string(modifier);
-        add(name, csi + s.prefix + std::to_string(modifier) + s.suffix);
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
-namespace {
-
-std::string DecodeAfterEscape(InputSource& source) {
-  const Input next = source.Read();
-  switch (next.kind) {
-    case Input::Kind::kNothing: return "\x1b";  // a lone Esc
-    case Input::Kind::kKeyCode:
-      if (source.NameOfKeyCode(static_cast<int>(next.value)) == "KEY_BACKSPACE")
-        return Extended(scan::kAltBackspace);
-      source.Unread(next);
-      return "\x1b";
-    case Input::Kind::kCharacter: break;
   }
-  if (next.value == 0x1B) {
-    source.Unread(next);
-    return "\x1b";
-  }
-  if (next.value == '[' || next.value == 'O') {
-    // A control sequence the terminal description does not know arrives
-    // byte by byte: swallow it up to its final byte, so none of it is
-    // typed as text.
-    Input c = source.Read();
-    if (c.kind != Input::Kind::kCharacter) {
-      if (c.kind == Input::Kind::kKeyCode) source.Unread(c);
-      return DecodeAltCharacter(next.value);
+  // Modified cursor keys: CSI 1;m X for the arrows, Home and End, CSI n;m ~
+  // for Ins, Del, PgUp and PgDn.
+  struct Spelling {
+    int index;  // into kCursorKeys
+    std::string prefix, suffix;
+  };
+  const Spelling spellings[] = {
+      {0, "1;", "A"}, {1, "1;", "B"}, {2, "1;", "D"}, {3, "1;", "C"}, {4, "1;", "H"},
+      {5, "1;", "F"}, {6, "5;", "~"}, {7, "6;", "~"}, {8, "2;", "~"}, {9, "3;", "~"},
+  };
+  for (int modifier = 2; modifier <= 8; ++modifier) {
+    for (const auto& s : spellings) {
+      const CursorKey& k = kCursorKeys[s.index];
+      const std::string name = modifier == 2 ? std::string(k.shiftedName)
+                                             : "k" + std::string(k.shortName) + std::to_string(modifier);
+      add(name, csi + s.prefix + std::to_string(modifier) + s.suffix);
     }
-    if (next.value == 'O') return kIllegal;
-    for (int n = 0; n < 32; ++n) {
-      if (c.value >= 0x40 && c.value <= 0x7E) break;  // the final byte
-      c = source.Read();
-      if (c.kind != Input::Kind::kCharacter) {
-        if (c.kind == Input::Kind::kKeyCode) source.Unread(c);
-        break;
-      }
-    }
-    return kIllegal;
   }
-  return DecodeAltCharacter(next.value);
-}
-
-}  // namespace
-
-std::optional<std::string> DecodeNextKey(InputSource& source, int backspaceByte) {
-  const Input in = source.Read();
-  switch (in.kind) {
-    case Input::Kind::kNothing: return std::nullopt;
-    case Input::Kind::kKeyCode: return DecodeFunctionKey(source.NameOfKeyCode(static_cast<int>(in.value)));
-    case Input::Kind::kCharacter: break;
-  }
-  if (in.value == 0x1B) return DecodeAfterEscape(source);
-  return DecodeCharacter(in.value, backspaceByte);
+  return t;
 }
 
 }  // namespace platform::keys

@@ -1,27 +1,23 @@
-// Terminal front end: presents HostBase's cell array through ncursesw and
-// turns the terminal's input into DOS keys (see terminal_platform.h).
+// Terminal front end: presents HostBase's cell array with our own presenter
+// over the terminal's terminfo strings, and reads the terminal's bytes with
+// our own input decoder (see terminal_platform.h).
 //
-// Output: every cell that differs from what was last presented is written to
-// stdscr and doupdate sends the difference, before each blocking key read and
-// each pause. Input: ncurses decodes the function keys (keypad, terminfo,
-// plus the xterm spellings of modified keys that the terminfo lacks); the
-// pure key_decoder maps its results to DOS keys. Waiting is poll() on the
-// terminal and on a self-pipe that the signal handlers write to, so an idle
-// editor sleeps and a resize or hang-up wakes it.
+// Output: before each blocking read and each pause the presenter works out
+// what differs from what the terminal shows, and it goes out in one write.
+// Input: the bytes go through the decoder; a lone Esc waits the escape delay
+// for the rest of a sequence. Waiting is poll() on the terminal and on a
+// self-pipe that the signal handlers write to, so an idle editor sleeps and
+// a resize or hang-up wakes it.
+//
+// Switched on at start, and off again at exit, at exec and on a fatal
+// signal: the alternate screen and keypad mode (terminfo), xterm's "meta
+// sends Esc" (DECSET 1036), bracketed paste (2004), SGR mouse reports (1000
+// with 1006, unless QUARLO_MOUSE=off), the kitty keyboard protocol where the
+// terminal answers its query, and the cursor colour where it can be set.
 
 #include "platform/terminal/terminal_platform.h"
 
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#include <curses.h>
-#include <term.h>
-// term.h defines macros named like terminfo capabilities; none are used here.
-#undef lines
-#undef columns
-
 #include <fcntl.h>
-#include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,14 +25,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <clocale>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +40,13 @@
 #include "platform/file_names.h"
 #include "platform/spell/hunspell_dictionary.h"
 #include "platform/terminal/colour_plan.h"
+#include "platform/terminal/cursor_colour.h"
 #include "platform/terminal/host_services.h"
+#include "platform/terminal/input_decoder.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/presenter.h"
+#include "platform/terminal/terminfo.h"
+#include "platform/terminal/tmux_advice.h"
 
 namespace platform {
 namespace {
@@ -61,12 +61,12 @@ volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input 
 // cannot cut the write short.
 volatile sig_atomic_t g_ending = 0;
 volatile double g_endRequestedAt = 0;  // when g_endRequested was set
-volatile sig_atomic_t g_cursesActive = 0;  // the terminal is in the editor's mode
+volatile sig_atomic_t g_active = 0;    // the terminal is in the editor's mode
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
 bool g_haveShellModes = false;
-char g_restoreSequence[256];
-std::size_t g_restoreLength = 0;
+char g_restoreSequence[1024];
+volatile std::size_t g_restoreLength = 0;
 
 // Signals that end the program at once, after the terminal is restored.
 constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -104,8 +104,8 @@ void RequestEnd() {
 void OnHangup(int) { RequestEnd(); }
 
 void RestoreFromSignal() {
-  if (!g_cursesActive) return;
-  g_cursesActive = 0;
+  if (!g_active) return;
+  g_active = 0;
   [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, g_restoreSequence, g_restoreLength);
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shellModes);
 }
@@ -154,23 +154,34 @@ void InstallSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-void AppendCapability(std::string& out, const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
+void WriteAll(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    const ssize_t done = write(STDOUT_FILENO, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal is gone; the next read finds out
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
 }
 
-bool HasCapability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+int MillisecondsSince(std::chrono::steady_clock::time_point t) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+  return ms > 1000000 ? 1000000 : static_cast<int>(ms);
 }
 
-struct PendingScroll {
-  int top, bottom, lines;
-  bool up;
-};
+// The documented xterm modes QUARLO switches on, in one DECSET (or DECRST):
+// meta sends Esc, bracketed paste, and (unless the user keeps the mouse for
+// the terminal) button reports in the SGR form.
+std::string PrivateModes(bool mouse, char set) {
+  return std::string("\x1b[?1036;2004") + (mouse ? ";1000;1006" : "") + set;
+}
 
-constexpr std::uint32_t kUnknownCell = 0xFFFFFFFFu;
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
+constexpr int kKittyFlags = 1 | 8 | 16;  // disambiguate, every key as a sequence, with its text
 
 class TerminalPlatform;
 TerminalPlatform* g_terminal = nullptr;
@@ -184,15 +195,22 @@ class TerminalPlatform final : public HostBase {
   std::optional<std::string> Start();
   void Stop();
 
-  std::string PollKey() override { return ReadKey(ReadMode::kPoll); }
-  std::string WaitKey() override { return ReadKey(ReadMode::kWait); }
-  std::string PollKeyNow() override { return ReadKey(ReadMode::kNow); }
+  std::string PollKey() override { return KeyOf(ReadMode::kPoll); }
+  std::string WaitKey() override { return KeyOf(ReadMode::kWait); }
+  std::string PollKeyNow() override { return KeyOf(ReadMode::kNow); }
+  InputEvent WaitEvent() override;
+  std::optional<InputEvent> PollEvent() override;
   std::uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(std::uint8_t flags) override;
   void DiscardPendingKeys() override;
 
+  void UseTextColours(int foreground, int background) override {
+    cursorColour_ = cursor_colour::ForText(foreground, background);
+  }
+  std::string TerminalAdvice() override { return tmux::EscapeTimeAdvice(std::getenv("TMUX")); }
+
   void Tone(int, double) override {
-    if (g_cursesActive) beep();
+    if (g_active) WriteAll(bell_);
   }
   double SecondsSinceMidnight() override;
   void Pause(double seconds) override;
@@ -222,345 +240,212 @@ class TerminalPlatform final : public HostBase {
   }
 
  protected:
-  void OnScroll(int top, int bottom, int lines, bool up) override;
+  void OnScroll(int top, int bottom, int lines, bool up) override {
+    if (presenter_) presenter_->Scrolled(top, bottom, lines, up);
+  }
 
  private:
   enum class Event { kInput, kSignal, kTimeout, kClosed };
-  // kWait: until a key comes. kPoll: a key, or "" after input or a signal
-  // that brought none (it sleeps while nothing happens). kNow: a key that
-  // is already there, or "" at once.
+  // kWait: until something comes. kPoll: something, or nothing after input
+  // or a signal that brought nothing (it sleeps while nothing happens).
+  // kNow: something that is already there (with the rest of a sequence
+  // begun, within the escape delay), or nothing at once.
   enum class ReadMode { kWait, kPoll, kNow };
 
-  std::string ReadKey(ReadMode mode);
-  std::optional<std::string> TakeKey();
+  std::optional<InputEvent> ReadEvent(ReadMode mode);
+  std::string KeyOf(ReadMode mode);
+  std::optional<InputEvent> TakeEvent();
+  bool ReadAvailable();
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
+  void EnterModes();
+  void AskTerminal();
+  void Handle(const keys::Decoded& d);
+  std::string Restore() const;
+  void PrepareSignalRestore();
 
   void Flush();
   void Resume();
   void HandleResize();
-  void RepaintEverything();
-  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
-  void ShowSizeNotice();
-  void ApplyPendingScrolls();
-  void PaintBorder();
-  void DrawCells();
-  void PlaceCursor();
-  void SetupColours();
-  void TeachXtermKeys();
+  bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
   void ReadLockKeys();
 
-  SCREEN* screen_ = nullptr;
-  colours::Mode colourMode_ = colours::Mode::kMonochrome;
-  int backspaceByte_ = 127;
+  std::optional<terminfo::Description> terminal_;
+  std::optional<Presenter> presenter_;
+  std::optional<keys::Decoder> decoder_;
+  struct termios rawModes_;
+  int rows_ = kScreenRows, columns_ = kScreenColumns;
   bool onConsole_ = false;
-  std::string cursorStyleCapability_;  // Ss, when the terminal has it
-  std::string cursorResetSequence_;    // Se, or Ss with 0
-
-  std::map<int, std::string> privateKeyNames_;
-
-  // What the terminal shows: the cells (character | attribute << 8), the
-  // border colour, the cursor.
-  std::array<std::uint32_t, kScreenRows * kScreenColumns> presented_{};
-  int presentedBorder_ = -1;
-  bool borderDirty_ = true;
-  bool showingNotice_ = false;
-  int presentedVisibility_ = -1;
-  int presentedCursorStyle_ = -1;
-  std::vector<PendingScroll> pendingScrolls_;
+  bool mouse_ = true;
+  bool kitty_ = false;          // the terminal answered the kitty keyboard query
+  bool kittyLocks_ = false;     // ... and has reported the lock state
+  std::string bell_;
+  cursor_colour::Kind cursorColourKind_ = cursor_colour::Kind::kNone;
+  std::string cursorColour_, shownCursorColour_;
+  std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
+  std::deque<InputEvent> waiting_;   // decoded, not yet taken
+  std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
 };
 
 TerminalPlatform::~TerminalPlatform() {
   Stop();
-  if (screen_ != nullptr) {
-    delscreen(screen_);
-    screen_ = nullptr;
-  }
   if (g_terminal == this) g_terminal = nullptr;
 }
 
 std::optional<std::string> TerminalPlatform::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::string(kNotTerminal);
 
-  // Only the character type: the editor reads typed numbers with a decimal
-  // point, whatever the user's numeric conventions. Cells are shown as UTF-8,
-  // so a locale without it falls back to C.UTF-8.
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // No locale is set: the cells go out as UTF-8 and the input is read as
+  // UTF-8 by our own code, and the editor reads numbers with a decimal point.
+  const char* term = std::getenv("TERM");
+  terminal_ = terminfo::Description::Load(term ? term : "");
+  if (!terminal_ || term == nullptr || *term == '\0')
+    return std::string("quarlo: unknown terminal type \"") + (term ? term : "") + "\" (set TERM)";
+  if (!terminal_->Has("cup"))
+    return std::string("quarlo: terminal type \"") + term + "\" cannot place the cursor";
 
   if (tcgetattr(STDIN_FILENO, &g_shellModes) == 0) g_haveShellModes = true;
   if (g_wakePipe[0] < 0 && pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return std::string("quarlo: cannot create a pipe: ") + std::strerror(errno);
-  // Before newterm, so that ncurses keeps these handlers instead of its own.
   InstallSignalHandlers();
 
-  const char* term = std::getenv("TERM");
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr)
-    return std::string("quarlo: unknown terminal type \"") + (term ? term : "") + "\" (set TERM)";
-  set_term(screen_);
-  if (!HasCapability("cup")) {
-    endwin();
-    return std::string("quarlo: terminal type \"") + (term ? term : "") +
-           "\" cannot place the cursor";
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    columns_ = ws.ws_col;
   }
-  g_cursesActive = 1;
-  g_terminal = this;
+  presenter_.emplace(*terminal_, rows_, columns_);
+  decoder_.emplace(keys::BuildKeyTable(*terminal_));
+  const char* mouse = std::getenv("QUARLO_MOUSE");
+  mouse_ = !(mouse && std::strcmp(mouse, "off") == 0);
+  bell_ = terminal_->String("bel");
+  cursorColourKind_ = cursor_colour::KindFor(*terminal_, term);
 
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  set_escdelay(15);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, TRUE);
-
-  const char* kbs = tigetstr(const_cast<char*>("kbs"));
-  if (kbs != nullptr && kbs != reinterpret_cast<const char*>(-1) && std::strlen(kbs) == 1)
-    backspaceByte_ = static_cast<unsigned char>(kbs[0]);
-
-  if (HasCapability("Ss")) {
-    cursorStyleCapability_ = tigetstr(const_cast<char*>("Ss"));
-    if (HasCapability("Se"))
-      cursorResetSequence_ = tigetstr(const_cast<char*>("Se"));
-    else
-      cursorResetSequence_ = tiparm(cursorStyleCapability_.c_str(), 0);
-  }
-
-  // What a fatal signal writes: the cursor style reset, normal video, a
-  // visible cursor, the keypad back in normal mode, the normal screen.
-  std::string restore = cursorResetSequence_;
-  AppendCapability(restore, "sgr0");
-  AppendCapability(restore, "cnorm");
-  AppendCapability(restore, "rmkx");
-  AppendCapability(restore, "rmcup");
-  if (restore.size() < sizeof g_restoreSequence) {
-    std::memcpy(g_restoreSequence, restore.data(), restore.size());
-    g_restoreLength = restore.size();
-  }
-
-  SetupColours();
-  TeachXtermKeys();
-
+  rawModes_ = g_shellModes;
+  cfmakeraw(&rawModes_);
   char leds = 0;
   onConsole_ = ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0;
 
+  PrepareSignalRestore();
+  EnterModes();
+  g_terminal = this;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     std::atexit(StopTerminal);
     atExitRegistered = true;
   }
-  RepaintEverything();
+  AskTerminal();
   return std::nullopt;
 }
 
-void TerminalPlatform::Stop() {
-  if (!g_cursesActive) return;
-  if (!cursorResetSequence_.empty() && presentedCursorStyle_ > 0) {
-    [[maybe_unused]] ssize_t ignored =
-        write(STDOUT_FILENO, cursorResetSequence_.data(), cursorResetSequence_.size());
+void TerminalPlatform::EnterModes() {
+  if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
+  g_active = 1;
+  std::string out = terminal_->String("smcup") + terminal_->String("smkx") + PrivateModes(mouse_, 'h');
+  if (kitty_) out += "\x1b[>" + std::to_string(kKittyFlags) + "u";
+  WriteAll(out);
+}
+
+// The kitty keyboard query and DECRQM for mode 2026, then DA1, which every
+// terminal answers after the others. The first screen does not wait for the
+// answers: they are dealt with as they come, among the keys.
+void TerminalPlatform::AskTerminal() {
+  const std::string da1 = terminal_->String("u9");
+  if (!da1.empty()) WriteAll("\x1b[?u\x1b[?2026$p" + da1);
+}
+
+void TerminalPlatform::Handle(const keys::Decoded& d) {
+  switch (d.kind) {
+    case keys::Decoded::Kind::kInput:
+      waiting_.push_back(d.input);
+      break;
+    case keys::Decoded::Kind::kLocks:
+      if (!kitty_) break;
+      kittyLocks_ = true;
+      keyboardFlags_ = static_cast<std::uint8_t>((keyboardFlags_ & ~(kCapsLockFlag | kNumLockFlag)) |
+                                                 (d.capsLock ? kCapsLockFlag : 0) | (d.numLock ? kNumLockFlag : 0));
+      break;
+    case keys::Decoded::Kind::kKittyFlags:
+      if (kitty_) break;
+      kitty_ = true;
+      decoder_->ReportLocks(true);
+      WriteAll("\x1b[>" + std::to_string(kKittyFlags) + "u");
+      PrepareSignalRestore();
+      break;
+    case keys::Decoded::Kind::kMode:
+      if (d.mode == 2026 && (d.value == 1 || d.value == 2)) presenter_->SetSynchronized(true);
+      break;
+    case keys::Decoded::Kind::kDeviceAttributes:
+      break;  // the end of the answers
   }
-  presentedCursorStyle_ = -1;
-  endwin();
-  g_cursesActive = 0;
+}
+
+// What leaves the terminal as the shell had it.
+std::string TerminalPlatform::Restore() const {
+  std::string out = presenter_->Restore();
+  out += cursor_colour::Reset(cursorColourKind_, *terminal_);
+  if (kitty_) out += "\x1b[<u";
+  out += PrivateModes(mouse_, 'l');
+  out += terminal_->String("rmkx");
+  out += terminal_->String("rmcup");
+  return out;
+}
+
+void TerminalPlatform::PrepareSignalRestore() {
+  const std::string restore = Restore();
+  if (restore.size() >= sizeof g_restoreSequence) return;
+  g_restoreLength = 0;
+  std::memcpy(g_restoreSequence, restore.data(), restore.size());
+  g_restoreLength = restore.size();
+}
+
+void TerminalPlatform::Stop() {
+  if (!g_active) return;
+  g_active = 0;
+  WriteAll(Restore());
+  if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shellModes);
+  shownCursorColour_.clear();
 }
 
 void TerminalPlatform::Resume() {
-  g_cursesActive = 1;
-  keypad(stdscr, TRUE);
-  clearok(curscr, TRUE);
-  RepaintEverything();
+  EnterModes();
+  presenter_->Forget();
+  shownCursorColour_.clear();
   Flush();
-}
-
-void TerminalPlatform::SetupColours() {
-  if (has_colors()) start_color();
-  colourMode_ = colours::ChooseMode(has_colors(), COLORS, COLOR_PAIRS);
-  if (colourMode_ == colours::Mode::k8Colours) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (const auto& p : colours::PairsToDefine(colourMode_))
-    init_pair(static_cast<short>(p.pair), static_cast<short>(p.foreground),
-              static_cast<short>(p.background));
-}
-
-// Teaches ncurses the xterm spellings of keys its terminal description does
-// not name (tmux's TERM=screen has no modified keys at all), each under a
-// key code of our own.
-void TerminalPlatform::TeachXtermKeys() {
-  std::map<std::string, int> codeOfName;
-  int nextCode = KEY_MAX + 0x400;  // far above the codes ncurses gives terminfo's own keys
-  for (const auto& k : keys::XtermKeySequences()) {
-    if (key_defined(k.sequence.c_str()) != 0) continue;  // known, or clashes with a known one
-    auto [it, added] = codeOfName.try_emplace(k.keyName, nextCode);
-    if (added) {
-      privateKeyNames_[nextCode] = k.keyName;
-      ++nextCode;
-    }
-    define_key(k.sequence.c_str(), it->second);
-  }
 }
 
 // ---- Output.
 
-void TerminalPlatform::RepaintEverything() {
-  presented_.fill(kUnknownCell);
-  borderDirty_ = true;
-  presentedVisibility_ = -1;
-  presentedCursorStyle_ = -1;
-  pendingScrolls_.clear();
-  showingNotice_ = false;
-  werase(stdscr);
-}
-
 void TerminalPlatform::HandleResize() {
   g_resizePending = 0;
   struct winsize ws;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    resizeterm(ws.ws_row, ws.ws_col);
-  clearok(curscr, TRUE);
-  RepaintEverything();
-}
-
-void TerminalPlatform::OnScroll(int top, int bottom, int lines, bool up) {
-  constexpr std::size_t kMostScrolls = 64;  // beyond that a repaint is cheaper
-  if (pendingScrolls_.size() < kMostScrolls) {
-    pendingScrolls_.push_back({top, bottom, lines, up});
-  } else {
-    pendingScrolls_.clear();
-    presented_.fill(kUnknownCell);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    columns_ = ws.ws_col;
   }
-}
-
-// Moves the rows of stdscr and of the presented copy as the cell array moved,
-// so the cells that only moved are not written again and ncurses scrolls the
-// terminal instead of repainting the rows.
-void TerminalPlatform::ApplyPendingScrolls() {
-  for (const auto& s : pendingScrolls_) {
-    wsetscrreg(stdscr, s.top, s.bottom);
-    scrollok(stdscr, TRUE);
-    wscrl(stdscr, s.up ? s.lines : -s.lines);
-    scrollok(stdscr, FALSE);
-    wsetscrreg(stdscr, 0, LINES - 1);
-    auto row = [&](int r) { return presented_.begin() + r * kScreenColumns; };
-    if (s.up) {
-      for (int r = s.top; r + s.lines <= s.bottom; ++r)
-        std::copy(row(r + s.lines), row(r + s.lines) + kScreenColumns, row(r));
-      for (int r = s.bottom - s.lines + 1; r <= s.bottom; ++r)
-        std::fill(row(r), row(r) + kScreenColumns, kUnknownCell);
-    } else {
-      for (int r = s.bottom; r - s.lines >= s.top; --r)
-        std::copy(row(r - s.lines), row(r - s.lines) + kScreenColumns, row(r));
-      for (int r = s.top; r < s.top + s.lines; ++r)
-        std::fill(row(r), row(r) + kScreenColumns, kUnknownCell);
-    }
-    if (COLS > kScreenColumns) borderDirty_ = true;  // the border beside the rows moved too
-  }
-  pendingScrolls_.clear();
-}
-
-cchar_t MakeCell(char32_t glyph, const colours::Style& style) {
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.reverse) attributes |= A_REVERSE;
-  cchar_t cell;
-  setcchar(&cell, text, attributes, static_cast<short>(style.pair), nullptr);
-  return cell;
-}
-
-void TerminalPlatform::PaintBorder() {
-  const cchar_t blank = MakeCell(U' ', colours::ForBorder(colourMode_, border_));
-  for (int r = 0; r < LINES; ++r) {
-    if (r < kScreenRows) {
-      if (COLS > kScreenColumns) mvwhline_set(stdscr, r, kScreenColumns, &blank, COLS - kScreenColumns);
-    } else {
-      mvwhline_set(stdscr, r, 0, &blank, COLS);
-    }
-  }
-  presentedBorder_ = border_;
-  borderDirty_ = false;
-}
-
-void TerminalPlatform::DrawCells() {
-  std::array<cchar_t, kScreenColumns> run;
-  for (int r = 0; r < kScreenRows; ++r) {
-    int c = 0;
-    while (c < kScreenColumns) {
-      const int i = r * kScreenColumns + c;
-      const std::uint32_t cell = video_[2 * i] | (video_[2 * i + 1] << 8);
-      if (presented_[i] == cell) {
-        ++c;
-        continue;
-      }
-      // A run of changed cells, written in one call.
-      const int start = c;
-      int n = 0;
-      while (c < kScreenColumns) {
-        const int j = r * kScreenColumns + c;
-        const std::uint32_t value = video_[2 * j] | (video_[2 * j + 1] << 8);
-        if (presented_[j] == value) break;
-        presented_[j] = value;
-        run[n++] = MakeCell(cp437::ToUnicode(video_[2 * j]),
-                            colours::ForAttribute(colourMode_, video_[2 * j + 1]));
-        ++c;
-      }
-      mvwadd_wchnstr(stdscr, r, start, run.data(), n);
-    }
-  }
-}
-
-void TerminalPlatform::PlaceCursor() {
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
-  const int visibility = cursorVisible_ ? 1 : 0;
-  if (visibility != presentedVisibility_) {
-    curs_set(visibility);
-    presentedVisibility_ = visibility;
-  }
-}
-
-void TerminalPlatform::ShowSizeNotice() {
-  werase(stdscr);
-  const std::string notice = "QUARLO: please enlarge the terminal to 80x25 (it is " +
-                             std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
-  wmove(stdscr, 0, 0);
-  curs_set(0);
-  presentedVisibility_ = -1;
-  showingNotice_ = true;
+  presenter_->Resize(rows_, columns_);
+  PrepareSignalRestore();
 }
 
 void TerminalPlatform::Flush() {
-  if (!g_cursesActive) return;
+  if (!g_active) return;
   if (g_resizePending) HandleResize();
-  if (TooSmall()) {
-    if (!showingNotice_) ShowSizeNotice();
-    wnoutrefresh(stdscr);
-    doupdate();
-    return;
+  Frame frame;
+  frame.cells = video_.data();
+  frame.cursorRow = cursorRow_;
+  frame.cursorColumn = cursorColumn_;
+  frame.cursorVisible = cursorVisible_;
+  // Scan lines reaching the bottom of a 14-line cell are a block (prompts,
+  // the line-input field), shorter ones the editing underline.
+  frame.blockCursor = cursorEnd_ >= 13;
+  frame.border = border_;
+  std::string out = presenter_->Update(frame);
+  // Set once the editor has named its text colours.
+  if (cursorColour_ != shownCursorColour_ && !TooSmall()) {
+    out += cursor_colour::Set(cursorColourKind_, *terminal_, cursorColour_);
+    shownCursorColour_ = cursorColour_;
   }
-  if (showingNotice_) RepaintEverything();
-  ApplyPendingScrolls();
-  if (borderDirty_ || border_ != presentedBorder_) PaintBorder();
-  DrawCells();
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-  // The cursor shape: scan lines reaching the bottom of a 14-line cell are a
-  // block (prompts, the line-input field), shorter ones the editing
-  // underline. DECSCUSR 1 is a blinking block, 3 a blinking underline.
-  if (!cursorStyleCapability_.empty()) {
-    const int style = cursorEnd_ >= 13 ? 1 : 3;
-    if (style != presentedCursorStyle_) {
-      const char* sequence = tiparm(cursorStyleCapability_.c_str(), style);
-      if (sequence != nullptr) {
-        [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, sequence, std::strlen(sequence));
-      }
-      presentedCursorStyle_ = style;
-    }
-  }
+  if (!out.empty()) WriteAll(out);
 }
 
 void TerminalPlatform::Pause(double seconds) {
@@ -598,9 +483,13 @@ void TerminalPlatform::ReadLockKeys() {
 }
 
 std::uint8_t TerminalPlatform::KeyboardFlags() {
-  if (!onConsole_) return keyboardFlags_ & ~(kCapsLockFlag | kNumLockFlag);
-  ReadLockKeys();
-  return keyboardFlags_;
+  if (onConsole_) {
+    ReadLockKeys();
+    return keyboardFlags_;
+  }
+  // The kitty protocol reports the locks with each key.
+  if (kittyLocks_) return keyboardFlags_;
+  return keyboardFlags_ & ~(kCapsLockFlag | kNumLockFlag);
 }
 
 void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
@@ -613,7 +502,7 @@ void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
   }
 }
 
-// ---- Keys.
+// ---- Input.
 
 [[noreturn]] void EndOfInput() {
   g_ending = 1;
@@ -622,6 +511,22 @@ void TerminalPlatform::SetKeyboardFlags(std::uint8_t flags) {
 
 void TerminalPlatform::CheckHangup() {
   if (g_endRequested) EndOfInput();
+}
+
+// Reads what the terminal has sent into the decoder; false at the end of
+// the input (the terminal went away).
+bool TerminalPlatform::ReadAvailable() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      lastByte_ = std::chrono::steady_clock::now();
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
@@ -636,83 +541,93 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
     return Event::kSignal;
   }
   if (fds[0].revents & (POLLERR | POLLNVAL)) return Event::kClosed;
-  // Readable with nothing to read is the end of the input (or a hang-up).
-  int waiting = 0;
-  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0) return Event::kClosed;
-  return Event::kInput;
+  return ReadAvailable() ? Event::kInput : Event::kClosed;
 }
 
-// ncurses' wide-character read as the key decoder's source: no waiting
-// beyond the escape delay.
-class CursesInput final : public keys::InputSource {
- public:
-  explicit CursesInput(const std::map<int, std::string>& privateNames) : privateNames_(privateNames) {}
-  keys::Input Read() override {
-    wtimeout(stdscr, 0);
-    wint_t ch = 0;
-    const int got = wget_wch(stdscr, &ch);
-    if (got == ERR) return {};
-    return {got == KEY_CODE_YES ? keys::Input::Kind::kKeyCode : keys::Input::Kind::kCharacter,
-            static_cast<char32_t>(ch)};
+// What the decoder has complete, answers and lock reports dealt with.
+std::optional<InputEvent> TerminalPlatform::TakeEvent() {
+  while (waiting_.empty()) {
+    auto d = decoder_->Next(MillisecondsSince(lastByte_));
+    if (!d) return std::nullopt;
+    Handle(*d);
   }
-  void Unread(const keys::Input& input) override {
-    if (input.kind == keys::Input::Kind::kKeyCode)
-      ungetch(static_cast<int>(input.value));
-    else if (input.kind == keys::Input::Kind::kCharacter)
-      unget_wch(static_cast<wchar_t>(input.value));
-  }
-  std::string NameOfKeyCode(int code) const override {
-    auto it = privateNames_.find(code);
-    if (it != privateNames_.end()) return it->second;
-    const char* name = keyname(code);
-    return name ? name : "";
-  }
-
- private:
-  const std::map<int, std::string>& privateNames_;
-};
-
-// One key from what ncurses has or can read without waiting; nullopt when
-// nothing is there, "" for an event that is not a key (resizeterm queues
-// KEY_RESIZE; the resize itself was handled already).
-std::optional<std::string> TerminalPlatform::TakeKey() {
-  CursesInput input(privateKeyNames_);
-  auto key = keys::DecodeNextKey(input, backspaceByte_);
-  if (key && *key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does on the key press
-  return key;
+  InputEvent e = std::move(waiting_.front());
+  waiting_.pop_front();
+  if (e.kind == InputEvent::Kind::kKey && e.key == keys::kInsert) ToggleInsertFlag();  // as the BIOS does
+  return e;
 }
 
-std::string TerminalPlatform::ReadKey(ReadMode mode) {
-  if (!g_cursesActive) EndOfInput();
+std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
+  if (!g_active) EndOfInput();
   for (;;) {
     CheckHangup();
     Flush();
-    if (auto key = TakeKey()) {
-      if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
-      if (!key->empty()) return *key;
-      if (mode != ReadMode::kWait) return "";
-      continue;
+    if (mode == ReadMode::kNow) {
+      struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && !ReadAvailable()) EndOfInput();
     }
-    // Even the read that never waits waits while the screen does not fit:
-    // a print run stops where it is until the user can see it again.
-    if (mode == ReadMode::kNow && !TooSmall()) return "";
+    if (auto event = TakeEvent()) {
+      if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
+      return event;
+    }
+    int timeout = decoder_->MillisecondsToWait(MillisecondsSince(lastByte_));
+    // Even the read that never waits waits while the screen does not fit
+    // (a print run stops where it is until the user can see it again), and
+    // for the rest of a sequence begun (an Esc typed stays an Esc).
+    if (mode == ReadMode::kNow && !TooSmall() && timeout < 0) return std::nullopt;
     // On the Linux console the lock keys change without any input.
-    const int timeout = onConsole_ && !TooSmall() ? 100 : -1;
+    if (timeout < 0 && onConsole_ && !TooSmall()) timeout = 100;
     switch (WaitForEvent(timeout)) {
       case Event::kClosed: EndOfInput();
       case Event::kInput: break;
       case Event::kSignal:
       case Event::kTimeout:
         CheckHangup();
-        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending) return "";
+        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending && !decoder_->Holding()) return std::nullopt;
         break;
     }
   }
 }
 
+// The key reads see a paste as its characters typed, and no mouse.
+std::string TerminalPlatform::KeyOf(ReadMode mode) {
+  for (;;) {
+    if (!pasteKeys_.empty()) {
+      std::string key = std::move(pasteKeys_.front());
+      pasteKeys_.pop_front();
+      return key;
+    }
+    auto event = ReadEvent(mode);
+    if (!event) return "";
+    switch (event->kind) {
+      case InputEvent::Kind::kKey: return event->key;
+      case InputEvent::Kind::kPaste:
+        for (char c : event->text) pasteKeys_.push_back(c == '\n' ? "\r" : std::string(1, c));
+        break;
+      case InputEvent::Kind::kMouse:
+        if (mode != ReadMode::kWait) return "";
+        break;
+    }
+  }
+}
+
+InputEvent TerminalPlatform::WaitEvent() {
+  if (!pasteKeys_.empty()) return {InputEvent::Kind::kKey, KeyOf(ReadMode::kNow), "", {}};
+  for (;;)
+    if (auto event = ReadEvent(ReadMode::kWait)) return *event;
+}
+
+std::optional<InputEvent> TerminalPlatform::PollEvent() {
+  if (!pasteKeys_.empty()) return InputEvent{InputEvent::Kind::kKey, KeyOf(ReadMode::kNow), "", {}};
+  return ReadEvent(ReadMode::kPoll);
+}
+
 void TerminalPlatform::DiscardPendingKeys() {
-  if (!g_cursesActive) return;
-  while (TakeKey()) {
+  if (!g_active) return;
+  pasteKeys_.clear();
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0) ReadAvailable();
+  while (TakeEvent()) {
   }
 }
 
@@ -744,6 +659,7 @@ void TerminalPlatform::StartProgram(const std::string& name) {
 std::unique_ptr<HostBase> StartTerminal(const char* /*argv0*/) {
   auto terminal = std::make_unique<TerminalPlatform>();
   if (auto error = terminal->Start()) {
+    terminal->Stop();
     std::fprintf(stderr, "%s\n", error->c_str());
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The host of a real Linux terminal: the cell array is shown through
-// ncursesw, keys are decoded into DOS keys, files are the DOS-named files of
+// The host of a real Linux terminal: the cell array is shown by our presenter
+// with the terminal's terminfo strings, the input is read by our decoder into
+// DOS keys, pastes and mouse reports, files are the DOS-named files of
 // HostBase, the printer is a file, a device, a command, a PDF or CUPS
 // (QUARLO_PRINTER), and the suite's programs replace QUARLO by exec.
 

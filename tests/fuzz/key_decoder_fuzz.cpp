@@ -1,67 +1,55 @@
-// The terminal key decoder: a byte stream, read as the results ncurses hands
-// over (UTF-8 characters, and key codes), decoded into DOS keys. Every key
-// must be one character or 0 + scan code, and every key must use up input.
+// The terminal input decoder on any byte stream: fed in pieces, with quiet
+// times between them, every result must be well formed (a key is one
+// character or 0 + scan code; a paste holds no control character but line
+// breaks and tabs; a mouse cell is counted from 1), and once the input has
+// been quiet long enough nothing may be left held.
 //
-// Stream format: the first byte picks the Backspace byte (odd: 8, even: 127).
-// Then FE n is the n-th name in the table below as a key code, FD n + n
-// bytes a key code with that raw name, anything else UTF-8 (a byte that does
-// not start a valid sequence is the character of that value).
+// Stream format: the first byte picks the Backspace byte (bit 0: 8, else
+// 127), whether lock reports are read (bit 1) and the xterm table or that
+// of a terminal description (bits 2-3). Then a byte FF n ends a piece of
+// input that is followed by n milliseconds of quiet; everything else is
+// terminal input.
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <map>
 #include <string>
-#include <vector>
 
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/input_decoder.h"
+
+namespace keys = platform::keys;
 
 namespace {
 
-using platform::keys::Input;
-
-const std::vector<std::string>& KeyNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"KEY_BACKSPACE", "KEY_RESIZE", "KEY_MOUSE", "KEY_UP",  "KEY_F(1)",
-                                  "KEY_F(99)",     "KEY_FIND",   "kFOO5",     "kHOM5",   "KEY_ENTER",
-                                  "KEY_B2",        "KEY_SIC",    "kUP",       "k",       ""};
-    for (const auto& k : platform::keys::XtermKeySequences()) n.push_back(k.keyName);
-    return n;
-  }();
-  return names;
+const keys::KeyTable& Table(int which, int backspaceByte) {
+  static const char* const kTerms[] = {"xterm-256color", "rxvt-unicode-256color", "linux"};
+  static std::map<int, keys::KeyTable> tables;
+  const int id = which * 2 + (backspaceByte == 8);
+  auto it = tables.find(id);
+  if (it != tables.end()) return it->second;
+  keys::KeyTable table = keys::XtermKeyTable(backspaceByte);
+  if (which > 0)
+    if (auto d = platform::terminfo::Description::Load(kTerms[which - 1])) table = keys::BuildKeyTable(*d);
+  return tables.emplace(id, std::move(table)).first->second;
 }
 
-class FuzzInput final : public platform::keys::InputSource {
- public:
-  std::deque<Input> events;
-  std::vector<std::string> rawNames;  // key codes from 100000 on
-
-  Input Read() override {
-    if (events.empty()) return {};
-    Input in = events.front();
-    events.pop_front();
-    return in;
-  }
-  void Unread(const Input& in) override { events.push_front(in); }
-  std::string NameOfKeyCode(int code) const override {
-    if (code >= 100000) return rawNames.at(static_cast<std::size_t>(code - 100000));
-    return KeyNames().at(static_cast<std::size_t>(code));
-  }
-};
-
-char32_t DecodeUtf8(const std::uint8_t* p, std::size_t left, std::size_t& used) {
-  const std::uint8_t b = p[0];
-  int extra = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-  if (b >= 0xF5) extra = 0;
-  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-  if (static_cast<std::size_t>(extra) >= left) extra = 0;
-  for (int i = 1; i <= extra; ++i) {
-    if ((p[i] & 0xC0) != 0x80) {
-      used = 1;
-      return b;
+void Check(const keys::Decoded& d) {
+  if (d.kind != keys::Decoded::Kind::kInput) return;
+  const platform::InputEvent& e = d.input;
+  switch (e.kind) {
+    case platform::InputEvent::Kind::kKey: {
+      const bool character = e.key.size() == 1;
+      const bool extended = e.key.size() == 2 && e.key[0] == '\0';
+      if (!character && !extended) std::abort();
+      break;
     }
-    c = (c << 6) | (p[i] & 0x3F);
+    case platform::InputEvent::Kind::kPaste:
+      for (unsigned char c : e.text)
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) std::abort();
+      break;
+    case platform::InputEvent::Kind::kMouse:
+      if (e.mouse.row < 1 || e.mouse.column < 1) std::abort();
+      break;
   }
-  used = static_cast<std::size_t>(extra) + 1;
-  return extra == 0 ? b : c;
 }
 
 }  // namespace
@@ -69,31 +57,27 @@ char32_t DecodeUtf8(const std::uint8_t* p, std::size_t left, std::size_t& used) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int backspaceByte = (data[0] & 1) ? 8 : 127;
-  FuzzInput input;
-  for (std::size_t i = 1; i < size;) {
-    if (data[i] == 0xFE && i + 1 < size) {
-      input.events.push_back({Input::Kind::kKeyCode, static_cast<char32_t>(data[i + 1] % KeyNames().size())});
-      i += 2;
-    } else if (data[i] == 0xFD && i + 1 < size) {
-      const std::size_t n = std::min<std::size_t>(data[i + 1], size - i - 2);
-      input.rawNames.emplace_back(reinterpret_cast<const char*>(data + i + 2), n);
-      input.events.push_back({Input::Kind::kKeyCode, static_cast<char32_t>(100000 + input.rawNames.size() - 1)});
-      i += 2 + n;
+  keys::Decoder decoder(Table((data[0] >> 2) % 4, backspaceByte));
+  decoder.ReportLocks((data[0] & 2) != 0);
+  std::string piece;
+  auto drain = [&](int quietMs) {
+    decoder.Feed(piece);
+    piece.clear();
+    for (std::size_t n = 0; auto d = decoder.Next(quietMs); ++n) {
+      if (n > 1000000) std::abort();  // results out of nothing
+      Check(*d);
+    }
+  };
+  for (std::size_t i = 1; i < size; ++i) {
+    if (data[i] == 0xFF && i + 1 < size) {
+      drain(data[i + 1] * 8);
+      ++i;
     } else {
-      std::size_t used = 1;
-      input.events.push_back({Input::Kind::kCharacter, DecodeUtf8(data + i, size - i, used)});
-      i += used;
+      piece += static_cast<char>(data[i]);
     }
   }
-  const std::size_t events = input.events.size();
-  for (std::size_t n = 0;; ++n) {
-    if (n > events) std::abort();  // a key that used up no input
-    const auto key = platform::keys::DecodeNextKey(input, backspaceByte);
-    if (!key) break;
-    const bool character = key->size() == 1;
-    const bool extended = key->size() == 2 && (*key)[0] == '\0';
-    if (!key->empty() && !character && !extended) std::abort();
-  }
-  if (!input.events.empty()) std::abort();  // stopped with input left
+  drain(0);
+  drain(keys::kPasteDelayMs);
+  if (decoder.Holding()) std::abort();  // quiet long enough, yet something is held
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/terminal/input_decoder.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace keys = platform::keys;
@@ -65,9 +66,12 @@ TEST(KeyDecoder, CharactersWithoutAlt) {
       {1, "\x01"},    {0, Extended(0x03)},  // Ctrl-@ as the BIOS gives Ctrl-2
       {U'é', "\x82"}, {U'Ç', "\x80"},       {U'½', "\xAB"}, {U'█', "\xDB"},
       {U'╬', "\xCE"}, {0xA0, "\xFF"},       {U'ß', "\xE1"}, {U'β', "\xE1"},
-      // Outside code page 437, and the PC glyphs of control codes, which
-      // would otherwise act as Esc, Enter, Ctrl-G ...
-      {U'€', keys::kIllegal}, {U'漢', keys::kIllegal}, {U'←', keys::kIllegal},
+      // One-character look-alikes of what the code page lacks.
+      {U'“', "\""},   {U'’', "'"},           {U'—', "-"},
+      // Outside code page 437 without one such character (EUR would be three
+      // keys), and the PC glyphs of control codes, which would otherwise act
+      // as Esc, Enter, Ctrl-G ...
+      {U'€', keys::kIllegal}, {U'…', keys::kIllegal}, {U'漢', keys::kIllegal}, {U'←', keys::kIllegal},
       {U'♪', keys::kIllegal}, {U'⌂', keys::kIllegal}, {0x85, keys::kIllegal},
   };
   for (const auto& c : cases)
@@ -130,59 +134,181 @@ TEST(KeyDecoder, XtermSequencesDecodeAndNoSequenceIsTaughtTwice) {
   EXPECT_EQ(keys::DecodeFunctionKey(nameOf("\x1b[7~")), Extended(0x47));
 }
 
-// What ncurses would hand over, scripted: characters, and key codes by name.
-class ScriptedInput final : public keys::InputSource {
- public:
-  using Kind = keys::Input::Kind;
-  explicit ScriptedInput(std::initializer_list<keys::Input> script) : script_(script) {}
-  keys::Input Read() override {
-    if (script_.empty()) return {};
-    keys::Input in = script_.front();
-    script_.pop_front();
-    return in;
+// Bytes as the terminal sends them, decoded in one go; `settled` says the
+// escape delay has passed after the last byte.
+std::vector<std::string> Decode(const std::string& bytes, bool settled = true) {
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  decoder.Feed(bytes);
+  std::vector<std::string> got;
+  while (auto d = decoder.Next(settled ? keys::kEscapeDelayMs : 0)) {
+    if (d->kind == keys::Decoded::Kind::kInput && d->input.kind == platform::InputEvent::Kind::kKey)
+      got.push_back(d->input.key);
+    else
+      got.push_back("(other)");
   }
-  void Unread(const keys::Input& in) override { script_.push_front(in); }
-  std::string NameOfKeyCode(int code) const override { return kNames.at(code); }
-  static inline const std::map<int, std::string> kNames = {
-      {1000, "KEY_BACKSPACE"}, {1001, "KEY_UP"}, {1002, "KEY_RESIZE"}, {1003, "kHOM5"}};
-
- private:
-  std::deque<keys::Input> script_;
-};
-
-keys::Input Ch(char32_t c) { return {keys::Input::Kind::kCharacter, c}; }
-keys::Input Code(int code) { return {keys::Input::Kind::kKeyCode, static_cast<char32_t>(code)}; }
+  return got;
+}
 
 TEST(KeyDecoder, KeyStreams) {
   struct Case {
     const char* what;
-    std::initializer_list<keys::Input> script;
+    std::string bytes;
     std::vector<std::string> keys;
   };
   const std::string esc = "\x1b";
   const Case cases[] = {
-      {"lone Esc", {Ch(27)}, {esc}},
-      {"Esc then a letter is Alt", {Ch(27), Ch('g'), Ch('x')}, {Extended(0x22), "x"}},
-      {"Esc Esc letter", {Ch(27), Ch(27), Ch('x')}, {esc, Extended(0x2D)}},
-      {"Esc Backspace", {Ch(27), Code(1000)}, {Extended(0x0E)}},
-      {"Esc before a function key", {Ch(27), Code(1001)}, {esc, Extended(0x48)}},
-      {"unknown CSI swallowed", {Ch(27), Ch('['), Ch('9'), Ch(';'), Ch('9'), Ch('z'), Ch('a')},
-       {keys::kIllegal, "a"}},
-      {"unknown SS3 swallowed", {Ch(27), Ch('O'), Ch('x'), Ch('b')}, {keys::kIllegal, "b"}},
-      {"Alt-[ alone", {Ch(27), Ch('[')}, {Extended(0x1A)}},
-      {"cut-off CSI before a key", {Ch(27), Ch('['), Ch('1'), Code(1001)},
-       {keys::kIllegal, Extended(0x48)}},
-      {"Alt-[ before a key", {Ch(27), Ch('['), Code(1003)}, {Extended(0x1A), Extended(0x77)}},
-      {"resize is no key", {Code(1002), Ch('q')}, {"", "q"}},
-      {"backspace bytes", {Ch(127), Ch(8), Code(1000)}, {"\b", "\x7f", "\b"}},
-      {"code page 437 and outside", {Ch(U'ü'), Ch(U'€'), Ch(U'╔')}, {"\x81", keys::kIllegal, "\xC9"}},
+      {"lone Esc", esc, {esc}},
+      {"Esc then a letter is Alt", esc + "gx", {Extended(0x22), "x"}},
+      {"Esc Esc letter", esc + esc + "x", {esc, Extended(0x2D)}},
+      {"Esc Backspace", esc + "\x7f", {Extended(0x0E)}},
+      {"Esc before a function key", esc + esc + "[A", {esc, Extended(0x48)}},
+      {"unknown CSI swallowed", esc + "[9;9za", {keys::kIllegal, "a"}},
+      {"unknown SS3 swallowed", esc + "Oxb", {keys::kIllegal, "b"}},
+      {"Alt-[ alone", esc + "[", {Extended(0x1A)}},
+      {"Alt-O alone", esc + "O", {Extended(0x18)}},
+      {"cut-off CSI before a key", esc + "[1" + esc + "[A", {keys::kIllegal, Extended(0x48)}},
+      {"backspace bytes", "\x7f\x08", {"\b", "\x7f"}},
+      {"code page 437 and outside", "\xc3\xbc\xe2\x82\xac\xe2\x95\x94", {"\x81", keys::kIllegal, "\xC9"}},
+      {"invalid UTF-8", "\xff" "a\xc3", {keys::kIllegal, "a", keys::kIllegal}},
+      {"Alt with a character of code page 437", esc + "\xc3\xa9", {keys::kIllegal}},
+      // xterm's modified keys, also with parameters no table lists.
+      {"Ctrl-End, Alt-Down, Shift-F1", esc + "[1;5F" + esc + "[1;3B" + esc + "[1;2P",
+       {Extended(0x75), Extended(0xA0), Extended(0x54)}},
+      {"Ctrl-PgDn, Alt-F8", esc + "[6;5~" + esc + "[19;3~", {Extended(0x76), Extended(0x6F)}},
+      {"Ctrl+Alt+Shift-Home: Alt wins", esc + "[1;8H", {Extended(0x97)}},
+      {"Shift-Tab", esc + "[Z", {Extended(0x0F)}},
+      {"keypad 5", esc + "[E", {Extended(0x4C)}},
+      {"focus reports are no keys", esc + "[I" + esc + "[Ox", {"x"}},
+      // CSI u (the kitty protocol, fixterms) and xterm's modifyOtherKeys.
+      {"CSI u letters", esc + "[97u" + esc + "[97;3u" + esc + "[97;5u" + esc + "[97;2u",
+       {"a", Extended(0x1E), "\x01", "A"}},
+      {"CSI u with text", esc + "[97;2;65u" + esc + "[101;1;233u", {"A", "\x82"}},
+      {"CSI u Enter, Tab, Backspace, Esc", esc + "[13u" + esc + "[9;2u" + esc + "[127;3u" + esc + "[27u",
+       {"\r", Extended(0x0F), Extended(0x0E), esc}},
+      {"CSI u keypad and modifier keys", esc + "[57419u" + esc + "[57441;2u" + esc + "[57413u",
+       {Extended(0x48), "+"}},
+      {"CSI u key release is nothing", esc + "[97;1:3u", {}},
+      {"modifyOtherKeys", esc + "[27;5;106~", {"\x0a"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, SequencesCutShortWaitForTheEscapeDelay) {
+  const std::string esc = "\x1b";
+  for (const std::string& start : {esc, esc + "[", esc + "[1;5", esc + "O", std::string("\xe2\x82"), esc + "[20"})
+    EXPECT_TRUE(Decode(start, false).empty()) << keys::kIllegal.size() << start.substr(1);
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  decoder.Feed(esc + "[1;5");
+  EXPECT_FALSE(decoder.Next(0));
+  EXPECT_EQ(decoder.MillisecondsToWait(5), keys::kEscapeDelayMs - 5);
+  decoder.Feed("F");
+  auto key = decoder.Next(0);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->input.key, Extended(0x75));
+  EXPECT_EQ(decoder.MillisecondsToWait(0), -1);
+}
+
+TEST(KeyDecoder, PastesComeWholeInCodePage437) {
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  decoder.Feed("x\x1b[200~one \xe2\x80\x9ctwo\xe2\x80\x9d\r\n\xe2\x80\x98" "three\xe2\x80\x99\x1b[201~y");
+  std::vector<platform::InputEvent> got;
+  while (auto d = decoder.Next(0)) got.push_back(d->input);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].key, "x");
+  EXPECT_EQ(got[1].kind, platform::InputEvent::Kind::kPaste);
+  EXPECT_EQ(got[1].text, "one \"two\"\n'three'");
+  EXPECT_EQ(got[2].key, "y");
+  // A paste whose end marker has not come waits for it, longer than for
+  // an Esc; one that never ends is taken as it is.
+  decoder.Feed("\x1b[200~Esc \x1b inside");
+  EXPECT_FALSE(decoder.Next(keys::kEscapeDelayMs));
+  EXPECT_EQ(decoder.MillisecondsToWait(0), keys::kPasteDelayMs);
+  auto late = decoder.Next(keys::kPasteDelayMs);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->input.text, "Esc  inside");
+}
+
+TEST(KeyDecoder, PastedTextBecomesLookAlikes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xe2\x80\x9c\xe2\x80\x9d\xe2\x80\x9e", "\"\"\""},  // “ ” „
+      {"\xe2\x80\x98\xe2\x80\x99", "''"},                  // ‘ ’
+      {"a\xe2\x80\x93" "b\xe2\x80\x94" "c", "a-b-c"},       // – —
+      {"wait\xe2\x80\xa6", "wait..."},                     // …
+      {"10\xc2\xa0\xe2\x82\xac", "10 EUR"},                // no-break space, €
+      {"caf\xc3\xa9 \xc2\xbd", "caf\x82 \xAB"},             // in code page 437
+      {"\xe6\xbc\xa2\xe2\x86\x90", "??"},                  // 漢, and an arrow whose byte is a control code
+      {"a\tb", "a\tb"},
+      {"1\r2\n3\r\n4", "1\n2\n3\n4"},
+      {"bell\x07\x1b!", "bell!"},
+      {"\xff", "?"},
+  };
+  for (const auto& [utf8, cp437] : cases) EXPECT_EQ(keys::PasteText(utf8), cp437) << utf8;
+}
+
+TEST(KeyDecoder, SgrMouseReports) {
+  using Button = platform::MouseEvent::Button;
+  struct Case {
+    std::string bytes;
+    Button button;
+    int row, column;
+    bool press, ctrl;
+  };
+  const Case cases[] = {
+      {"\x1b[<0;10;5M", Button::kLeft, 5, 10, true, false},
+      {"\x1b[<0;10;5m", Button::kLeft, 5, 10, false, false},
+      {"\x1b[<1;1;1M", Button::kMiddle, 1, 1, true, false},
+      {"\x1b[<18;80;25M", Button::kRight, 25, 80, true, true},
+      {"\x1b[<64;3;4M", Button::kWheelUp, 4, 3, true, false},
+      {"\x1b[<65;3;4M", Button::kWheelDown, 4, 3, true, false},
   };
   for (const auto& c : cases) {
-    ScriptedInput input(c.script);
-    std::vector<std::string> got;
-    while (auto key = keys::DecodeNextKey(input, 127)) got.push_back(*key);
-    EXPECT_EQ(got, c.keys) << c.what;
+    keys::Decoder decoder(keys::XtermKeyTable(127));
+    decoder.Feed(c.bytes);
+    auto d = decoder.Next(0);
+    ASSERT_TRUE(d) << c.bytes.substr(1);
+    ASSERT_EQ(d->input.kind, platform::InputEvent::Kind::kMouse) << c.bytes.substr(1);
+    EXPECT_EQ(d->input.mouse.button, c.button) << c.bytes.substr(1);
+    EXPECT_EQ(d->input.mouse.row, c.row) << c.bytes.substr(1);
+    EXPECT_EQ(d->input.mouse.column, c.column) << c.bytes.substr(1);
+    EXPECT_EQ(d->input.mouse.press, c.press) << c.bytes.substr(1);
+    EXPECT_EQ(d->input.mouse.ctrl, c.ctrl) << c.bytes.substr(1);
+    EXPECT_FALSE(decoder.Next(keys::kEscapeDelayMs));
   }
+  EXPECT_TRUE(Decode("\x1b[<32;3;4M\x1b[<3;3;4m").empty()) << "motion and button-less releases are nothing";
+}
+
+TEST(KeyDecoder, AnswersToTheStartUpQueries) {
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  decoder.Feed("\x1b[?1u\x1b[?2026;2$y\x1b[?62;22c");
+  using Kind = keys::Decoded::Kind;
+  auto kitty = decoder.Next(0);
+  ASSERT_TRUE(kitty);
+  EXPECT_EQ(kitty->kind, Kind::kKittyFlags);
+  EXPECT_EQ(kitty->value, 1);
+  auto mode = decoder.Next(0);
+  ASSERT_TRUE(mode);
+  EXPECT_EQ(mode->kind, Kind::kMode);
+  EXPECT_EQ(mode->mode, 2026);
+  EXPECT_EQ(mode->value, 2);
+  auto da = decoder.Next(0);
+  ASSERT_TRUE(da);
+  EXPECT_EQ(da->kind, Kind::kDeviceAttributes);
+}
+
+TEST(KeyDecoder, KittyKeysReportTheLockState) {
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  decoder.ReportLocks(true);
+  // Caps Lock on with "a" typed; Num Lock on with Up; then both off.
+  decoder.Feed("\x1b[97;65;65u\x1b[1;129A\x1b[A");
+  std::vector<std::string> got;
+  while (auto d = decoder.Next(0)) {
+    if (d->kind == keys::Decoded::Kind::kLocks)
+      got.push_back(std::string(d->capsLock ? "caps" : "-") + (d->numLock ? "num" : "-"));
+    else
+      got.push_back(d->input.key);
+  }
+  const std::vector<std::string> expected = {"caps-", "A", "-num", Extended(0x48), "--", Extended(0x48)};
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/terminal/terminal_platform.h"
@@ -24,7 +25,8 @@ class HostOnPty : public ::testing::Test {
  protected:
   // Starts `body` in a child on a pty of the given size; the body's return
   // value is the child's exit status.
-  void Start(int columns, int rows, std::function<int(platform::HostBase&, int report)> body) {
+  void Start(int columns, int rows, std::function<int(platform::HostBase& host, int report)> body,
+             const char* term = "xterm-256color", const char* mouse = nullptr) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     struct winsize ws = {};
@@ -34,7 +36,8 @@ class HostOnPty : public ::testing::Test {
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       close(fds[0]);
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", term, 1);
+      if (mouse) setenv("QUARLO_MOUSE", mouse, 1);
       auto host = platform::StartTerminal("quarlo");
       const int status = host ? body(*host, fds[1]) : 99;
       host.reset();
@@ -63,7 +66,14 @@ class HostOnPty : public ::testing::Test {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (poll(p, 2, static_cast<int>(left.count()) + 1) <= 0) continue;
       char buffer[4096];
-      if (p[0].revents & POLLIN) [[maybe_unused]] auto n = read(master_, buffer, sizeof buffer);
+      if (p[0].revents & POLLIN) {
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+        if (answer_ && output_.find(answer_->first) != std::string::npos) {
+          Type(answer_->second);
+          answer_.reset();
+        }
+      }
       if (p[1].revents & (POLLIN | POLLHUP)) {
         char c;
         while (read(report_, &c, 1) == 1) {
@@ -88,6 +98,40 @@ class HostOnPty : public ::testing::Test {
     return out;
   }
 
+  // Everything the child wrote to the terminal until it has ended.
+  std::string OutputOfTheWholeRun() {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+      struct pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) {
+        if (waitpid(child_, nullptr, WNOHANG) == child_) {
+          child_ = -1;
+          break;
+        }
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;  // the child and its terminal are gone
+      output_.append(buffer, static_cast<std::size_t>(n));
+      if (answer_ && output_.find(answer_->first) != std::string::npos) {
+        Type(answer_->second);
+        answer_.reset();
+      }
+    }
+    return output_;
+  }
+  // Answers the first time the child writes `query`, as a terminal would.
+  void AnswerWhenAsked(const std::string& query, const std::string& answer) { answer_ = {query, answer}; }
+  // Ready for the next child.
+  void EndRun() {
+    TearDown();
+    child_ = master_ = report_ = -1;
+    output_.clear();
+  }
+
+  std::string output_;
+  std::optional<std::pair<std::string, std::string>> answer_;
   pid_t child_ = -1;
   int master_ = -1;
   int report_ = -1;
@@ -197,6 +241,154 @@ TEST_F(HostOnPty, ASecondSigtermEndsAStuckEditorButNotOneAboutToEnd) {
     close(report_);
     master_ = report_ = -1;
   }
+}
+
+// Everything switched on at start is off again afterwards: at exit, on a
+// fatal signal and before an exec.
+std::size_t After(const std::string& text, const std::string& what, std::size_t from) {
+  const std::size_t at = text.find(what, from);
+  return at == std::string::npos ? at : at + what.size();
+}
+
+TEST_F(HostOnPty, ModesAreOnWhileTheEditorRunsAndOffAtExitSignalAndExec) {
+  struct Case {
+    const char* how;
+    int (*body)(platform::HostBase&, int);
+  };
+  // The editor names its text colours at start; the first read shows the screen.
+  const Case cases[] = {
+      {"exit", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
+         host.PollKeyNow();
+         return 0;
+       }},
+      {"signal", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
+         host.PollKeyNow();
+         raise(SIGSEGV);
+         return 0;
+       }},
+      {"exec", [](platform::HostBase& host, int) {
+         host.UseTextColours(15, 1);
+         host.PollKeyNow();
+         host.StartProgram("true");
+         return 3;
+       }},
+  };
+  // Alternate screen, application keys; meta sends Esc, bracketed paste and
+  // the mouse in one DECSET; the cursor colour.
+  const std::pair<std::string, std::string> modes[] = {
+      {"\x1b[?1049h", "\x1b[?1049l"},
+      {"\x1b[?1h", "\x1b[?1l"},
+      {"\x1b[?1036;2004;1000;1006h", "\x1b[?1036;2004;1000;1006l"},
+      {"\x1b]12;", "\x1b]112\x07"},
+  };
+  for (const auto& c : cases) {
+    Start(80, 25, c.body);
+    const std::string out = OutputOfTheWholeRun();
+    for (const auto& [on, off] : modes) {
+      const std::size_t at = After(out, on, 0);
+      ASSERT_NE(at, std::string::npos) << c.how << ": never on: " << on.substr(1);
+      EXPECT_NE(After(out, off, at), std::string::npos) << c.how << ": left on: " << on.substr(1);
+    }
+    EndRun();
+  }
+}
+
+TEST_F(HostOnPty, QuarloMouseOffLeavesTheMouseToTheTerminal) {
+  Start(80, 25, [](platform::HostBase& host, int) { host.PollKeyNow(); return 0; }, "xterm-256color", "off");
+  const std::string out = OutputOfTheWholeRun();
+  EXPECT_NE(out.find("\x1b[?1036;2004h"), std::string::npos);
+  EXPECT_EQ(out.find("1000"), std::string::npos);
+  EXPECT_EQ(out.find("1006"), std::string::npos);
+}
+
+// The cursor colour goes only where the terminal takes it: terminfo's Cs
+// and Cr (tmux), OSC 12 for xterm, nothing for screen or the console; it
+// follows the text colours the editor names.
+TEST_F(HostOnPty, TheCursorColourIsSetOnlyWhereTheTerminalTakesIt) {
+  struct Case {
+    const char* term;
+    const char* set;  // "" where nothing may be sent
+    const char* reset;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b]12;#ffff55\x07", "\x1b]112\x07"},
+      {"tmux-256color", "\x1b]12;#ffff55\x07", "\x1b]112\x07"},
+      {"screen", "", ""},
+      {"linux", "", ""},
+  };
+  for (const auto& c : cases) {
+    Start(80, 25, [](platform::HostBase& host, int) {
+      host.UseTextColours(14, 1);  // yellow on blue: a yellow cursor
+      host.PollKeyNow();
+      return 0;
+    }, c.term);
+    const std::string out = OutputOfTheWholeRun();
+    if (*c.set == '\0') {
+      EXPECT_EQ(out.find("\x1b]12"), std::string::npos) << c.term;
+      EXPECT_EQ(out.find("\x1b]112"), std::string::npos) << c.term;
+    } else {
+      const std::size_t set = After(out, c.set, 0);
+      EXPECT_NE(set, std::string::npos) << c.term;
+      EXPECT_NE(After(out, c.reset, set), std::string::npos) << c.term;
+    }
+    EndRun();
+  }
+}
+
+// Where the terminal answers the kitty keyboard query, the protocol is
+// switched on (and off at exit) and the keys bring the lock state; where it
+// answers only DA1, the lock bits stay clear and nothing is pushed.
+TEST_F(HostOnPty, KittyKeyboardProtocolBringsTheLockKeys) {
+  for (const bool kitty : {true, false}) {
+    AnswerWhenAsked("\x1b[c", kitty ? "\x1b[?1u\x1b[?62c" : "\x1b[?62c");
+    Start(80, 25, [](platform::HostBase& host, int report) {
+      Report(report, "started");
+      const std::string key = host.WaitKey();
+      const int flags = host.KeyboardFlags();
+      Report(report, Hex(key) + ((flags & platform::kCapsLockFlag) ? " caps" : "") +
+                         ((flags & platform::kNumLockFlag) ? " num" : ""));
+      return 0;
+    });
+    ASSERT_EQ(NextReport(10000), "started");
+    Type(kitty ? "\x1b[97;65;65u" : "A");  // Caps Lock on, "a" typed
+    EXPECT_EQ(NextReport(10000), kitty ? "65. caps" : "65.") << (kitty ? "kitty" : "xterm");
+    const std::string out = OutputOfTheWholeRun();
+    const std::size_t pushed = After(out, "\x1b[>25u", 0);
+    if (kitty) {
+      EXPECT_NE(pushed, std::string::npos);
+      EXPECT_NE(After(out, "\x1b[<u", pushed), std::string::npos) << "left on";
+    } else {
+      EXPECT_EQ(pushed, std::string::npos);
+    }
+    EndRun();
+  }
+}
+
+// A paste typed into the terminal: whole to the event read, as characters
+// to the key reads; a click to the event read only.
+TEST_F(HostOnPty, PastesAndClicksReachTheEventReads) {
+  Start(80, 25, [](platform::HostBase& host, int report) {
+    Report(report, "started");
+    const platform::InputEvent paste = host.WaitEvent();
+    Report(report, paste.kind == platform::InputEvent::Kind::kPaste ? "paste:" + paste.text : "no paste");
+    const platform::InputEvent click = host.WaitEvent();
+    Report(report, click.kind == platform::InputEvent::Kind::kMouse
+                       ? "click:" + std::to_string(click.mouse.row) + "," + std::to_string(click.mouse.column)
+                       : "no click");
+    std::string keys;
+    for (int i = 0; i < 3; ++i) keys += host.WaitKey();
+    Report(report, "keys:" + Hex(keys));
+    return 0;
+  });
+  ASSERT_EQ(NextReport(10000), "started");
+  Type("\x1b[200~a\xe2\x80\x9d" "b\x1b[201~");
+  EXPECT_EQ(NextReport(10000), "paste:a\"b");
+  Type("\x1b[<0;7;3M");
+  EXPECT_EQ(NextReport(10000), "click:3,7");
+  Type("\x1b[<0;7;3M\x1b[200~x\ny\x1b[201~");
+  EXPECT_EQ(NextReport(10000), "keys:120.13.121.") << "the key reads take the paste as typed, without the click";
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "platform/terminal/cursor_colour.h"
+
+#include <cstdio>
+
+namespace platform::cursor_colour {
+
+Kind KindFor(const terminfo::Description& terminal, std::string_view term) {
+  if (terminal.Has("Cs") && terminal.Has("Cr")) return Kind::kTerminfo;
+  for (std::string_view known : {"xterm", "rxvt-unicode", "foot"})
+    if (term.substr(0, known.size()) == known) return Kind::kOsc;
+  return Kind::kNone;
+}
+
+std::string ForText(int foreground, int background) {
+  // The PC's sixteen colours as the VGA shows them.
+  static constexpr unsigned kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  foreground &= 15;
+  background &= 7;
+  unsigned rgb = kRgb[foreground];
+  if ((foreground & 7) == background) rgb = background == 7 || background == 3 || background == 6 ? 0x000000 : 0xFFFFFF;
+  char spec[16];
+  std::snprintf(spec, sizeof spec, "#%06x", rgb);
+  return spec;
+}
+
+std::string Set(Kind kind, const terminfo::Description& terminal, const std::string& colour) {
+  switch (kind) {
+    case Kind::kTerminfo: return terminal.FormatText("Cs", colour);
+    case Kind::kOsc: return "\x1b]12;" + colour + "\x07";
+    case Kind::kNone: break;
+  }
+  return "";
+}
+
+std::string Reset(Kind kind, const terminfo::Description& terminal) {
+  switch (kind) {
+    case Kind::kTerminfo: return terminal.String("Cr");
+    case Kind::kOsc: return "\x1b]112\x07";
+    case Kind::kNone: break;
+  }
+  return "";
+}
+
+}  // namespace platform::cursor_colour

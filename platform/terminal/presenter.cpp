@@ -1,0 +1,551 @@
+#include "platform/terminal/presenter.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMostShift = 8;  // characters inserted or deleted at once; more is a rewrite
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::size_t Utf8Length(std::uint8_t character) {
+  const char32_t c = cp437::ToUnicode(character);
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
+
+}  // namespace
+
+Presenter::Presenter(const terminfo::Description& terminal, int rows, int columns, bool synchronized)
+    : terminal_(terminal), rows_(rows), columns_(columns), synchronized_(synchronized) {
+  auto& c = caps_;
+  const auto& t = terminal_;
+  c.cup = t.String("cup");
+  c.hpa = t.String("hpa");
+  c.vpa = t.String("vpa");
+  c.cr = t.String("cr");
+  c.cub1 = t.String("cub1");
+  c.cuf1 = t.String("cuf1");
+  c.cuu1 = t.String("cuu1");
+  c.cud1 = t.String("cud1");
+  c.home = t.String("home");
+  c.ich1 = t.String("ich1");
+  c.dch1 = t.String("dch1");
+  c.el = t.String("el");
+  c.sgr0 = t.String("sgr0");
+  c.bold = t.String("bold");
+  c.blink = t.String("blink");
+  c.rev = t.String("rev");
+  c.civis = t.String("civis");
+  c.cnorm = t.String("cnorm");
+  c.clear = t.String("clear");
+  c.ind = t.String("ind");
+  c.ri = t.String("ri");
+  c.rmam = t.String("rmam");
+  c.smam = t.String("smam");
+  c.bce = t.Flag("bce");
+  c.am = t.Flag("am");
+  c.xenl = t.Flag("xenl");
+  c.csr = t.Has("csr");
+  c.ich = t.Has("ich");
+  c.dch = t.Has("dch");
+  c.ech = t.Has("ech");
+  c.indn = t.Has("indn");
+  c.rin = t.Has("rin");
+  c.cub = t.Has("cub");
+  c.cuf = t.Has("cuf");
+  c.cuu = t.Has("cuu");
+  c.cud = t.Has("cud");
+  c.ss = t.Has("Ss");
+  c.setaf = t.Has("setaf");
+  c.setab = t.Has("setab");
+  mode_ = colours::ChooseMode(c.setaf && c.setab, t.Number("colors"), t.Number("pairs"));
+  Forget();
+  // At start the scroll region is the whole screen, as curses takes it to
+  // be; after a resize or another program it is set again.
+  regionTop_ = 0;
+  regionBottom_ = rows_ - 1;
+}
+
+void Presenter::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  Forget();
+}
+
+void Presenter::Forget() {
+  shown_.fill(Cell{});
+  borderShown_.assign(static_cast<std::size_t>(std::max(rows_, 0)), false);
+  shownBorder_ = -1;
+  video_ = Video{};
+  cursorRow_ = cursorColumn_ = -1;
+  pendingWrap_ = false;
+  // Without csr the whole screen is the only scroll region there is.
+  regionTop_ = caps_.csr ? -1 : 0;
+  regionBottom_ = caps_.csr ? -1 : rows_ - 1;
+  shownVisibility_ = -1;
+  shownShape_ = -1;
+  showingNotice_ = false;
+  pending_.clear();
+}
+
+void Presenter::Scrolled(int top, int bottom, int lines, bool up) {
+  constexpr std::size_t kMostScrolls = 64;  // beyond that a repaint is cheaper
+  if (pending_.size() < kMostScrolls) {
+    pending_.push_back({top, bottom, lines, up});
+  } else {
+    pending_.clear();
+    shown_.fill(Cell{});
+  }
+}
+
+std::string Presenter::Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+bool Presenter::Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const {
+  return cell.known && cell.character == character && cell.attribute == attribute;
+}
+
+// ---- Video attributes.
+
+void Presenter::SetLook(std::string& out, const colours::Look& look) {
+  if (video_.known && video_.look == look) return;
+  const colours::Look& now = video_.look;
+  const bool turnOff = !video_.known || (now.bold && !look.bold) || (now.blink && !look.blink) ||
+                       (now.reverse && !look.reverse);
+  colours::Look from = now;
+  if (turnOff) {
+    out += caps_.sgr0;
+    from = colours::Look{};
+  }
+  if (look.bold && !from.bold) out += caps_.bold;
+  if (look.blink && !from.blink) out += caps_.blink;
+  if (look.reverse && !from.reverse) out += caps_.rev;
+  if (look.foreground >= 0 && look.foreground != from.foreground)
+    out += terminal_.Format("setaf", look.foreground);
+  if (look.background >= 0 && look.background != from.background)
+    out += terminal_.Format("setab", look.background);
+  video_.look = look;
+  video_.known = true;
+}
+
+// ---- Cursor movement.
+
+std::optional<std::string> Presenter::VerticalMove(int fromRow, int row) const {
+  if (fromRow == row) return std::string();
+  std::optional<std::string> best;
+  auto offer = [&](std::string s) {
+    if (!best || s.size() < best->size()) best = std::move(s);
+  };
+  if (!caps_.vpa.empty()) offer(terminal_.Format("vpa", row));
+  // Relative moves stop at (or, as a line feed, scroll) the margin of the
+  // scroll region they start in.
+  const bool regionKnown = regionTop_ >= 0;
+  const int n = std::abs(row - fromRow);
+  if (regionKnown && row > fromRow && !(fromRow <= regionBottom_ && row > regionBottom_)) {
+    if (!caps_.cud1.empty()) offer(Repeat(caps_.cud1, n));
+    if (caps_.cud) offer(terminal_.Format("cud", n));
+  }
+  if (regionKnown && row < fromRow && !(fromRow >= regionTop_ && row < regionTop_)) {
+    if (!caps_.cuu1.empty()) offer(Repeat(caps_.cuu1, n));
+    if (caps_.cuu) offer(terminal_.Format("cuu", n));
+  }
+  return best;
+}
+
+std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, int column) const {
+  if (fromColumn == column) return std::string();
+  std::optional<std::string> best;
+  auto offer = [&](std::string s) {
+    if (!best || s.size() < best->size()) best = std::move(s);
+  };
+  if (!caps_.hpa.empty()) offer(terminal_.Format("hpa", column));
+  // Writing the cells that are there already, when they are in the current
+  // colours.
+  auto overwrite = [&](int from) -> std::optional<std::string> {
+    if (row >= kScreenRows || !video_.known) return std::nullopt;
+    std::string s;
+    for (int c = from; c < column; ++c) {
+      const Cell& cell = shown_[row * kScreenColumns + c];
+      if (!cell.known) return std::nullopt;
+      if (!(colours::ForAttribute(mode_, cell.attribute) == video_.look)) return std::nullopt;
+      AppendUtf8(s, cp437::ToUnicode(cell.character));
+    }
+    return s;
+  };
+  const int n = std::abs(column - fromColumn);
+  if (column > fromColumn) {
+    if (!caps_.cuf1.empty()) offer(Repeat(caps_.cuf1, n));
+    if (caps_.cuf) offer(terminal_.Format("cuf", n));
+    if (n <= 8)
+      if (auto s = overwrite(fromColumn)) offer(*s);
+  } else {
+    if (!caps_.cub1.empty()) offer(Repeat(caps_.cub1, n));
+    if (caps_.cub) offer(terminal_.Format("cub", n));
+  }
+  if (!caps_.cr.empty() && column < fromColumn) {
+    if (column == 0) offer(caps_.cr);
+    else if (column <= 8)
+      if (auto s = overwrite(0)) offer(caps_.cr + *s);
+  }
+  return best;
+}
+
+std::string Presenter::CheapestMove(int row, int column, bool forPrinting) const {
+  const bool known = cursorRow_ >= 0 && cursorColumn_ >= 0;
+  if (known && !pendingWrap_ && cursorRow_ == row && cursorColumn_ == column) return "";
+  std::string best = terminal_.Format("cup", row, column);
+  if (row == 0 && column == 0 && !caps_.home.empty() && caps_.home.size() < best.size()) best = caps_.home;
+  auto offer = [&](std::optional<std::string> vertical, std::optional<std::string> horizontal,
+                   const std::string& prefix) {
+    if (!vertical || !horizontal) return;
+    std::string s = prefix + *vertical + *horizontal;
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (known && !pendingWrap_) {
+    offer(VerticalMove(cursorRow_, row), HorizontalMove(cursorColumn_, row, column), "");
+  } else if (known && pendingWrap_) {
+    // The next character goes to the start of the next row by itself,
+    // unless that would scroll.
+    if (forPrinting && row == cursorRow_ + 1 && column == 0 && regionBottom_ >= 0 &&
+        cursorRow_ != regionBottom_ && row < rows_)
+      return "";
+    // Waiting to wrap, the cursor is in the row but only absolute columns are sure.
+    if (!caps_.hpa.empty()) offer(VerticalMove(cursorRow_, row), terminal_.Format("hpa", column), "");
+    if (!caps_.cr.empty()) offer(VerticalMove(cursorRow_, row), HorizontalMove(0, row, column), caps_.cr);
+  }
+  return best;
+}
+
+void Presenter::MoveTo(std::string& out, int row, int column, bool forPrinting) {
+  out += CheapestMove(row, column, forPrinting);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+  pendingWrap_ = false;
+}
+
+void Presenter::SetScrollRegion(std::string& out, int top, int bottom) {
+  if (regionTop_ == top && regionBottom_ == bottom) return;
+  out += terminal_.Format("csr", top, bottom);
+  regionTop_ = top;
+  regionBottom_ = bottom;
+  cursorRow_ = cursorColumn_ = -1;  // where csr leaves the cursor differs between terminals
+  pendingWrap_ = false;
+}
+
+// ---- Cells.
+
+void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t character,
+                          std::uint8_t attribute) {
+  const bool lastCell = row == rows_ - 1 && column == columns_ - 1;
+  // Without xenl the cursor wraps at once, and in the last cell it scrolls.
+  const bool guard = lastCell && caps_.am && !caps_.xenl;
+  if (guard && (caps_.rmam.empty() || caps_.smam.empty())) {
+    shown_[row * kScreenColumns + column] = {character, attribute, true};  // left as it is
+    return;
+  }
+  MoveTo(out, row, column, true);
+  SetLook(out, colours::ForAttribute(mode_, attribute));
+  if (guard) out += caps_.rmam;
+  AppendUtf8(out, cp437::ToUnicode(character));
+  if (guard) out += caps_.smam;
+  if (row < kScreenRows && column < kScreenColumns)
+    shown_[row * kScreenColumns + column] = {character, attribute, true};
+  if (column + 1 < columns_) {
+    cursorColumn_ = column + 1;
+  } else if (caps_.am && caps_.xenl && !guard) {
+    pendingWrap_ = true;
+  } else {
+    cursorRow_ = cursorColumn_ = -1;
+  }
+}
+
+// Blanks in a look that are not cells of the screen (the border).
+void Presenter::WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look) {
+  if (count <= 0) return;
+  const bool erase = caps_.bce && !look.reverse && !caps_.el.empty() && column + count == columns_;
+  MoveTo(out, row, column, !erase);  // el must not start at a cursor waiting to wrap
+  SetLook(out, look);
+  if (erase) {
+    out += caps_.el;
+    return;
+  }
+  const bool lastRow = row == rows_ - 1;
+  for (int c = column; c < column + count; ++c) {
+    if (lastRow && c == columns_ - 1 && caps_.am && !caps_.xenl) break;  // would scroll
+    out += ' ';
+  }
+  if (column + count < columns_) {
+    cursorColumn_ = column + count;
+  } else if (caps_.am && caps_.xenl) {
+    cursorColumn_ = columns_ - 1;
+    pendingWrap_ = true;
+  } else {
+    cursorRow_ = cursorColumn_ = -1;
+  }
+}
+
+// A row whose text moved sideways from a column: insert or delete characters
+// there when that leaves less to write than writing the row over.
+bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
+  if (columns_ != kScreenColumns) return false;  // the border would move too
+  const bool canInsert = caps_.ich || !caps_.ich1.empty();
+  const bool canDelete = caps_.dch || !caps_.dch1.empty();
+  if (!canInsert && !canDelete) return false;
+  Cell* shown = &shown_[row * kScreenColumns];
+  auto same = [&](const Cell& cell, int c) { return Shows(cell, cells[2 * c], cells[2 * c + 1]); };
+  int first = 0;
+  while (first < kScreenColumns && same(shown[first], first)) ++first;
+  if (first == kScreenColumns) return false;
+  for (int c = first; c < kScreenColumns; ++c)
+    if (!shown[c].known) return false;
+  auto mismatches = [&](auto&& cellAt) {
+    int n = 0;
+    for (int c = first; c < kScreenColumns; ++c)
+      if (!same(cellAt(c), c)) n += static_cast<int>(Utf8Length(cells[2 * c]));
+    return n;
+  };
+  const int plain = mismatches([&](int c) { return shown[c]; });
+  struct Choice {
+    int cost;
+    int shift;  // > 0 inserted, < 0 deleted
+    std::string bytes;
+  };
+  std::optional<Choice> best;
+  for (int k = 1; k <= kMostShift && first + k < kScreenColumns; ++k) {
+    if (canInsert) {
+      std::string s = k == 1 && !caps_.ich1.empty() ? caps_.ich1 : caps_.ich ? terminal_.Format("ich", k)
+                                                                             : Repeat(caps_.ich1, k);
+      if (k > 1 && !caps_.ich1.empty() && Repeat(caps_.ich1, k).size() < s.size()) s = Repeat(caps_.ich1, k);
+      const int cost = static_cast<int>(s.size()) + mismatches([&](int c) {
+                         return c < first + k ? Cell{} : shown[c - k];
+                       });
+      if (cost < plain && (!best || cost < best->cost)) best = Choice{cost, k, s};
+    }
+    if (canDelete) {
+      std::string s = k == 1 && !caps_.dch1.empty() ? caps_.dch1 : caps_.dch ? terminal_.Format("dch", k)
+                                                                             : Repeat(caps_.dch1, k);
+      if (k > 1 && !caps_.dch1.empty() && Repeat(caps_.dch1, k).size() < s.size()) s = Repeat(caps_.dch1, k);
+      const int cost = static_cast<int>(s.size()) + mismatches([&](int c) {
+                         return c + k < kScreenColumns ? shown[c + k] : Cell{};
+                       });
+      if (cost < plain && (!best || cost < best->cost)) best = Choice{cost, -k, s};
+    }
+  }
+  if (!best) return false;
+  MoveTo(out, row, first, false);
+  out += best->bytes;
+  const int k = std::abs(best->shift);
+  if (best->shift > 0) {
+    std::move_backward(shown + first, shown + kScreenColumns - k, shown + kScreenColumns);
+    std::fill(shown + first, shown + first + k, Cell{});
+  } else {
+    std::move(shown + first + k, shown + kScreenColumns, shown + first);
+    std::fill(shown + kScreenColumns - k, shown + kScreenColumns, Cell{});
+  }
+  return true;
+}
+
+void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
+  Cell* shown = &shown_[row * kScreenColumns];
+  auto wanted = [&](int c) { return Cell{cells[2 * c], cells[2 * c + 1], true}; };
+  auto same = [&](int c) { return Shows(shown[c], cells[2 * c], cells[2 * c + 1]); };
+  int c = 0;
+  while (c < kScreenColumns) {
+    if (same(c)) {
+      ++c;
+      continue;
+    }
+    const std::uint8_t character = cells[2 * c], attribute = cells[2 * c + 1];
+    const colours::Look look = colours::ForAttribute(mode_, attribute);
+    // A run of blanks is erased where the terminal erases in the current
+    // background; up to the end of the row with el.
+    if (IsBlank(character) && caps_.bce && !look.reverse && !look.blink) {
+      int end = c;
+      while (end < kScreenColumns && IsBlank(cells[2 * end]) && cells[2 * end + 1] == attribute) ++end;
+      int changed = 0;
+      for (int i = c; i < end; ++i) changed += same(i) ? 0 : 1;
+      std::string erase;
+      if (end == kScreenColumns && columns_ == kScreenColumns && !caps_.el.empty()) erase = caps_.el;
+      if (caps_.ech) {
+        std::string ech = terminal_.Format("ech", end - c);
+        if (erase.empty() || ech.size() < erase.size()) erase = ech;
+      }
+      if (!erase.empty() && static_cast<int>(erase.size()) < changed) {
+        MoveTo(out, row, c, false);
+        SetLook(out, look);
+        out += erase;
+        for (int i = c; i < end; ++i) shown[i] = wanted(i);
+        c = end;
+        continue;
+      }
+    }
+    WriteCell(out, row, c, character, attribute);
+    ++c;
+  }
+}
+
+void Presenter::PaintBorder(std::string& out, const Frame& frame) {
+  if (rows_ <= kScreenRows && columns_ <= kScreenColumns) return;
+  if (frame.border != shownBorder_) std::fill(borderShown_.begin(), borderShown_.end(), false);
+  const colours::Look look = colours::ForBorder(mode_, frame.border);
+  for (int r = 0; r < rows_; ++r) {
+    if (borderShown_[r]) continue;
+    const int from = r < kScreenRows ? kScreenColumns : 0;
+    WriteBlanks(out, r, from, columns_ - from, look);
+    borderShown_[r] = true;
+  }
+  shownBorder_ = frame.border;
+}
+
+// ---- Scrolling.
+
+void Presenter::ScrollModel(const Pending& s) {
+  auto row = [&](int r) { return shown_.begin() + r * kScreenColumns; };
+  const int bottom = std::min(s.bottom, kScreenRows - 1);
+  if (s.up) {
+    for (int r = s.top; r + s.lines <= bottom; ++r) std::copy(row(r + s.lines), row(r + s.lines) + kScreenColumns, row(r));
+    for (int r = std::max(s.top, bottom - s.lines + 1); r <= bottom; ++r) {
+      std::fill(row(r), row(r) + kScreenColumns, Cell{});
+      borderShown_[r] = false;
+    }
+  } else {
+    for (int r = bottom; r - s.lines >= s.top; --r) std::copy(row(r - s.lines), row(r - s.lines) + kScreenColumns, row(r));
+    for (int r = s.top; r < std::min(bottom + 1, s.top + s.lines); ++r) {
+      std::fill(row(r), row(r) + kScreenColumns, Cell{});
+      borderShown_[r] = false;
+    }
+  }
+}
+
+void Presenter::ApplyScrolls(std::string& out) {
+  for (const auto& s : pending_) {
+    const bool can = caps_.csr && (s.up ? (!caps_.ind.empty() || caps_.indn) : (!caps_.ri.empty() || caps_.rin));
+    if (!can || s.top < 0 || s.bottom >= rows_ || s.top >= s.bottom) continue;  // the rows are written over
+    SetScrollRegion(out, s.top, s.bottom);
+    const int at = s.up ? s.bottom : s.top;
+    MoveTo(out, at, cursorRow_ == at && cursorColumn_ >= 0 ? cursorColumn_ : 0, false);
+    const std::string& one = s.up ? caps_.ind : caps_.ri;
+    const bool many = s.up ? caps_.indn : caps_.rin;
+    std::string repeated = one.empty() ? std::string() : Repeat(one, s.lines);
+    std::string counted = many ? terminal_.Format(s.up ? "indn" : "rin", s.lines) : std::string();
+    if (repeated.empty() || (!counted.empty() && counted.size() < repeated.size()))
+      out += counted;
+    else
+      out += repeated;
+    ScrollModel(s);
+  }
+  pending_.clear();
+}
+
+// ---- The whole update.
+
+void Presenter::ShowNotice(std::string& out) {
+  Forget();
+  out += caps_.sgr0;
+  out += caps_.clear.empty() ? terminal_.Format("cup", 0, 0) : caps_.clear;
+  std::string notice = "QUARLO: please enlarge the terminal to 80x25 (it is " + std::to_string(columns_) +
+                       "x" + std::to_string(rows_) + ")";
+  out += notice.substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+  if (rows_ == kScreenRows - 1 && columns_ >= kScreenColumns && rows_ > 1) {
+    // One row short is tmux's status line.
+    const std::string hint = "One more row is needed: a taller window, or in tmux: set -g status off";
+    out += terminal_.Format("cup", 1, 0) + hint.substr(0, static_cast<std::size_t>(columns_));
+  }
+  out += terminal_.Format("cup", 0, 0);
+  out += caps_.civis;
+  showingNotice_ = true;
+}
+
+void Presenter::PlaceCursor(std::string& out, const Frame& frame) {
+  const int row = std::clamp(frame.cursorRow, 1, kScreenRows) - 1;
+  const int column = std::clamp(frame.cursorColumn, 1, kScreenColumns) - 1;
+  MoveTo(out, row, column, false);
+  const int visibility = frame.cursorVisible ? 1 : 0;
+  if (visibility != shownVisibility_) {
+    out += visibility ? caps_.cnorm : caps_.civis;
+    shownVisibility_ = visibility;
+  }
+  // DECSCUSR 1 is a blinking block, 3 a blinking underline.
+  if (caps_.ss) {
+    const int shape = frame.blockCursor ? 1 : 3;
+    if (shape != shownShape_) {
+      out += terminal_.Format("Ss", shape);
+      shownShape_ = shape;
+    }
+  }
+}
+
+std::string Presenter::Update(const Frame& frame) {
+  std::string out;
+  if (TooSmall()) {
+    if (!showingNotice_) ShowNotice(out);
+  } else {
+    if (showingNotice_) {
+      Forget();
+      out += caps_.sgr0;
+      if (!caps_.clear.empty()) out += caps_.clear;
+    }
+    if (regionTop_ < 0) SetScrollRegion(out, 0, rows_ - 1);
+    ApplyScrolls(out);
+    // Rows whose first change is in the colours already set go first: the
+    // status line and the text then cost one colour change, not two.
+    std::array<int, kScreenRows> changed;
+    int count = 0;
+    for (int r = 0; r < kScreenRows; ++r) {
+      const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
+      for (int c = 0; c < kScreenColumns; ++c)
+        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1])) {
+          changed[count++] = r;
+          break;
+        }
+    }
+    auto inCurrentLook = [&](int r) {
+      const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
+      for (int c = 0; c < kScreenColumns; ++c)
+        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1]))
+          return video_.known && colours::ForAttribute(mode_, cells[2 * c + 1]) == video_.look;
+      return false;
+    };
+    std::stable_partition(changed.begin(), changed.begin() + count, inCurrentLook);
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* cells = frame.cells + changed[i] * kScreenColumns * 2;
+      ShiftRow(out, changed[i], cells);
+      DrawRow(out, changed[i], cells);
+    }
+    PaintBorder(out, frame);
+    PlaceCursor(out, frame);
+  }
+  if (out.empty() || !synchronized_) return out;
+  return "\x1b[?2026h" + out + "\x1b[?2026l";
+}
+
+std::string Presenter::Restore() const {
+  std::string out = caps_.sgr0;
+  if (caps_.csr) out += terminal_.Format("csr", 0, rows_ - 1);
+  out += terminal_.Format("cup", std::max(rows_ - 1, 0), 0);
+  if (caps_.ss) out += terminal_.Has("Se") ? terminal_.String("Se") : terminal_.Format("Ss", 0);
+  out += caps_.cnorm;
+  return out;
+}
+
+}  // namespace platform

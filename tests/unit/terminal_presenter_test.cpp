@@ -1,0 +1,104 @@
+// The presenter's bytes for small changes, per terminal type: what a typed
+// character, a colour change and a scroll send once the screen is drawn.
+// The expected bytes are the terminals' own terminfo strings.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal/presenter.h"
+
+namespace {
+
+using platform::Frame;
+using platform::Presenter;
+using platform::kScreenColumns;
+using platform::kScreenRows;
+
+// Escapes shown as \E, other control bytes as ^X: readable golden strings.
+std::string Visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) out += "\\E";
+    else if (c < 0x20) out += std::string("^") + static_cast<char>(c + '@');
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+class Screen {
+ public:
+  Screen() {
+    for (int i = 0; i < kScreenRows * kScreenColumns; ++i) cells_[2 * i] = ' ', cells_[2 * i + 1] = 0x1F;
+    Put(1, 1, "Hello world", 0x1F);
+    Put(25, 1, "Line#=1", 0x1E);
+  }
+  void Put(int row, int column, const std::string& text, int attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int at = ((row - 1) * kScreenColumns + column - 1 + static_cast<int>(i)) * 2;
+      cells_[at] = static_cast<std::uint8_t>(text[i]);
+      cells_[at + 1] = static_cast<std::uint8_t>(attribute);
+    }
+  }
+  void InsertAt(int row, int column, char c) {
+    std::uint8_t* r = cells_.data() + (row - 1) * 160;
+    std::memmove(r + column * 2, r + (column - 1) * 2, (kScreenColumns - column) * 2);
+    r[(column - 1) * 2] = static_cast<std::uint8_t>(c);
+  }
+  // The BIOS scroll of rows 1-24 up by one, as the host's OnScroll reports it.
+  void ScrollUp(Presenter& presenter) {
+    std::memmove(cells_.data(), cells_.data() + 160, 23 * 160);
+    for (int c = 0; c < kScreenColumns; ++c) cells_[23 * 160 + 2 * c] = ' ', cells_[23 * 160 + 2 * c + 1] = 0x1F;
+    presenter.Scrolled(0, 23, 1, true);
+  }
+  Frame At(int row, int column) const {
+    Frame f;
+    f.cells = cells_.data();
+    f.cursorRow = row;
+    f.cursorColumn = column;
+    return f;
+  }
+
+ private:
+  std::array<std::uint8_t, platform::kVideoBytes> cells_{};
+};
+
+struct Golden {
+  const char* term;
+  std::string typed, colour, scroll;
+};
+
+TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
+  const std::string blanks(76, ' ');
+  const Golden cases[] = {
+      // bce: the rest of a scrolled-in row is erased.
+      {"xterm-256color", R"(\E[1@X)", R"(\E[8G\E[41mworld\E[2G)", R"(\E[1;24r\E[24;1H^J\E[44mlast\E[K)"},
+      // No bce: blanks are written; the cursor waits to wrap, so hpa.
+      {"tmux-256color", R"(\E[1@X)", R"(\E[8G\E[41mworld\E[2G)",
+       R"(\E[1;24r\E[24;1H^J\E[44mlast)" + blanks + R"(\E[5G)"},
+      // Eight colours: bright white is bold white, so only the background changes.
+      {"screen", R"(\E[1@X)", R"(\E[8G\E[41mworld\E[2G)", R"(\E[1;24r\E[24;1H^J\E[44mlast)" + blanks + R"(\E[5G)"},
+      // ich1 is shorter than ich.
+      {"linux", R"(\E[@X)", R"(\E[8G\E[41mworld\E[2G)", R"(\E[1;24r\E[24;1H^J\E[44mlast\E[K)"},
+  };
+  for (const auto& g : cases) {
+    auto terminal = platform::terminfo::Description::Load(g.term);
+    ASSERT_TRUE(terminal) << g.term;
+    Presenter presenter(*terminal, 25, 80);
+    Screen screen;
+    const std::string first = presenter.Update(screen.At(1, 1));
+    EXPECT_FALSE(first.empty()) << g.term;
+    EXPECT_EQ(presenter.Update(screen.At(1, 1)), "") << g.term << ": nothing changed";
+    screen.InsertAt(1, 1, 'X');
+    EXPECT_EQ(Visible(presenter.Update(screen.At(1, 2))), g.typed) << g.term << ": typed character";
+    screen.Put(1, 8, "world", 0x4F);
+    EXPECT_EQ(Visible(presenter.Update(screen.At(1, 2))), g.colour) << g.term << ": colour change";
+    screen.ScrollUp(presenter);
+    screen.Put(24, 1, "last", 0x1F);
+    EXPECT_EQ(Visible(presenter.Update(screen.At(24, 5))), g.scroll) << g.term << ": scroll";
+  }
+}
+
+}  // namespace
