@@ -1,6 +1,7 @@
 #include "platform/host_base.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -102,5 +103,11 @@ std::vector<std::string> HostBase::ListFiles(const std::string& dosPattern) {
 }
 bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists(dosName); }
 std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
+
+std::optional<std::string> HostBase::Setting(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
 
 }  // namespace platform

@@ -38,6 +38,7 @@ class HostBase : public Platform {
   std::vector<std::string> ListFiles(const std::string& dosPattern) override;
   bool FileExists(const std::string& dosName) override;
   std::optional<FileIdentity> Identify(const std::string& dosName) override;
+  std::optional<std::string> Setting(const std::string& name) override;
 
   // Presentation state, read by the front ends and by tests.
   bool cursorVisible() const { return cursorVisible_; }

@@ -121,6 +121,10 @@ class Platform {
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.
   virtual void StartProgram(const std::string& name) = 0;
+
+  // ---- Settings: the value of an environment setting (QUARLO_CHARSET),
+  // nothing when it is not set.
+  virtual std::optional<std::string> Setting(const std::string& name) = 0;
 };
 
 }  // namespace platform

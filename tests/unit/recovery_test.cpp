@@ -10,7 +10,8 @@ namespace {
 TEST_F(EditorTest, RecoveryWritesTheLetterAndNeverOverwrites) {
   TempDir dir;
   const auto WriteRecoveryFile = [](Editor& s) {
-    return quarlo::WriteRecoveryFile(s.host, LetterWithEditLine(s.letter, s.view), s.suite.letterDirectory);
+    return quarlo::WriteRecoveryFile(s.host, LetterWithEditLine(s.letter, s.view), s.file.format,
+                                     s.suite.letterDirectory);
   };
   StartEditing();
   EXPECT_EQ(WriteRecoveryFile(s), "");  // a blank letter leaves nothing behind
