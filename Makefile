@@ -10,15 +10,16 @@ MAKEFLAGS += --no-print-directory
 
 all: $(BUILD)/quarlo
 
-# Debian packages each kind of work needs: building and running (PDF printing
-# needs pango and cairo, the DejaVu fonts and lp from cups-client; spelling
-# needs Hunspell and, as the default, its en_US dictionary); the package; the
-# tests, fuzz targets, benchmarks and the package check (clang and its
-# runtime are the distribution's default version; poppler-utils checks the
-# PDFs; the en_GB dictionary is for trying another language by hand; xterm,
-# Xvfb, xdotool and xclip run the end-to-end test in a real xterm).
-RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libpango1.0-dev libcairo2-dev fonts-dejavu-core \
-  cups-client libhunspell-dev hunspell-en-us
+# Debian packages each kind of work needs: building and running (GLib reads
+# UTF-8 letters; PDF printing needs pango and cairo, the DejaVu fonts and lp
+# from cups-client; spelling needs Hunspell and, as the default, its en_US
+# dictionary); the package; the tests, fuzz targets, benchmarks and the
+# package check (clang and its runtime are the distribution's default
+# version; poppler-utils checks the PDFs; the en_GB dictionary is for trying
+# another language by hand; xterm, Xvfb, xdotool and xclip run the
+# end-to-end test in a real xterm).
+RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libglib2.0-dev libpango1.0-dev libcairo2-dev \
+  fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
   tmux procps lintian poppler-utils hunspell-en-gb xterm xvfb xdotool xclip

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -62,6 +64,16 @@ constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
     {0x2211, 0xE4},  // n-ary summation: capital sigma
 };
 
+// The plain characters that stand for typographic ones code page 437 lacks.
+constexpr std::pair<char32_t, std::string_view> kPlainLookAlikes[] = {
+    {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""},  // double quotation marks
+    {0x2018, "'"},   {0x2019, "'"},                    // single quotation marks
+    {0x2013, "-"},   {0x2014, "-"},                    // en and em dash
+    {0x2026, "..."},                                   // ellipsis
+    {0x00A0, " "},                                     // no-break space
+    {0x20AC, "EUR"},                                   // euro sign
+};
+
 struct Reverse {
   std::array<std::pair<char32_t, std::uint8_t>, 256 + std::size(kLookAlikes)> entries{};
   std::size_t count = 0;
@@ -85,6 +97,72 @@ int FromUnicode(char32_t character) {
   const auto* it = std::lower_bound(begin, end, std::pair<char32_t, std::uint8_t>{character, 0});
   if (it != end && it->first == character) return it->second;
   return -1;
+}
+
+Utf8Character FirstUtf8Character(std::string_view text) {
+  if (text.empty()) return {0, -1};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  // GLib checks the form: overlong sequences, surrogates and values past
+  // U+10FFFF are refused, a character cut off by the end is told apart.
+  const gunichar c = g_utf8_get_char_validated(text.data(), static_cast<gssize>(text.size()));
+  if (c == static_cast<gunichar>(-2)) return {0, -1};
+  if (c == static_cast<gunichar>(-1)) return {0, 0};
+  return {static_cast<char32_t>(c), g_utf8_skip[lead]};
+}
+
+std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool changed = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Character c = FirstUtf8Character(utf8.substr(i));
+    if (c.length <= 0) {
+      out += '?';
+      changed = true;
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(c.length);
+    if (c.code < 0x80) {
+      out += static_cast<char>(c.code);
+      continue;
+    }
+    const auto alike = std::find_if(std::begin(kPlainLookAlikes), std::end(kPlainLookAlikes),
+                                    [&](const auto& l) { return l.first == c.code; });
+    if (alike != std::end(kPlainLookAlikes)) {
+      out += alike->second;
+      changed = true;
+      continue;
+    }
+    // The glyphs of the control positions are left out: their bytes would
+    // be read back as controls.
+    const int byte = FromUnicode(c.code);
+    if (byte < 0x80) {
+      out += '?';
+      changed = true;
+      continue;
+    }
+    out += static_cast<char>(byte);
+    changed |= ToUnicode(static_cast<std::uint8_t>(byte)) != c.code;  // Greek beta as sharp s, ...
+  }
+  if (lost && changed) *lost = true;
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (const char ch : cp437) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    if (byte < 0x80) {
+      out += ch;
+      continue;
+    }
+    char bytes[6];
+    out.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(ToUnicode(byte), bytes)));
+  }
+  return out;
 }
 
 }  // namespace platform::cp437

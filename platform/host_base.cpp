@@ -1,6 +1,7 @@
 #include "platform/host_base.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_files.h"
@@ -110,6 +111,12 @@ std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::
 }
 void HostBase::WriteHostFile(const std::string& path, const std::string& bytes) {
   dos_files::WriteHostFile(path, bytes);
+}
+
+std::optional<std::string> HostBase::Setting(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
 }
 
 }  // namespace platform

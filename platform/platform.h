@@ -224,6 +224,10 @@ class Platform {
   // either the old file or the new one; its directory is made when missing.
   // Throws HostError.
   virtual void WriteHostFile(const std::string& path, const std::string& bytes) = 0;
+
+  // ---- Settings: the value of an environment setting (QUARLO_CHARSET),
+  // nothing when it is not set.
+  virtual std::optional<std::string> Setting(const std::string& name) = 0;
 };
 
 }  // namespace platform

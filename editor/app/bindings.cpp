@@ -99,7 +99,7 @@ const std::vector<MenuItem> kMenuItems = {
     {{1, 'S', 30}, [](Editor& e) { return SaveWholeLetter(e.screen, e.letter, e.suite, e.file); }},
     {{1, 'L', 30}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file); }},
     {{1, 'M', 30}, [](Editor& e) { return SaveLineRange(e.screen, e.letter, e.view, e.suite, e.file); }},
-    {{1, 'I', 30}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite); }},
+    {{1, 'I', 30}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); }},
     {{1, 'C', 30}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file); }},
     {{1, 'D', 30}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
     // Menu 2: printing.

@@ -134,7 +134,7 @@ Started RunStartUp(Editor& e, const std::string& letterName) {
 platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
   const Letter letter = LetterWithEditLine(e.letter, e.view);
   if (!LetterChanged(e.file, letter)) return {};
-  return WriteRecoveryFile(e.host, letter, e.suite.letterDirectory);
+  return WriteRecoveryFile(e.host, letter, e.file.format, e.suite.letterDirectory);
 }
 
 Outcome RunEditor(Editor& e, const std::string& letterName) {

@@ -28,6 +28,7 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.screen.palette = WithColourSet(e.screen.palette, 1);
   MakeTextColoursCurrent(e.screen);
   e.file.startLetter = letterName;
+  e.file.charset = ReadCharsetSetting(e.host);
   return {FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file), std::nullopt};
 }
 

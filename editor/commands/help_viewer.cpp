@@ -25,6 +25,10 @@ void ShowHelpPage(Screen& screen, platform::File& helpFile, int n, int page) {
   PutText(screen, "Page " + std::to_string(page - 1), 22, 68, kPageAttribute);
 }
 
+// The letter file's format as the status page names it.
+std::string EncodingName(Encoding encoding) { return encoding == Encoding::Utf8 ? "UTF-8" : "CP437"; }
+std::string LineEndsName(LineEnds ends) { return ends == LineEnds::Lf ? "LF" : "CR LF"; }
+
 void PrintValueAt(Screen& screen, int row, int column, const std::string& text) {
   screen.host.Locate(row, column);
   screen.host.Print(text);
@@ -42,6 +46,8 @@ void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures&
   PrintValueAt(screen, 19, 28, FormatPrintedNumber(figures.print.pageLength));
   PrintValueAt(screen, 13, 65, FormatPrintedNumber(CountLetterCharacters(letter)));
   PrintValueAt(screen, 15, 65, FormatPrintedNumber(LastUsedLine(letter)));
+  PrintValueAt(screen, 17, 66, EncodingName(figures.file.format.encoding));
+  PrintValueAt(screen, 18, 66, LineEndsName(figures.file.format.lineEnds));
   PrintValueAt(screen, 19, 65, FormatPrintedNumber(FreeLetterCharacters(letter)));
   MakeTextColoursCurrent(screen);
 }

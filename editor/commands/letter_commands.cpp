@@ -14,6 +14,8 @@ namespace {
 
 const std::string kLoadPrompt = "Name of letter to load->";
 const std::string kLoadingText = "Loading a letter called ";
+const std::string kChangedOnDiskQuestion = "File changed on disk since loaded! Overwrite (Y/N)?";
+const std::string kLostCharactersQuestion = "Letter had characters CP437 cannot hold! Save anyway (Y/N)?";
 
 // The running count of a save, load or insert on the message line.
 void ShowCount(Screen& screen, int column, const std::string& number) {
@@ -32,17 +34,6 @@ std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
   const std::string name = answer.text.empty() ? file.name : answer.text;
   if (name.empty()) return std::nullopt;
   return name;
-}
-
-// Writes lines first..last under name, which becomes the current letter's.
-void WriteLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file,
-                 const std::string& name, int first, int last) {
-  ClearMessageLine(screen);
-  // The count of lines written goes at column 40.
-  ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
-  WriteLetterFile(screen.host, ResolveLetterPath(suite, name), letter, first, last,
-                  [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
-  file.name = name;
 }
 
 std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Letter& letter, const View& view,
@@ -66,14 +57,37 @@ bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::
   return now && now->path == file.identity->path && *now != *file.identity;
 }
 
-// Y writes over the other writer's file; N or Esc keeps it.
-bool AskOverwrite(Screen& screen) {
+// True when path is the file whose loading lost characters, so that a save
+// would put the look-alikes and question marks in its place.
+bool IsLossyOriginal(platform::Platform& host, const LetterFile& file, const std::string& path) {
+  if (file.lossyPath.empty()) return false;
+  const std::optional<platform::FileIdentity> now = host.Identify(path);
+  return now && now->path == file.lossyPath;
+}
+
+// A question before a save: Y saves; N or Esc keeps the file as it is.
+bool AskBeforeSaving(Screen& screen, const std::string& question) {
   for (;;) {
-    ShowMessage(screen, "File changed on disk since loaded! Overwrite (Y/N)?");
+    ShowMessage(screen, question);
     const std::string answer = WaitKeyUpper(screen.host);
     if (answer == "Y") return true;
     if (answer == "N" || answer == kEscKey) return false;
   }
+}
+
+// Writes lines first..last to path under name, which becomes the current
+// letter's. A write over the file whose loading lost characters is the last
+// to ask about them.
+void WriteLetter(Screen& screen, const Letter& letter, LetterFile& file, const std::string& path,
+                 const std::string& name, int first, int last) {
+  ClearMessageLine(screen);
+  // The count of lines written goes at column 40.
+  ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
+  const bool overLossy = IsLossyOriginal(screen.host, file, path);
+  WriteLetterFile(screen.host, path, letter, first, last, file.format,
+                  [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
+  file.name = name;
+  if (overLossy) file.lossyPath.clear();
 }
 
 // The directory choices: the key and its pattern ("" = ask for one).
@@ -107,6 +121,8 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   file.name.clear();
   file.savedText = letter;
   file.identity.reset();
+  file.format = NewLetterFormat(file.charset);
+  file.lossyPath.clear();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
@@ -130,17 +146,19 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
                     const std::string& name) {
   // The letter becomes exactly the file: what a shorter file does not fill
   // is blank, not the old letter's tail.
-  Letter loaded;
+  LoadedLetter loaded;
   {
     const auto opened = OpenLetterForReading(screen, letter, view, path, name);
-    ReadLetterRecords(*opened, loaded, [&](int next) {
+    loaded = ReadLetterRecords(*opened, file.charset, [&](int next) {
       screen.host.SetCursorVisible(false);
       ShowCount(screen, 50, FormatPrintedNumber(next));
     });
   }
-  letter = loaded;
+  letter = loaded.text;
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
+  file.format = loaded.format;
+  file.lossyPath = loaded.lost && file.identity ? file.identity->path : "";
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);
 }
@@ -150,8 +168,11 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
   const std::string path = ResolveLetterPath(suite, *name);
-  if (ChangedOnDisk(screen.host, file, path) && !AskOverwrite(screen)) return Next::RunMenu;
-  WriteLetter(screen, letter, suite, file, *name, 1, LastUsedLine(letter));
+  if (ChangedOnDisk(screen.host, file, path) && !AskBeforeSaving(screen, kChangedOnDiskQuestion))
+    return Next::RunMenu;
+  if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
+    return Next::RunMenu;
+  WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
   return Next::RunMenu;
@@ -169,7 +190,10 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   if (last < first + 1 || last > kLineCapacity) return Next::RunMenu;
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
-  WriteLetter(screen, letter, suite, file, *name, first, last);
+  const std::string path = ResolveLetterPath(suite, *name);
+  if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
+    return Next::RunMenu;
+  WriteLetter(screen, letter, file, path, *name, first, last);
   return Next::RunMenu;
 }
 
@@ -181,7 +205,7 @@ Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& s
   return Next::RunMenu;
 }
 
-Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite) {
+Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, Charset charset) {
   ShowLineNumbers(screen, view);
   const double typed = LeadingNumber(AskAtCursor(screen, "Insert a disk file starting at what line number ").text);
   ToggleLineNumbers(screen, letter, view);
@@ -193,7 +217,8 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
   std::vector<std::string> records;
   {
     const auto file = OpenLetterForReading(screen, letter, view, ResolveLetterPath(suite, name), name);
-    records = ReadInsertRecords(*file, [&](int count) { ShowCount(screen, 50, " " + std::to_string(count)); });
+    records = ReadInsertRecords(*file, charset,
+                                [&](int count) { ShowCount(screen, 50, " " + std::to_string(count)); });
   }
   int count = static_cast<int>(records.size());
   bool overwrite = false;

@@ -16,7 +16,8 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
 Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
                    LetterFile& file);  // menu 1 M
 Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file);  // menu 1 L
-Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite);  // menu 1 I
+Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite,
+                      Charset charset);  // menu 1 I
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
                  const SuiteConfig& suite, LetterFile& file);  // menu 1 C
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // menu 1 D
@@ -29,7 +30,8 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
 // Loads the letter at path into lines 1..311, asking to retry while it
 // cannot be opened (name is what the messages show); throws
 // CommandAbandoned when the user gives up.
-// The letter becomes exactly the file, and the file's text the one saved.
+// The letter becomes exactly the file, and the file's text the one saved;
+// the file's format is the one the letter is saved in.
 void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
                     const std::string& name);
 // The retry row of a letter that cannot be opened (code: the host's error,

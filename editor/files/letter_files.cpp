@@ -1,59 +1,276 @@
 #include "editor/files/letter_files.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
+#include "platform/cp437.h"
 
 namespace quarlo {
 namespace {
 
+namespace cp437 = platform::cp437;
+
 constexpr int kListColumnWidth = 16;
+// A UTF-8 character takes at most four bytes: a line's 79 characters, this many.
+constexpr std::size_t kLongestLineBytes = 4 * kLineWidth;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr struct {
+  const char* value;
+  Charset charset;
+} kCharsetSettings[] = {
+    {"auto", Charset::Auto}, {"utf-8", Charset::Utf8}, {"utf8", Charset::Utf8}, {"cp437", Charset::Cp437}};
+
+// What the bytes of a letter file tell about its format, looked at as they
+// are read, up to a Ctrl-Z: a UTF-8 byte-order mark, whether every byte so
+// far is UTF-8 and one character took more than a byte, the line ends.
+class FormatScan {
+ public:
+  // The next bytes read from the file.
+  void Look(std::string_view bytes) {
+    if (ended_) return;
+    const std::size_t stop = bytes.find('\x1A');
+    const bool last = stop != std::string_view::npos;
+    if (last) bytes = bytes.substr(0, stop);
+    cr_ = cr_ || bytes.find('\r') != std::string_view::npos;
+    lf_ = lf_ || bytes.find('\n') != std::string_view::npos;
+    Judge(pending_ + std::string(bytes), last);
+  }
+  // The file holds no more.
+  void End() {
+    if (!ended_) Judge(pending_, true);
+  }
+
+  FileFormat Found(Charset charset) const {
+    if (charset == Charset::Cp437) return {};
+    const bool utf8 = bom_ || (valid_ && (multiByte_ || charset == Charset::Utf8));
+    FileFormat format;
+    format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp437;
+    format.byteOrderMark = bom_;
+    if (cr_) format.lineEnds = LineEnds::CrLf;
+    else if (lf_) format.lineEnds = LineEnds::Lf;
+    else format.lineEnds = utf8 ? NewLetterFormat(charset).lineEnds : LineEnds::CrLf;
+    return format;
+  }
+
+ private:
+  // Looks at the bytes not judged yet; an unfinished character or the first
+  // bytes of a mark wait for the next read, unless nothing follows.
+  void Judge(std::string text, bool last) {
+    pending_.clear();
+    ended_ = last;
+    if (!started_) {
+      if (text.size() < kByteOrderMark.size() && !last) {
+        pending_ = text;
+        return;
+      }
+      started_ = true;
+      bom_ = text.starts_with(kByteOrderMark);
+    }
+    const std::string_view rest = text;
+    for (std::size_t i = 0; valid_ && i < rest.size();) {
+      const cp437::Utf8Character c = cp437::FirstUtf8Character(rest.substr(i));
+      if (c.length < 0 && !last) {
+        pending_ = rest.substr(i);
+        return;
+      }
+      valid_ = c.length > 0;
+      multiByte_ = multiByte_ || c.length > 1;
+      i += static_cast<std::size_t>(std::max(c.length, 1));
+    }
+  }
+
+  std::string pending_;
+  bool started_ = false;
+  bool ended_ = false;
+  bool bom_ = false;
+  bool valid_ = true;
+  bool multiByte_ = false;
+  bool cr_ = false;
+  bool lf_ = false;
+};
+
+// A file whose bytes pass through a scan on their way to the reader.
+class ScannedFile final : public platform::File {
+ public:
+  ScannedFile(platform::File& file, FormatScan& scan) : file_(file), scan_(scan) {}
+  std::size_t Read(void* buffer, std::size_t n) override {
+    const std::size_t got = file_.Read(buffer, n);
+    if (got == 0) scan_.End();
+    else scan_.Look({static_cast<const char*>(buffer), got});
+    return got;
+  }
+  void Write(const void* data, std::size_t n) override { file_.Write(data, n); }
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+    return file_.ReadAt(offset, buffer, n);
+  }
+
+ private:
+  platform::File& file_;
+  FormatScan& scan_;
+};
+
+// A record's bytes as read; cut when the reading stopped inside it.
+struct RawRecord {
+  std::string bytes;
+  bool cut = false;
+};
+
+// The fewest characters bytes can be: every byte one in code page 437, and
+// in UTF-8 every byte that starts a character, of at most four bytes.
+struct CharacterCount {
+  std::size_t bytes = 0;
+  std::size_t starts = 0;
+  void Add(std::string_view piece) {
+    bytes += piece.size();
+    for (const char c : piece) starts += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }
+  std::size_t Fewest() const { return std::max(starts, (bytes + 3) / 4); }
+};
+
+// A cut record's bytes without the character the cut went through.
+std::string_view WithoutUnfinishedCharacter(std::string_view bytes) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(4, bytes.size()); ++back) {
+    const std::size_t at = bytes.size() - back;
+    if ((static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) continue;
+    return cp437::FirstUtf8Character(bytes.substr(at)).length < 0 ? bytes.substr(0, at) : bytes;
+  }
+  return bytes;
+}
+
+// A record's characters in code page 437; lost is set when the conversion
+// from UTF-8 changed one.
+std::string RecordText(const RawRecord& record, const FileFormat& format, bool firstRecord, bool& lost) {
+  if (format.encoding == Encoding::Cp437) return record.bytes;
+  std::string_view bytes = record.bytes;
+  if (firstRecord && format.byteOrderMark && bytes.starts_with(kByteOrderMark))
+    bytes.remove_prefix(kByteOrderMark.size());
+  if (record.cut) bytes = WithoutUnfinishedCharacter(bytes);
+  return cp437::Utf8ToCp437(bytes, &lost);
+}
+
+// The records a load takes: enough to fill lines 1..311 in whichever code
+// page the file turns out to be, and no more.
+std::vector<RawRecord> ReadLoadRecords(RecordReader& reader) {
+  std::vector<RawRecord> records;
+  std::string piece;
+  int lines = 0;  // the fewest the records so far fill
+  while (lines < kLoadLimit && reader.Next(piece, kLongestLineBytes)) {
+    const std::size_t room = static_cast<std::size_t>(kLoadLimit - lines) * kLineWidth;
+    RawRecord record;
+    record.bytes = piece;
+    CharacterCount count;
+    count.Add(piece);
+    while (reader.continued() && count.Fewest() <= room) {
+      reader.Next(piece, kLongestLineBytes);
+      record.bytes += piece;
+      count.Add(piece);
+    }
+    record.cut = reader.continued();
+    lines += std::max<int>(1, static_cast<int>((count.Fewest() + kLineWidth - 1) / kLineWidth));
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// A line's bytes in the file: trailing blanks removed, then the line end.
+std::string LineBytes(const std::string& line, const FileFormat& format) {
+  const std::string text = TrimTrailingBlanks(line);
+  return (format.encoding == Encoding::Utf8 ? cp437::Cp437ToUtf8(text) : text) +
+         (format.lineEnds == LineEnds::Lf ? "\n" : "\r\n");
+}
+
+std::string StartBytes(const FileFormat& format) {
+  return format.encoding == Encoding::Utf8 && format.byteOrderMark ? kByteOrderMark : "";
+}
 
 }  // namespace
+
+Charset ReadCharsetSetting(platform::Platform& host) {
+  std::string value = host.Setting("QUARLO_CHARSET").value_or("");
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const auto& row : kCharsetSettings)
+    if (value == row.value) return row.charset;
+  return Charset::Auto;
+}
+
+FileFormat NewLetterFormat(Charset charset) {
+  if (charset == Charset::Utf8) return {Encoding::Utf8, LineEnds::Lf, false};
+  return {};
+}
 
 std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name) {
   if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) return name;
   return suite.letterDirectory + name;
 }
 
-void ReadLetterRecords(platform::File& file, Letter& letter, const RecordProgress& progress) {
+LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
+  FormatScan scan;
+  std::vector<RawRecord> records;
   WithStep(FailureStep::ReadLetterFile, [&] {
-    RecordReader reader(file, kTextFileByteLimit);
-    std::string piece;
-    int k = 1;
-    while (k <= kLoadLimit && reader.Next(piece, kLineWidth)) {
-      letter[k] = FixedWidth(piece);
-      ++k;
-      if (!reader.continued()) progress(k);
-    }
+    ScannedFile scanned(file, scan);
+    RecordReader reader(scanned, kTextFileByteLimit);
+    records = ReadLoadRecords(reader);
   });
+  LoadedLetter loaded;
+  loaded.format = scan.Found(charset);
+  int k = 1;
+  for (std::size_t r = 0; r < records.size() && k <= kLoadLimit; ++r) {
+    const std::string text = RecordText(records[r], loaded.format, r == 0, loaded.lost);
+    std::size_t at = 0;
+    do {
+      loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
+      at += kLineWidth;
+    } while (at < text.size() && k <= kLoadLimit);
+    progress(k);
+  }
+  return loaded;
 }
 
-std::vector<std::string> ReadInsertRecords(platform::File& file, const RecordProgress& progress) {
-  std::vector<std::string> records;
+std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
+  FormatScan scan;
+  std::vector<RawRecord> records;
   WithStep(FailureStep::InsertLetterFile, [&] {
     // Each record is cut to a line's width; the rest of it is skipped (a
     // record without an end ends at the reader's byte limit).
-    RecordReader reader(file, kTextFileByteLimit);
+    ScannedFile scanned(file, scan);
+    RecordReader reader(scanned, kTextFileByteLimit);
     std::string record;
-    while (static_cast<int>(records.size()) < kLineCapacity && reader.Next(record, kLineWidth)) {
+    while (static_cast<int>(records.size()) < kLineCapacity && reader.Next(record, kLongestLineBytes)) {
+      const bool cut = reader.continued();
       reader.SkipRest();
-      records.push_back(record);
+      records.push_back({record, cut});
       progress(static_cast<int>(records.size()));
     }
   });
-  return records;
+  const FileFormat format = scan.Found(charset);
+  std::vector<std::string> lines;
+  bool lost = false;  // an insert leaves its file alone: nothing to ask about
+  for (std::size_t r = 0; r < records.size(); ++r)
+    lines.push_back(RecordText(records[r], format, r == 0, lost).substr(0, kLineWidth));
+  return lines;
+}
+
+std::string LetterFileBytes(const Letter& letter, int first, int last, const FileFormat& format) {
+  std::string bytes = StartBytes(format);
+  for (int i = first; i <= last; ++i) bytes += LineBytes(letter[i], format);
+  return bytes;
 }
 
 void WriteLetterFile(platform::Platform& host, const std::string& path, const Letter& letter, int first,
-                     int last, const RecordProgress& progress) {
+                     int last, const FileFormat& format, const RecordProgress& progress) {
   WithStep(FailureStep::WriteLetterFile, [&] {
     // The host writes a new file beside the old one and puts it in place on
     // Commit; a failure before that leaves the old letter as it was.
     auto file = host.OpenForWriting(path);
+    const std::string start = StartBytes(format);
+    if (!start.empty()) file->Write(start.data(), start.size());
     for (int i = first; i <= last; ++i) {
-      const std::string record = LetterFileBytes(letter, i, i);
+      const std::string record = LineBytes(letter[i], format);
       file->Write(record.data(), record.size());
       progress(i);
     }

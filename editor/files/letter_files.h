@@ -1,7 +1,8 @@
 #pragma once
-// Letter files on disk: one record a line, code page 437, trailing blanks
-// removed, CR LF after each. Reading also takes a lone CR or LF and stops at
-// a Ctrl-Z.
+// Letter files on disk: one record a line, trailing blanks removed, CR LF
+// after each. Reading also takes a lone CR or LF and stops at a Ctrl-Z. The
+// suite's files are code page 437; files from Linux tools are UTF-8, found
+// as such when read and written back so.
 
 #include <functional>
 #include <optional>
@@ -16,6 +17,26 @@ namespace quarlo {
 
 constexpr int kLoadLimit = kLineCapacity - 1;  // a load fills lines 1..311
 
+// How a letter file's bytes stand for the letter's characters.
+enum class Encoding { Cp437, Utf8 };
+enum class LineEnds { CrLf, Lf };
+struct FileFormat {
+  Encoding encoding = Encoding::Cp437;
+  LineEnds lineEnds = LineEnds::CrLf;
+  bool byteOrderMark = false;  // a UTF-8 file that started with one keeps it
+  bool operator==(const FileFormat&) const = default;
+};
+
+// QUARLO_CHARSET: Auto finds UTF-8 files and keeps the rest, and new
+// letters, in code page 437; Utf8 also writes new letters in UTF-8 with LF
+// ends; Cp437 reads and writes every file in code page 437 with CR LF.
+enum class Charset { Auto, Utf8, Cp437 };
+// "auto", "utf-8" (or "utf8"), "cp437", in any case; unset or anything else
+// is Auto.
+Charset ReadCharsetSetting(platform::Platform& host);
+// How a new letter is written under the setting.
+FileFormat NewLetterFormat(Charset charset);
+
 // The letter file in the editor: its name as typed, the default of a save.
 struct LetterFile {
   std::string name;
@@ -27,6 +48,13 @@ struct LetterFile {
   Letter savedText;
   // The file last loaded or saved whole, as it was then on disk.
   std::optional<platform::FileIdentity> identity;
+  Charset charset = Charset::Auto;  // from the start-up settings
+  // How a save writes the letter: as its file was loaded, or as the setting
+  // writes a new letter.
+  FileFormat format;
+  // The host path of the loaded file whose characters did not all come
+  // through into code page 437 (empty: none): a save over it asks first.
+  std::string lossyPath;
 };
 
 inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }
@@ -37,18 +65,29 @@ std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name)
 // Called after each record with the number of the next line to fill.
 using RecordProgress = std::function<void(int)>;
 
+// A letter as read from its file.
+struct LoadedLetter {
+  Letter text;
+  FileFormat format;
+  bool lost = false;  // a character became a look-alike or "?"
+};
+
 // Reads a letter into lines 1..311: a record of 80 or more characters fills
-// several lines, 79 characters each. Takes no more of the file than the
-// lines filled. A read error is the failure of ReadLetterFile.
-void ReadLetterRecords(platform::File& file, Letter& letter, const RecordProgress& progress);
-// The records of a file to insert, at most 312, each cut to a line's width.
-// A read error is the failure of InsertLetterFile.
-std::vector<std::string> ReadInsertRecords(platform::File& file, const RecordProgress& progress);
+// several lines, 79 characters each. Takes no more of the file than those
+// lines can hold (four bytes to a character, for UTF-8). The format is
+// found in the bytes read (see Charset). A read error is the failure of
+// ReadLetterFile.
+LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress);
+// The records of a file to insert, at most 312, each in code page 437 and
+// cut to a line's width. A read error is the failure of InsertLetterFile.
+std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset, const RecordProgress& progress);
+// The bytes of lines first..last in a letter file of the format.
+std::string LetterFileBytes(const Letter& letter, int first, int last, const FileFormat& format);
 // Writes lines first..last to path; the old file is replaced only once the
 // new one is complete. progress gets each line number written. A failure is
 // the failure of WriteLetterFile.
 void WriteLetterFile(platform::Platform& host, const std::string& path, const Letter& letter, int first,
-                     int last, const RecordProgress& progress);
+                     int last, const FileFormat& format, const RecordProgress& progress);
 
 // The rows of a file listing: names in columns of 16 characters, a long
 // name taking as many columns as it needs.

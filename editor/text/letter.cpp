@@ -47,12 +47,6 @@ void SplitLine(Letter& letter, int n, int column) {
   letter[n] = FixedWidth(above.substr(0, col));
 }
 
-std::string LetterFileBytes(const Letter& letter, int first, int last) {
-  std::string bytes;
-  for (int i = first; i <= last; ++i) bytes += TrimTrailingBlanks(letter[i]) + "\r\n";
-  return bytes;
-}
-
 int CountLetterCharacters(const Letter& letter) {
   int count = 0;
   for (int i = 1, last = LastUsedLine(letter); i <= last; ++i)

@@ -41,9 +41,6 @@ void DeleteLines(Letter& letter, int first, int count);
 // letter's last line is lost); line n keeps the text before column.
 void SplitLine(Letter& letter, int n, int column);
 
-// The bytes of lines first..last as a letter file stores them: trailing
-// blanks removed, CR LF after each.
-std::string LetterFileBytes(const Letter& letter, int first, int last);
 // The room left in the letter: its 312 x 79 characters less the text used
 // up to the last used line.
 int FreeLetterCharacters(const Letter& letter);

@@ -149,6 +149,12 @@ void ScriptedPlatform::StartProgram(const std::string& name) {
   throw HostError{dos_error::kFileNotFound};
 }
 
+std::optional<std::string> ScriptedPlatform::Setting(const std::string& name) {
+  const auto it = settings.find(name);
+  if (it == settings.end()) return std::nullopt;
+  return it->second;
+}
+
 std::string ScriptedPlatform::Row(int row) const { return Text(row, 1, kScreenColumns); }
 
 std::string ScriptedPlatform::Text(int row, int column, int length) const {

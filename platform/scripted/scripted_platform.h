@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ class ScriptedPlatform : public HostBase {
   std::string UserFilePath(const std::string& name) override {
     return configDirectory.empty() ? "" : configDirectory + "/" + name;
   }
+  // Only the test's own settings, never the environment the tests run in.
+  std::optional<std::string> Setting(const std::string& name) override;
 
   // ---- Inspection.
   std::string Row(int row) const;                        // the 80 characters of a row
@@ -121,6 +124,7 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds
   double clock = 36000.0;
+  std::map<std::string, std::string> settings;  // what Setting finds
   std::string dataDirectory;        // where QUARLO.WIN and QUARLO.DOC are found
   // When > 0, the n-th write (counted over all files opened for writing from
   // now on) fails with failWriteCode; 0 disables the seam.

@@ -1,4 +1,6 @@
-// Letter files from outside: loading, inserting and printing any bytes.
+// Letter files from outside: loading any bytes under each character-set
+// setting (a letter found to be UTF-8 is saved and loaded again to the same
+// text), inserting them, and printing them as a stored letter.
 #include "editor/commands/letter_commands.h"
 #include "editor/commands/printing.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -9,13 +11,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile("FUZZ.LTR", data, size);
   platform::ScriptedPlatform host;
   Editor e(host);
-  fuzz::RunCommand([&] {
-    LoadLetterFile(e.screen, e.letter, e.view, e.file, "FUZZ.LTR", "FUZZ.LTR");
-    return Next::RunMenu;
-  });
+  for (const Charset charset : {Charset::Utf8, Charset::Cp437, Charset::Auto}) {
+    e.file.charset = charset;
+    fuzz::RunCommand([&] {
+      LoadLetterFile(e.screen, e.letter, e.view, e.file, "FUZZ.LTR", "FUZZ.LTR");
+      return Next::RunMenu;
+    });
+    if (e.file.format.encoding != Encoding::Utf8) continue;
+    const auto none = [](int) {};
+    WriteLetterFile(host, "AGAIN.LTR", e.letter, 1, LastUsedLine(e.letter), e.file.format, none);
+    const LoadedLetter again = ReadLetterRecords(*host.OpenForReading("AGAIN.LTR"), charset, none);
+    if (again.text != e.letter) std::abort();
+  }
   // Insert the same file at line 200, answering the too-big question with Enter.
   host.Type("200\rFUZZ.LTR\r\r");
-  fuzz::RunCommand([&] { return InsertLetterFile(e.screen, e.letter, e.view, e.suite); });
+  fuzz::RunCommand([&] { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); });
   for (int i = 1; i <= kLineCapacity; ++i)
     if (e.letter[i].size() != static_cast<std::size_t>(kLineWidth)) std::abort();
   // Print it as a stored letter, single sheets; every key of the run (the

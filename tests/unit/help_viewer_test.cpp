@@ -130,7 +130,8 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], "Letter name ......                  Characters used ...  11");
   EXPECT_EQ(rows[2], "Word wrap width ..  70              Last line used ....  1");
-  EXPECT_EQ(rows[4], "Format width .....  70");
+  EXPECT_EQ(rows[4], "Format width .....  70              Character set .....  CP437");
+  EXPECT_EQ(rows[5], "                                    Line ends .........  CR LF");
   EXPECT_EQ(rows[6], "Page length ......  66              Room left .........  24638");
   EXPECT_EQ(rows[8], kPressEnterText);
   EXPECT_EQ(valueAttribute, 10);

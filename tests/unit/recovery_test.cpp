@@ -50,7 +50,8 @@ class RecoveryTest : public EditorTest {
   }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
   platform::RecoveryOutcome WriteRecoveryFile(Editor& e) {
-    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.suite.letterDirectory);
+    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.file.format,
+                                     e.suite.letterDirectory);
   }
   static bool IsFifo(const std::string& path) {
     struct stat st;

@@ -41,3 +41,55 @@ TEST(Cp437, EveryGlyphTakesOneTerminalColumn) {
   for (int b = 0; b < 256; ++b)
     EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp437::ToUnicode(static_cast<std::uint8_t>(b)))), 1) << b;
 }
+
+struct ConversionCase {
+  const char* utf8;
+  const char* cp437;
+  bool lost;
+};
+
+TEST(Cp437, Utf8BecomesTheCodePageWithPlainLookAlikesAndQuestionMarks) {
+  const ConversionCase cases[] = {
+      {"plain ASCII", "plain ASCII", false},
+      {"a\tb\x01", "a\tb\x01", false},  // controls are the caller's
+      {"Café Müller", "Caf\x82 M\x81ller", false},
+      {"╔═╗ ½ ß £", "\xC9\xCD\xBB \xAB \xE1 \x9C", false},
+      {"“quoted” „low“ ‘single’", "\"quoted\" \"low\" 'single'", true},
+      {"a – b — c…", "a - b - c...", true},
+      {"5\u00A0€", "5 EUR", true},
+      {"β", "\xE1", true},            // shown as the sharp s, read back as one
+      {"Łódź 😀", "?\xA2\x64? ?", true},
+      {"♥", "?", true},              // a control position's glyph would come back as a control
+      {"\u0085", "?", true},          // a C1 control
+      {"bad \xFF\xC3x end", "bad ??x end", true},
+      {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", "?? ??? ????", true},  // overlong, surrogate, past U+10FFFF
+      {"cut \xE2\x82", "cut ??", true},
+  };
+  for (const ConversionCase& c : cases) {
+    bool lost = false;
+    EXPECT_EQ(cp437::Utf8ToCp437(c.utf8, &lost), c.cp437) << c.utf8;
+    EXPECT_EQ(lost, c.lost) << c.utf8;
+  }
+  bool lost = true;  // never cleared
+  cp437::Utf8ToCp437("plain", &lost);
+  EXPECT_TRUE(lost);
+}
+
+TEST(Cp437, EveryByteButTheNoBreakSpaceComesBackFromUtf8) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    bool lost = false;
+    EXPECT_EQ(cp437::Utf8ToCp437(cp437::Cp437ToUtf8(byte), &lost), b == 0xFF ? " " : byte) << b;
+    EXPECT_EQ(lost, b == 0xFF) << b;
+  }
+  EXPECT_EQ(cp437::Cp437ToUtf8("Caf\x82\t\xC9\xCD\xBB"), "Café\t╔═╗");
+}
+
+TEST(Cp437, FirstUtf8CharacterTellsACutCharacterFromABadOne) {
+  const std::pair<const char*, int> cases[] = {
+      {"A", 1}, {"é", 2}, {"€", 3}, {"😀", 4}, {"\xE2\x82", -1}, {"\xF0", -1},
+      {"\x82", 0}, {"\xC3(", 0}, {"\xC1\x81", 0}, {"\xED\xA0\x80", 0}, {"\xFE", 0},
+  };
+  for (const auto& [text, length] : cases) EXPECT_EQ(cp437::FirstUtf8Character(text).length, length) << text;
+  EXPECT_EQ(cp437::FirstUtf8Character("€uro").code, U'€');
+}
