@@ -111,6 +111,12 @@ Utf8Character FirstUtf8Character(std::string_view text) {
   return {static_cast<char32_t>(c), g_utf8_skip[lead]};
 }
 
+std::string_view PlainLookAlike(char32_t character) {
+  for (const auto& [c, alike] : kPlainLookAlikes)
+    if (c == character) return alike;
+  return "";
+}
+
 std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
   std::string out;
   out.reserve(utf8.size());
@@ -128,10 +134,8 @@ std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
       out += static_cast<char>(c.code);
       continue;
     }
-    const auto alike = std::find_if(std::begin(kPlainLookAlikes), std::end(kPlainLookAlikes),
-                                    [&](const auto& l) { return l.first == c.code; });
-    if (alike != std::end(kPlainLookAlikes)) {
-      out += alike->second;
+    if (const std::string_view alike = PlainLookAlike(c.code); !alike.empty()) {
+      out += alike;
       changed = true;
       continue;
     }
@@ -150,6 +154,11 @@ std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t character) {
+  char bytes[6];
+  out.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(character), bytes)));
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
@@ -159,8 +168,7 @@ std::string Cp437ToUtf8(std::string_view cp437) {
       out += ch;
       continue;
     }
-    char bytes[6];
-    out.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(ToUnicode(byte), bytes)));
+    AppendUtf8(out, ToUnicode(byte));
   }
   return out;
 }

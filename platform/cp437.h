@@ -38,6 +38,11 @@ Utf8Character FirstUtf8Character(std::string_view text);
 // UTF-8, becomes "?". lost, when given, is set when any character did not
 // come through as itself (a look-alike or a "?"); it is never cleared.
 std::string Utf8ToCp437(std::string_view utf8, bool* lost = nullptr);
+// Appends one Unicode character to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t character);
+
+// The plain look-alike of a typographic character ("\"" for “), or "".
+std::string_view PlainLookAlike(char32_t character);
 
 // Code page 437 text in UTF-8: bytes from 80h on become their glyphs, ASCII
 // (controls included) stays as it is, so Utf8ToCp437 gives the text back,

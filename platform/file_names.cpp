@@ -36,23 +36,6 @@ std::pair<char32_t, std::size_t> DecodeAt(const std::string& s, std::size_t at) 
   return {value, length};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The code page byte of the character at `at`, and how many bytes it took;
 // byte -1 when the code page has no such character, or -1 and length 1 when
@@ -72,7 +55,7 @@ std::string ToDisk(const std::string& cp437Name) {
     if (b < 0x80)
       out += static_cast<char>(b);
     else
-      AppendUtf8(out, cp437::ToUnicode(b));
+      cp437::AppendUtf8(out, cp437::ToUnicode(b));
   }
   return out;
 }

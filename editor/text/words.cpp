@@ -21,42 +21,16 @@ constexpr ByteRange kLetterRanges[] = {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsWordPart(unsigned char c) { return IsWordLetter(c) || IsDigit(c); }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The characters of UTF-8 text; nothing for malformed bytes (overlong forms,
 // surrogates and values past U+10FFFF included).
 std::optional<std::u32string> DecodeUtf8(const std::string& bytes) {
   std::u32string out;
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const int extra = b < 0x80 ? 0 : b >= 0xC2 && b < 0xE0 ? 1 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xF0 && b < 0xF5 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return std::nullopt;
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto t = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((t & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (t & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    out += c;
-    i += static_cast<std::size_t>(extra) + 1;
+    const platform::cp437::Utf8Character c = platform::cp437::FirstUtf8Character(std::string_view(bytes).substr(i));
+    if (c.length <= 0) return std::nullopt;
+    out += c.code;
+    i += static_cast<std::size_t>(c.length);
   }
   return out;
 }
@@ -91,7 +65,7 @@ std::vector<WordPlace> WordsOfLine(const std::string& line, int from) {
 
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) AppendUtf8(out, platform::cp437::ToUnicode(c));
+  for (unsigned char c : text) platform::cp437::AppendUtf8(out, platform::cp437::ToUnicode(c));
   return out;
 }
 

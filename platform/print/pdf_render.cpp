@@ -40,18 +40,6 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 [[noreturn]] void Fail(const std::string& message) {
   throw HostError{dos_error::kDeviceIoError, message};
@@ -110,7 +98,7 @@ std::vector<Run> RunsOf(const Line& line) {
     const Cell& cell = line[column];
     if (runs.empty() || !(runs.back().style == cell.style))
       runs.push_back(Run{column, cell.style, "", false});
-    AppendUtf8(runs.back().text, cp437::ToUnicode(cell.character));
+    cp437::AppendUtf8(runs.back().text, cp437::ToUnicode(cell.character));
     runs.back().visible = runs.back().visible || cell.character != ' ' || cell.style.underline;
   }
   return runs;

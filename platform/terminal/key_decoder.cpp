@@ -69,15 +69,7 @@ std::string FunctionKey(std::string_view digits) {
 
 }  // namespace
 
-std::string_view LookAlike(char32_t c) {
-  static constexpr std::pair<char32_t, std::string_view> kLookAlikes[] = {
-      {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x2018, "'"}, {0x2019, "'"},
-      {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."}, {0x00A0, " "}, {0x20AC, "EUR"},
-  };
-  for (const auto& [character, alike] : kLookAlikes)
-    if (character == c) return alike;
-  return "";
-}
+std::string_view LookAlike(char32_t c) { return cp437::PlainLookAlike(c); }
 
 std::string DecodeCharacter(char32_t c, int backspaceByte) {
   if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2

@@ -10,18 +10,6 @@ namespace {
 
 constexpr int kMostShift = 8;  // characters inserted or deleted at once; more is a rewrite
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::size_t Utf8Length(std::uint8_t character) {
   const char32_t c = cp437::ToUnicode(character);
@@ -188,7 +176,7 @@ std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, in
       const Cell& cell = shown_[row * kScreenColumns + c];
       if (!cell.known) return std::nullopt;
       if (!(colours::ForAttribute(mode_, cell.attribute) == video_.look)) return std::nullopt;
-      AppendUtf8(s, cp437::ToUnicode(cell.character));
+      cp437::AppendUtf8(s, cp437::ToUnicode(cell.character));
     }
     return s;
   };
@@ -266,7 +254,7 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   MoveTo(out, row, column, true);
   SetLook(out, colours::ForAttribute(mode_, attribute));
   if (guard) out += caps_.rmam;
-  AppendUtf8(out, cp437::ToUnicode(character));
+  cp437::AppendUtf8(out, cp437::ToUnicode(character));
   if (guard) out += caps_.smam;
   if (row < kScreenRows && column < kScreenColumns)
     shown_[row * kScreenColumns + column] = {character, attribute, true};

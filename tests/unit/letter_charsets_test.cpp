@@ -264,7 +264,7 @@ TEST_F(LetterCharsetTest, TheRecoveryFileIsWrittenInTheLettersFormat) {
   dir.Write("NOTE.LTR", "Café\n");
   Load("NOTE.LTR");
   SetLine(2, "\x81");
-  EXPECT_EQ(KeepChangedLetter(s), "QUARLO.SAV");
+  EXPECT_EQ(KeepChangedLetter(s).path, (dir.path() / "QUARLO.SAV").string());
   EXPECT_EQ(dir.Read("QUARLO.SAV"), "Café\nü\n");
 }
 
