@@ -62,6 +62,7 @@ std::string UsageText() {
          "                  writes new letters in code page 437; utf-8 writes new\n"
          "                  letters in UTF-8 with LF ends; cp437 takes every file as\n"
          "                  code page 437\n"
+         "  QUARLO_MOUSE    off: the mouse is left to the terminal\n"
          "  PATH            where ORDE and ORDEVILL are looked for after the directory\n"
          "                  of quarlo\n"
          "  TERM, LANG      the terminal type; the character type (UTF-8 is used)\n"
@@ -75,7 +76,8 @@ std::string UsageText() {
          "\n"
          "The terminal needs at least 80 columns and 25 rows. In tmux, whose status\n"
          "line takes a row, use a taller window or `tmux set -g status off`, and\n"
-         "`tmux set -sg escape-time 10` so that Esc opens the menu at once.\n"
+         "`tmux set -sg escape-time 10` so that Esc opens the menu at once. In GNU\n"
+         "screen, `altscreen on` in ~/.screenrc takes QUARLO's screen away at the end.\n"
          "\n"
          "The keys, the menus and the files are described in `man quarlo`.\n";
 }

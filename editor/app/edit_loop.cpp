@@ -55,8 +55,16 @@ Next Guarded(Editor& e, F&& f) {
 }  // namespace
 
 KeyPass EditLoopPass(Editor& e) {
-  const std::string key = e.host.PollKey();
+  const std::optional<platform::InputEvent> event = e.host.PollEvent();
   if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
+  if (!event) return {Next::EditLoop, ChangeKind::Typing};
+  // A paste is text, never keys, and one step of the history; a click is a
+  // move to another place.
+  if (event->kind == platform::InputEvent::Kind::kPaste)
+    return {PasteText(e.screen, e.letter, e.view, e.modes, event->text), ChangeKind::Command};
+  if (event->kind == platform::InputEvent::Kind::kMouse)
+    return {MouseInText(e.screen, e.letter, e.view, event->mouse), ChangeKind::Command};
+  const std::string& key = event->key;
   if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
   const KeyBinding* binding = FindBinding(key);
   if (key.size() == 1 && binding) return RunBinding(e, *binding);

@@ -27,9 +27,14 @@ Started StartUp(Editor& e, const std::string& letterName) {
   OpenWindow(e.screen, kStartUpWindow);
   e.screen.palette = WithColourSet(e.screen.palette, 1);
   MakeTextColoursCurrent(e.screen);
+  e.host.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
   e.file.startLetter = letterName;
   e.file.charset = ReadCharsetSetting(e.host);
-  return {FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file), std::nullopt};
+  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file);
+  // Said once, at start: what the terminal does that the user can mend
+  // (tmux holding Esc too long).
+  if (const std::string advice = e.host.TerminalAdvice(); !advice.empty()) ShowMessage(e.screen, advice);
+  return {next, std::nullopt};
 }
 
 }  // namespace quarlo

@@ -28,6 +28,8 @@ Next ChooseColours(Screen& screen, const Letter& letter, const View& view) {
   if (value >= 1 && value <= 6) {
     screen.palette = WithColourSet(screen.palette, value);
     MakeTextColoursCurrent(screen);
+    // A terminal that draws the cursor in a colour of its own follows the set.
+    screen.host.UseTextColours(screen.palette.TextForeground(), screen.palette.TextBackground());
   }
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;

@@ -139,6 +139,28 @@ Next TopOfLetter(Screen& screen, const Letter& letter, View& view) {
   return Next::ResumeEditing;
 }
 
+Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::MouseEvent& mouse) {
+  using Button = platform::MouseEvent::Button;
+  if (!mouse.press) return Next::EditLoop;
+  if (mouse.button == Button::kLeft) {
+    if (mouse.row < 1 || mouse.row > 24) return Next::EditLoop;
+    StoreEditLine(letter, view);
+    view.currentLine = view.topLine + mouse.row - 1;
+    view.cursorColumn = std::clamp(mouse.column - 1, 0, kLineWidth);
+    return Next::ResumeEditing;
+  }
+  if (mouse.button != Button::kWheelUp && mouse.button != Button::kWheelDown) return Next::EditLoop;
+  constexpr int kWheelLines = 3;
+  StoreEditLine(letter, view);
+  const int top = std::clamp(view.topLine + (mouse.button == Button::kWheelUp ? -kWheelLines : kWheelLines), 1,
+                             kLastTopLine);
+  if (top == view.topLine) return Next::EditLoop;
+  view.topLine = top;
+  view.currentLine = std::clamp(view.currentLine, view.topLine, view.bottomLine());
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
 Next EndOfLetter(Screen& screen, const Letter& letter, View& view) {
   const int last = LastUsedLine(letter);
   view.cursorColumn = 0;

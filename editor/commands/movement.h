@@ -6,6 +6,7 @@
 
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
+#include "platform/platform.h"
 
 namespace quarlo {
 
@@ -36,6 +37,10 @@ Next PageUp(Screen& screen, const Letter& letter, View& view);
 Next PageDown(Screen& screen, const Letter& letter, View& view);
 Next TopOfLetter(Screen& screen, const Letter& letter, View& view);
 Next EndOfLetter(Screen& screen, const Letter& letter, View& view);
+// The mouse in the text area: a left click puts the cursor on that cell as a
+// vertical move would (the line typed on is stored, the status line drawn);
+// the wheel moves the window 3 lines, the cursor staying in it.
+Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::MouseEvent& mouse);
 // Ctrl-G, Alt-G, menu 4 G: asks the line number, with line numbers shown.
 Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes);
 // To line target (out of range: the boundary warning, and back to

@@ -22,6 +22,17 @@ void SplitAndShow(Screen& screen, Letter& letter, const View& view, int column) 
   ShowSplitLine(screen, letter, view, view.currentLine);
 }
 
+// How a character comes: typed, in the insert mode the status line shows and
+// losing the letter's last line as any insertion does; or pasted, always
+// inserted and never pushing text past line 312.
+enum class Typed { AsModes, Pasted };
+
+// The letter's last line holds text that one more line would push out.
+bool LastLineTaken(const Letter& letter, const View& view) {
+  const std::string& last = view.currentLine == kLineCapacity ? view.editLine : letter[kLineCapacity];
+  return !IsBlankLine(last);
+}
+
 // Inserts the key at the cursor when the end of the line has room, else
 // moves the text from the cursor on to a new line below. False: refused.
 bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
@@ -69,22 +80,72 @@ Next GoToStop(Screen& screen, View& view, int stop) {
   return Next::EditLoop;
 }
 
-}  // namespace
-
-Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
-  if (view.cursorColumn >= modes.TypingLimit()) {
+// One character at the cursor; false when it was refused (the boundary
+// warning has been given).
+bool TypeKey(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key, Typed typed) {
+  const bool insert = typed == Typed::Pasted || modes.insertOn;
+  const bool wraps = view.cursorColumn >= modes.TypingLimit();
+  const bool opensLine = wraps || (insert && !EndHasRoom(view.editLine, modes.TypingLimit()));
+  if (typed == Typed::Pasted && opensLine && LastLineTaken(letter, view)) {
+    ReportBoundary(screen, view, modes);
+    return false;
+  }
+  if (wraps) {
     StoreEditLine(letter, view);
     if (view.currentLine == kLineCapacity) {
       ReportBoundary(screen, view, modes);
-      return Next::EditLoop;
+      return false;
     }
     WrapWord(screen, letter, view, modes);
   }
-  if (modes.insertOn && !InsertAtCursor(screen, letter, view, modes, key)) return Next::EditLoop;
+  if (insert && !InsertAtCursor(screen, letter, view, modes, key)) return false;
   screen.host.Print(std::string(1, static_cast<char>(key)));
   ++view.cursorColumn;
   view.editLine[static_cast<std::size_t>(view.cursorColumn - 1)] = static_cast<char>(key);
+  return true;
+}
+
+// A line break of a paste: the text from the cursor on starts a new line.
+bool PasteLineBreak(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+  if (view.currentLine == kLineCapacity || LastLineTaken(letter, view)) {
+    ReportBoundary(screen, view, modes);
+    return false;
+  }
+  StoreEditLine(letter, view);
+  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  SplitAndShow(screen, letter, view, view.cursorColumn);
+  ++view.currentLine;
+  view.cursorColumn = 0;
+  view.editLine = letter[view.currentLine];
+  view.cursorRow = view.RowOf(view.currentLine);
+  screen.host.Locate(view.cursorRow, 1);
+  return true;
+}
+
+}  // namespace
+
+Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
+  TypeKey(screen, letter, view, modes, key, Typed::AsModes);
   return Next::EditLoop;
+}
+
+Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    bool going = true;
+    if (c == '\n') {
+      going = PasteLineBreak(screen, letter, view, modes);
+    } else if (c == '\t') {
+      const int stop = NextTabStop(modes.ruler, view.cursorColumn);
+      for (int n = stop < 0 ? 1 : stop - view.cursorColumn; going && n > 0; --n)
+        going = TypeKey(screen, letter, view, modes, ' ', Typed::Pasted);
+    } else if (c >= 32 && c <= 254) {
+      going = TypeKey(screen, letter, view, modes, c, Typed::Pasted);
+    }
+    if (!going) break;
+  }
+  StoreEditLine(letter, view);
+  return Next::ResumeEditing;
 }
 
 Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {

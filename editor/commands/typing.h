@@ -9,6 +9,12 @@ namespace quarlo {
 
 // A legal character (32..254) typed in the edit loop.
 Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key);
+// A paste: its text (code page 437, lines ended by "\n") typed at the cursor
+// in insert mode whatever the Ins state, with word wrap when it is on; each
+// line break starts a new line below. Text that would push the letter's last
+// line out is refused: the boundary warning, and the paste stops there. A
+// tab is blanks up to the next ruler stop.
+Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text);
 Next DeleteLeft(Screen& screen, View& view, TypingModes& modes);  // Backspace
 Next DeleteUnder(Screen& screen, Letter& letter, View& view);      // Del
 Next DeleteWord(Screen& screen, Letter& letter, View& view);       // Ctrl-Backspace

@@ -2,17 +2,52 @@
 
 namespace quarlo {
 
-std::string PollUntilKey(platform::Platform& host) {
-  for (;;) {
-    std::string k = host.PollKey();
-    if (!k.empty()) return k;
+namespace {
+
+// Where only a key means something, a paste is refused with the error tone
+// (its text is never taken as keys: "y" in a paste answers no question) and
+// a mouse report passes unseen.
+bool IsKey(platform::Platform& host, const platform::InputEvent& event) {
+  if (event.kind == platform::InputEvent::Kind::kPaste) host.Tone(3000, 0.1);
+  return event.kind == platform::InputEvent::Kind::kKey;
+}
+
+// Types text into the field as keys would be typed, from the field's cursor.
+void TypeIntoField(platform::Platform& host, std::string& text, int& inputCursor, int& inputLength,
+                   const std::string& typed) {
+  for (const char ch : typed) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c > 254) continue;
+    if (host.CursorColumn() >= 79) return;  // the field ends at column 78
+    host.Print(std::string(1, ch));
+    ++inputCursor;
+    if (inputCursor <= inputLength) {
+      text[static_cast<std::size_t>(inputCursor - 1)] = ch;
+    } else {
+      text += ch;
+      inputLength = static_cast<int>(text.size());
+    }
   }
 }
 
-std::string WaitKey(platform::Platform& host) { return host.WaitKey(); }
+}  // namespace
+
+std::string PollUntilKey(platform::Platform& host) {
+  for (;;) {
+    const std::optional<platform::InputEvent> event = host.PollEvent();
+    if (event && IsKey(host, *event) && !event->key.empty()) return event->key;
+  }
+}
+
+std::string WaitKey(platform::Platform& host) {
+  for (;;) {
+    const platform::InputEvent event = host.WaitEvent();
+    if (IsKey(host, event)) return event.key;
+  }
+}
 
 std::string WaitKeyUpper(platform::Platform& host) {
-  const std::string k = host.WaitKey();
+  const std::string k = WaitKey(host);
   const unsigned char c = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
   return std::string(1, static_cast<char>(c & ~0x20));
 }
@@ -29,8 +64,16 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
     inputLength = kLineWidth;
   }
   for (;;) {
-    answer.key = PollUntilKey(host);
+    const std::optional<platform::InputEvent> event = host.PollEvent();
+    if (!event || event->kind == platform::InputEvent::Kind::kMouse) continue;
+    if (event->kind == platform::InputEvent::Kind::kPaste) {
+      // A paste fills the field with its first line and does not end it.
+      TypeIntoField(host, text, inputCursor, inputLength, event->text.substr(0, event->text.find('\n')));
+      continue;
+    }
+    answer.key = event->key;
     const std::string& k = answer.key;
+    if (k.empty()) continue;
     bool left = false, right = false;
     if (k == kEnterKey || k == kEscKey) {
       text = TrimTrailingBlanks(text);
@@ -60,17 +103,7 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
       }
       continue;
     }
-    const auto c = static_cast<unsigned char>(k[0]);
-    if (k.size() != 1 || c < 32 || c > 254) continue;
-    if (host.CursorColumn() >= 79) continue;  // the field ends at column 78
-    host.Print(k);
-    ++inputCursor;
-    if (inputCursor <= inputLength) {
-      text[static_cast<std::size_t>(inputCursor - 1)] = k[0];
-    } else {
-      text += k;
-      inputLength = static_cast<int>(text.size());
-    }
+    if (k.size() == 1) TypeIntoField(host, text, inputCursor, inputLength, k);
   }
 }
 

@@ -15,6 +15,21 @@ constexpr int kHighlightOff = 0x0F;
 const std::string kMenuKeyTable = "=>?@AB;";
 const char kLeftScan = 'K', kRightScan = 'M', kUpScan = 'H', kDownScan = 'P';
 
+// Where the menus' names stand on row 2 of the bar's picture, for clicks.
+struct BarName {
+  int menu;
+  int firstColumn, lastColumn;
+};
+constexpr int kBarNameRow = 2;
+constexpr BarName kBarNames[] = {{1, 2, 9},   {2, 11, 18}, {3, 21, 29}, {4, 32, 38},
+                                 {5, 42, 50}, {6, 53, 60}, {7, 62, 68}};
+
+// What a click in menu mode means.
+struct Click {
+  enum class Kind { Nothing, OpenMenu, ChooseItem, Close } kind;
+  int value = 0;  // the menu, or the item
+};
+
 // The items of one menu, in order.
 struct MenuItems {
   std::string letters;
@@ -55,6 +70,25 @@ void MoveToItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition
   PaintItem(screen, items, at, kHighlightOn);
 }
 
+// A left click: a menu's name opens it, an item of the open pull-down starts
+// it, and a click outside the bar and the pull-down closes the menu.
+Click ClickAt(std::span<const MenuItemKey> items, const MenuPosition& at, const platform::MouseEvent& m) {
+  if (m.button != platform::MouseEvent::Button::kLeft || !m.press) return {Click::Kind::Nothing};
+  if (m.row == kBarNameRow)
+    for (const BarName& name : kBarNames)
+      if (m.column >= name.firstColumn && m.column <= name.lastColumn) return {Click::Kind::OpenMenu, name.menu};
+  const WindowEntry& w = kWindowTable[MenuWindow(at.menu) - 1];
+  const int firstColumn = w.screenOffset / 2 + 1;
+  const MenuItems menu = ItemsOf(items, at.menu);
+  const int item = m.row - 6, barColumn = firstColumn + 1;
+  if (item >= 1 && item <= static_cast<int>(menu.letters.size()) && m.column >= barColumn &&
+      m.column < barColumn + menu.highlightLength)
+    return {Click::Kind::ChooseItem, item};
+  const bool inPullDown = m.row <= w.rows && m.column >= firstColumn && m.column < firstColumn + w.columns;
+  if (m.row <= 3 || inPullDown) return {Click::Kind::Nothing};
+  return {Click::Kind::Close};
+}
+
 }  // namespace
 
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
@@ -78,7 +112,28 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const Menu
   OpenMenu(screen, at.menu, menu5Line);
   PaintItem(screen, items, at, kHighlightOn);
   for (;;) {
-    const std::string key = PollUntilKey(screen.host);
+    const std::optional<platform::InputEvent> event = screen.host.PollEvent();
+    if (!event) continue;
+    if (event->kind == platform::InputEvent::Kind::kPaste) {
+      ErrorTone(screen);  // a paste is no choice
+      continue;
+    }
+    if (event->kind == platform::InputEvent::Kind::kMouse) {
+      const Click click = ClickAt(items, at, event->mouse);
+      if (click.kind == Click::Kind::OpenMenu && click.value != at.menu) SwitchToMenu(screen, items, at, click.value);
+      if (click.kind == Click::Kind::ChooseItem) {
+        at.item = click.value;
+        menus.remembered = at;
+        return {false, at};
+      }
+      if (click.kind == Click::Kind::Close) {
+        menus.remembered = at;
+        return {true, at};
+      }
+      continue;
+    }
+    const std::string& key = event->key;
+    if (key.empty()) continue;
     const bool extended = key.size() == 2;
     const char c = UpperCase(key.substr(key.size() - 1))[0];
     // The comma and the full stop stand for Left and Right.

@@ -1,7 +1,8 @@
 # QUARLO in a real xterm (Debian's, default settings) under Xvfb, driven by
 # xdotool through the focused window as a user would: an Alt key leaves
-# through the exit dialogue, and a Shift-middle-click pastes the PRIMARY
-# selection (set with xclip) as text, its typographic quotes as plain ones.
+# through the exit dialogue, a Shift-middle-click pastes the PRIMARY
+# selection (set with xclip) as text, its typographic quotes as plain ones,
+# and a left click puts the cursor on the cell clicked.
 # xterm shows nothing that can be read back, so the letter is saved and the
 # file checked. Skipped (77) where xterm, Xvfb, xdotool or xclip are missing.
 set -u
@@ -40,6 +41,10 @@ step() { sleep "${2:-0.5}"; xdotool $1; }
 sleep 1
 step "key Escape"                                   # the start-up menu
 step "mousemove --window $wid 100 100 keydown shift click 2 keyup shift"
+# A click on row 3, column 5 (xterm's default font is 6 x 13 pixels inside a
+# 2-pixel border), then a letter typed there.
+step "mousemove --window $wid $((2 + 4 * 6 + 3)) $((2 + 2 * 13 + 6)) click 1"
+step "type x"
 step "key F3"
 step "key s"                                        # save the letter
 step "type PASTE.TXT"
@@ -54,4 +59,6 @@ for _ in $(seq 100); do [ -s "$DIR/status" ] && break; sleep 0.1; done
 [ -f "$DIR/PASTE.TXT" ] || fail "the letter was not saved"
 [ "$(head -1 "$DIR/PASTE.TXT" | tr -d '\r')" = 'one "two"' ] ||
   fail "the pasted line is \"$(head -1 "$DIR/PASTE.TXT" | od -c)\""
+[ "$(sed -n 3p "$DIR/PASTE.TXT" | tr -d '\r')" = '    x' ] ||
+  fail "the click did not put the cursor on row 3, column 5: $(od -c "$DIR/PASTE.TXT")"
 echo "QUARLO in a real xterm works"

@@ -1,0 +1,127 @@
+// Pastes and the mouse: a paste is text, never keys (in the letter, a prompt,
+// a menu, a question), one undo step; clicks and the wheel in the letter and
+// in the menus.
+
+#include "tests/unit/editor_fixture.h"
+
+namespace quarlo::testing {
+namespace {
+
+using platform::MouseEvent;
+
+class PasteMouseTest : public EditorTest {
+ protected:
+  void SetUp() override { StartEditing(); }
+  void Go() { Continue(Next::EditLoop); }
+};
+
+TEST_F(PasteMouseTest, APasteGoesInAsInsertedTextAndItsLinesPushTheRestDown) {
+  SetLine(1, "Dear Sir, end");
+  SetLine(2, "below");
+  Keys({kRight, kRight, kRight, kRight, kRight});  // after "Dear "
+  ASSERT_FALSE(s.modes.insertOn);                   // overtype: a paste inserts all the same
+  host.Paste("one \"two\"\nthree ");
+  Go();
+  EXPECT_EQ(LineText(1), "Dear one \"two\"");
+  EXPECT_EQ(LineText(2), "three Sir, end");
+  EXPECT_EQ(LineText(3), "below");
+  EXPECT_EQ(s.view.currentLine, 2);
+  EXPECT_EQ(s.view.cursorColumn, 6);
+  EXPECT_EQ(host.Text(2, 1, 14), "three Sir, end");
+}
+
+TEST_F(PasteMouseTest, APasteIsOneUndoStep) {
+  SetLine(1, "kept");
+  s.history.Reset(s.letter);
+  host.Paste("a\nb\nc");
+  Go();
+  EXPECT_EQ(LineText(3), "ckept");
+  Keys({"\x1a"});
+  EXPECT_EQ(LineText(1), "kept");
+  EXPECT_EQ(LineText(2), "");
+}
+
+TEST_F(PasteMouseTest, APasteThatWouldPushTheLastLineOutStopsThere) {
+  SetLine(312, "the last line");
+  host.Paste("x\ny\nz");
+  Go();
+  EXPECT_EQ(LineText(1), "x");
+  EXPECT_EQ(LineText(2), "");  // the line break was refused
+  EXPECT_EQ(LineText(312), "the last line");
+  ASSERT_FALSE(host.tones.empty());
+  EXPECT_EQ(host.tones.back().frequency, 3000);
+}
+
+TEST_F(PasteMouseTest, APasteWrapsAtTheWrapWidthAndExpandsTabs) {
+  host.Paste("\tword " + std::string(70, 'w'));
+  Go();
+  EXPECT_EQ(LineText(1), std::string(11, ' ') + "word");  // the first ruler stop is column 12
+  EXPECT_EQ(LineText(2), std::string(70, 'w'));
+}
+
+TEST_F(PasteMouseTest, APasteFillsAPromptWithItsFirstLineWithoutEndingIt) {
+  host.Press({F(5), "S"});
+  host.Paste("needle\nhay");
+  host.Press({kEnter, kEsc});
+  Go();
+  EXPECT_EQ(s.search.phrase, "needle");
+}
+
+TEST_F(PasteMouseTest, APasteInAMenuOrAtAQuestionIsIgnoredWithATone) {
+  host.Press(F(3));
+  host.Paste("Save this");
+  host.Press({kEsc, Alt('E')});
+  host.Paste("y");
+  host.Press("n");
+  Go();
+  EXPECT_EQ(host.tones.size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists("ave this"));
+  EXPECT_EQ(LineText(1), "");
+  EXPECT_EQ(StatusRow().substr(0, 15), "<Esc>=Main Menu");  // editing goes on
+}
+
+TEST_F(PasteMouseTest, AClickPutsTheCursorOnTheCellAndStoresTheLine) {
+  host.Type("typed");
+  host.Click(5, 12);
+  Go();
+  EXPECT_EQ(LineText(1), "typed");  // stored as a vertical move stores it
+  EXPECT_EQ(s.view.currentLine, 5);
+  EXPECT_EQ(s.view.cursorColumn, 11);
+  EXPECT_EQ(host.CursorRow(), 5);
+  EXPECT_EQ(host.CursorColumn(), 12);
+  EXPECT_EQ(StatusRow().substr(39, 8), "Line#=5 ");
+}
+
+TEST_F(PasteMouseTest, TheWheelMovesThreeLines) {
+  host.Mouse({1, 1, MouseEvent::Button::kWheelDown, true, false, false});
+  Go();
+  EXPECT_EQ(s.view.topLine, 4);
+  EXPECT_EQ(s.view.currentLine, 4);  // the cursor stays in the window
+  host.Mouse({1, 1, MouseEvent::Button::kWheelUp, true, false, false});
+  Go();
+  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.view.currentLine, 4);
+}
+
+TEST_F(PasteMouseTest, ClicksInTheMenusOpenChooseAndClose) {
+  // F3 opens menu 1; a click on "F6 Move" opens menu 4; a click on its
+  // sixth item, T, starts it: the top of the letter.
+  s.view.topLine = 50;
+  s.view.currentLine = 60;
+  Continue();
+  host.Press(F(3));
+  host.Click(2, 34);
+  host.Click(6 + 6, 30);  // menu 4, item 6: T
+  Go();
+  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.view.topLine, 1);
+
+  host.Press(F(3));
+  host.Click(20, 70);  // outside the bar and the pull-down: as Esc
+  host.Type("x");
+  Go();
+  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "x");  // back in the letter, typing
+}
+
+}  // namespace
+}  // namespace quarlo::testing
