@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # dpkg-shlibdeps names each library's package with the lowest version that
 # has the symbols used; a hand-written list would hardly carry them all.
 depends=$(field Depends)
-for library in libc6 libstdc++6 libncursesw6 libtinfo6; do
+for library in libc6 libstdc++6 libtinfo6 libcairo2 libpango-1.0-0; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks a versioned $library: $depends"
 done
 
