@@ -37,12 +37,7 @@ print_to() {
   e2e_start tmux-256color env QUARLO_PRINTER="$1" "$QUARLO"
   e2e_leave_start_menu
   e2e_text "Hello"
-  e2e_keys F4
-  e2e_wait_text "P  Print this letter"
-  e2e_keys p
-  e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
-  e2e_keys Enter
-  e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+  e2e_print_up_to_form_feed
   e2e_keys x
 }
 

@@ -13,13 +13,7 @@ e2e_keys Enter Enter
 e2e_text "Yours   "
 e2e_wait_row 3 "Yours"
 
-e2e_keys F3
-e2e_wait_row 7 "S  Save letter"
-e2e_keys s
-e2e_wait_text "Save Letter! Use what name"
-e2e_text "NOTE.LTR"
-e2e_keys Enter
-e2e_wait_row 7 "S  Save letter"
+e2e_save_letter "NOTE.LTR"
 e2e_assert_equal "$(od -An -c NOTE.LTR | tr -s ' ' | tr -d '\n')" \
   " D e a r M r M 201 l l e r , \r \n \r \n Y o u r s \r \n" "bytes of NOTE.LTR"
 

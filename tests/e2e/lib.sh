@@ -174,6 +174,29 @@ e2e_leave_start_menu() {
   e2e_wait_edit_loop
 }
 
+# e2e_save_letter NAME: from the edit loop, menu 1 S under NAME; ends back
+# in menu 1.
+e2e_save_letter() {
+  e2e_keys F3
+  e2e_wait_row 7 "S  Save letter"
+  e2e_keys s
+  e2e_wait_text "Save Letter! Use what name"
+  e2e_text "$1"
+  e2e_keys Enter
+  e2e_wait_row 7 "S  Save letter"
+}
+
+# e2e_print_up_to_form_feed: from the edit loop, menu 2 P with the options
+# as they are, up to the form-feed question at the end of the run.
+e2e_print_up_to_form_feed() {
+  e2e_keys F4
+  e2e_wait_text "P  Print this letter"
+  e2e_keys p
+  e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
+  e2e_keys Enter
+  e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+}
+
 # e2e_leave_quarlo: from the edit loop, Alt-E, Y and "[3]=DOS"; the editor
 # must end with exit status 0.
 e2e_leave_quarlo() {

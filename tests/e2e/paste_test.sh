@@ -33,10 +33,5 @@ e2e_assert_row_contains 7 "S  Save letter"
 [ ! -e "ave this" ] && [ ! -e "AVE THIS" ] || e2e_fail "the paste ran the menu's Save"
 e2e_keys Escape
 e2e_wait_edit_loop
-e2e_keys M-e
-e2e_wait_row 25 "Are you SURE you want to Exit (Y/N)"
-e2e_keys y
-e2e_wait_row 1 "Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS"
-e2e_keys 3
-e2e_assert_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_leave_quarlo
 echo "pasting works"

@@ -13,12 +13,7 @@ print_letter() {
   e2e_keys Enter Enter
   e2e_text "World"
   e2e_wait_row 3 "World"
-  e2e_keys F4
-  e2e_wait_text "P  Print this letter"
-  e2e_keys p
-  e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
-  e2e_keys Enter
-  e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
+  e2e_print_up_to_form_feed
   e2e_keys f
   e2e_wait_edit_loop
 }

@@ -42,12 +42,6 @@ e2e_wait_row 25 "Spelling checked: 2 changed"
 e2e_assert_row_contains 1 "This letter is fine."
 e2e_assert_equal "$(cat config/quarlo/words)" "Quarlo" "the word list"
 
-e2e_keys F3
-e2e_wait_row 7 "S  Save letter"
-e2e_keys s
-e2e_wait_text "Save Letter! Use what name"
-e2e_text "NOTE.LTR"
-e2e_keys Enter
-e2e_wait_row 7 "S  Save letter"
+e2e_save_letter "NOTE.LTR"
 e2e_assert_equal "$(cat NOTE.LTR)" $'This letter is fine.\r\nQuarlo\r' "NOTE.LTR"
 echo "spelling works in the terminal"

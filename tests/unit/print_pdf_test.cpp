@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/unit/host_error_of.h"
 #include "platform/cp437.h"
 #include "platform/print/escp_reader.h"
 #include "platform/print/pdf_printer.h"
@@ -22,6 +23,7 @@
 
 namespace print = platform::print;
 using platform::HostError;
+using platform::testing::ErrorOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,14 +73,6 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-HostError ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e;
-  }
-  return HostError{0};
-}
 
 std::string Utf8(char32_t c) {
   std::string out;

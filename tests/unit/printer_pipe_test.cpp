@@ -2,6 +2,7 @@
 // stop ends the command's whole process group, and a failing command's first
 // error line comes back with the error.
 
+#include "tests/unit/host_error_of.h"
 #include "platform/printer_pipe.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::HostError;
+using platform::testing::ErrorOf;
 
 class PrinterPipeTest : public ::testing::Test {
  protected:
@@ -68,15 +70,6 @@ int LiveMembersOfGroup(pid_t group) {
   return live;
 }
 
-// Runs f; the HostError it throws, or {0} when it throws none.
-HostError ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e;
-  }
-  return HostError{0};
-}
 
 struct WaitingCase {
   const char* name;
