@@ -93,20 +93,6 @@ std::string DriveDirectory(char drive) {
   return dir;
 }
 
-// Every byte to fd; 0 or errno.
-int WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t put = ::write(fd, p, n);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
-  }
-  return 0;
-}
-
 // fsync, where the file can be flushed at all (a device cannot); 0 or errno.
 int Flush(int fd) { return fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0; }
 
@@ -172,7 +158,7 @@ class PosixFile : public File {
     }
   }
   void Write(const void* data, std::size_t n) override {
-    if (const int err = WriteAll(fd_.get(), static_cast<const char*>(data), n)) FailWith(err);
+    if (const int err = WriteAll(fd_.get(), std::string_view(static_cast<const char*>(data), n))) FailWith(err);
   }
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
     std::size_t total = 0;
@@ -346,7 +332,7 @@ std::string Absolute(const std::string& path) {
 // Writes and flushes a file this program has just created; 0 or errno. A
 // file that could not be written whole is removed.
 int FillNewFile(UniqueFd fd, const std::string& path, const std::string& bytes) {
-  int err = WriteAll(fd.get(), bytes.data(), bytes.size());
+  int err = WriteAll(fd.get(), bytes);
   if (err == 0) err = Flush(fd.get());
   if (const int closeErr = fd.Close(); err == 0) err = closeErr;
   if (err != 0) unlink(path.c_str());

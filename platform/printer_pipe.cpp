@@ -186,6 +186,32 @@ struct SpawnSetup {
 
 }  // namespace
 
+Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int errors,
+                    bool ownGroup) {
+  SpawnSetup setup;
+  posix_spawn_file_actions_adddup2(&setup.actions, input, 0);
+  // The program's own output would scribble over the editor's screen.
+  posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&setup.actions, errors, 2);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&setup.attributes, &none);
+  posix_spawnattr_setsigdefault(&setup.attributes, &all);  // SIGPIPE is ignored here, not there
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&setup.attributes, flags);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, args.data(), environ);
+  return {error, pid};
+}
+
 std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked) {
   dos_files::IgnoreFileSizeSignal();
   // Non-blocking: a FIFO without a reader fails here (ENXIO) instead of waiting.
@@ -202,26 +228,10 @@ std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAske
   // Only our ends wait for nothing; the command's ends behave as usual.
   MakeNonBlocking(input.end[1]);
   MakeNonBlocking(errors.end[0]);
-  SpawnSetup setup;
-  posix_spawn_file_actions_adddup2(&setup.actions, input.end[0].get(), 0);
-  // The command's own output would scribble over the editor's screen.
-  posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&setup.actions, errors.end[1].get(), 2);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&setup.attributes, &none);
-  posix_spawnattr_setsigdefault(&setup.attributes, &all);  // SIGPIPE is ignored here, not there
   // A group of its own, so that stopping the run ends everything it started.
-  posix_spawnattr_setpgroup(&setup.attributes, 0);
-  posix_spawnattr_setflags(&setup.attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t child = -1;
-  if (posix_spawn(&child, "/bin/sh", &setup.actions, &setup.attributes, const_cast<char* const*>(argv),
-                  environ) != 0)
-    Fail(dos_error::kDeviceFault);
-  return std::make_unique<WatchedRun>(std::move(input.end[1]), child, std::move(errors.end[0]),
+  const Spawned child = SpawnFilter("/bin/sh", {"sh", "-c", command}, input.end[0].get(), errors.end[1].get(), true);
+  if (child.error != 0) Fail(dos_error::kDeviceFault);
+  return std::make_unique<WatchedRun>(std::move(input.end[1]), child.pid, std::move(errors.end[0]),
                                       std::move(stopAsked));
 }
 

@@ -5,8 +5,11 @@
 // second. When it says yes the command's whole process group is killed and
 // the run fails with the printer error (25, device fault).
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,5 +26,17 @@ std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked);
 // Commit fails with 25 and the first line of its standard error as the
 // error's message (code page 437). 25 too when it cannot be started.
 std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAsked);
+
+// Starts program (looked for on PATH when it has no slash) with argv, its
+// standard input read from `input`, its standard error written to `errors`
+// and its output dropped, with the default signal dispositions and nothing
+// blocked (the editor ignores SIGPIPE; the program must not), in a process
+// group of its own when ownGroup. error: 0 or the errno of the start.
+struct Spawned {
+  int error;
+  pid_t pid;
+};
+Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int errors,
+                    bool ownGroup);
 
 }  // namespace platform::printer

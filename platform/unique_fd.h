@@ -1,9 +1,11 @@
 #pragma once
-// An open file descriptor, closed when it goes.
+// An open file descriptor, closed when it goes; and a whole write to one.
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -30,5 +32,22 @@ class UniqueFd {
  private:
   int fd_;
 };
+
+// Every byte to fd, again after a signal; 0 or the errno of the write that
+// failed. Only write(2) is called, so a signal handler may use it too.
+inline int WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    const ssize_t done = ::write(fd, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return 0;
+}
 
 }  // namespace platform

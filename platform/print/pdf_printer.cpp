@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "platform/print/escp_reader.h"
-
-extern char** environ;
+#include "platform/printer_pipe.h"
+#include "platform/unique_fd.h"
 
 namespace platform::print {
 namespace {
@@ -27,52 +26,6 @@ constexpr int kMostRunNumbers = 100000;
 bool EndsWithPdf(const std::string& value) {
   return value.size() >= 4 && strcasecmp(value.c_str() + value.size() - 4, ".pdf") == 0;
 }
-
-// 0 when every byte went, else the errno of the write that failed.
-int WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    const ssize_t done = ::write(fd, p, n);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += done;
-    n -= static_cast<std::size_t>(done);
-  }
-  return 0;
-}
-
-// A file descriptor closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = other.Release();
-    }
-    return *this;
-  }
-  ~Descriptor() { Close(); }
-  int get() const { return fd_; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now; false when the close reported an error.
-  bool Close() {
-    if (fd_ < 0) return true;
-    const int closed = ::close(Release());
-    return closed == 0 || errno == EINTR;
-  }
-
- private:
-  int fd_;
-};
 
 // The bytes of a run, turned into a PDF by Commit and handed to Deliver.
 class PdfRun : public File {
@@ -113,7 +66,7 @@ class PdfFileRun : public PdfRun {
       // Each run a number of its own: the first whose file is not there yet.
       for (int run = 1; run <= kMostRunNumbers && fd_.get() < 0; ++run) {
         final_ = RunPath(pattern, run);
-        fd_ = Descriptor(Create(final_));
+        fd_ = UniqueFd(Create(final_));
       }
       written_ = final_;
     } else {
@@ -122,7 +75,7 @@ class PdfFileRun : public PdfRun {
       final_ = pattern;
       for (int attempt = 0; attempt < kMostRunNumbers && fd_.get() < 0; ++attempt) {
         written_ = pattern + ".part" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd_ = Descriptor(Create(written_));
+        fd_ = UniqueFd(Create(written_));
       }
     }
     if (fd_.get() < 0) throw HostError{dos_error::kDeviceUnavailable, std::strerror(errno)};
@@ -135,7 +88,8 @@ class PdfFileRun : public PdfRun {
   void Deliver(const std::string& pdf) override {
     if (const int err = WriteAll(fd_.get(), pdf); err != 0)
       throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
-    if (!fd_.Close()) throw HostError{dos_error::kDeviceIoError, std::strerror(errno)};
+    if (const int err = fd_.Close(); err != 0 && err != EINTR)
+      throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
     if (written_ != final_ && rename(written_.c_str(), final_.c_str()) != 0)
       throw HostError{dos_error::kDeviceIoError, std::strerror(errno)};
     kept_ = true;
@@ -151,7 +105,7 @@ class PdfFileRun : public PdfRun {
     return fd;
   }
 
-  Descriptor fd_;
+  UniqueFd fd_;
   std::string final_;
   std::string written_;
   bool kept_ = false;
@@ -169,34 +123,16 @@ LpResult RunLp(const std::string& lp, const std::vector<std::string>& arguments,
                const std::string& pdf) {
   int input[2], errors[2];
   if (pipe2(input, O_CLOEXEC) != 0) return LpResult{false, errno, ""};
-  Descriptor inputRead(input[0]), inputWrite(input[1]);
+  UniqueFd inputRead(input[0]), inputWrite(input[1]);
   if (pipe2(errors, O_CLOEXEC) != 0) return LpResult{false, errno, ""};
-  Descriptor errorsRead(errors[0]), errorsWrite(errors[1]);
+  UniqueFd errorsRead(errors[0]), errorsWrite(errors[1]);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inputRead.get(), 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);  // "request id is ..."
-  posix_spawn_file_actions_adddup2(&actions, errorsWrite.get(), 2);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);  // SIGPIPE is ignored here, not there
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(lp.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int failed = posix_spawnp(&child, lp.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  std::vector<std::string> argv{lp};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const printer::Spawned child = printer::SpawnFilter(lp, argv, inputRead.get(), errorsWrite.get(), false);
   inputRead.Close();
   errorsWrite.Close();
-  if (failed != 0) return LpResult{false, failed, ""};
+  if (child.error != 0) return LpResult{false, child.error, ""};
 
   // An lp that gives up early stops reading (the write fails with EPIPE);
   // what it says then is the answer.
@@ -211,7 +147,7 @@ LpResult RunLp(const std::string& lp, const std::vector<std::string>& arguments,
     if (said.size() < kLongestLpAnswer) said.append(buffer, static_cast<std::size_t>(n));
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
   }
   return LpResult{true, status, said};
 }

@@ -41,6 +41,7 @@
 #include "platform/spell/hunspell_dictionary.h"
 #include "platform/terminal/colour_plan.h"
 #include "platform/terminal/cursor_colour.h"
+#include "platform/unique_fd.h"
 #include "platform/terminal/host_services.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/key_decoder.h"
@@ -154,19 +155,8 @@ void InstallSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-void WriteAll(const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    const ssize_t done = write(STDOUT_FILENO, p, n);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone; the next read finds out
-    }
-    p += done;
-    n -= static_cast<std::size_t>(done);
-  }
-}
+// A failed write means the terminal is gone; the next read finds out.
+void WriteAll(const std::string& bytes) { platform::WriteAll(STDOUT_FILENO, bytes); }
 
 int MillisecondsSince(std::chrono::steady_clock::time_point t) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
