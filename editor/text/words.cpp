@@ -21,20 +21,6 @@ constexpr ByteRange kLetterRanges[] = {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsWordPart(unsigned char c) { return IsWordLetter(c) || IsDigit(c); }
 
-
-// The characters of UTF-8 text; nothing for malformed bytes (overlong forms,
-// surrogates and values past U+10FFFF included).
-std::optional<std::u32string> DecodeUtf8(const std::string& bytes) {
-  std::u32string out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const platform::cp437::Utf8Character c = platform::cp437::FirstUtf8Character(std::string_view(bytes).substr(i));
-    if (c.length <= 0) return std::nullopt;
-    out += c.code;
-    i += static_cast<std::size_t>(c.length);
-  }
-  return out;
-}
-
 }  // namespace
 
 bool IsWordLetter(unsigned char c) {
@@ -63,25 +49,27 @@ std::vector<WordPlace> WordsOfLine(const std::string& line, int from) {
   return words;
 }
 
-std::string Cp437ToUtf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) platform::cp437::AppendUtf8(out, platform::cp437::ToUnicode(c));
-  return out;
-}
+std::string Cp437ToUtf8(const std::string& text) { return platform::cp437::Cp437ToUtf8(text); }
 
 std::optional<std::string> Utf8ToCp437(const std::string& utf8) {
-  const std::optional<std::u32string> characters = DecodeUtf8(utf8);
-  if (!characters) return std::nullopt;
-  std::string out;
-  for (char32_t c : *characters) {
-    const int byte = platform::cp437::FromUnicode(c);
-    // Only what can be typed into a letter: no control glyphs.
-    if (byte < 32 || byte > 254 || byte == 127) return std::nullopt;
-    out += static_cast<char>(byte);
-  }
-  return out;
+  bool lost = false;
+  std::string text = platform::cp437::Utf8ToCp437(utf8, &lost);
+  // Only what can be typed into a letter, each character as itself.
+  const bool typable = std::all_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 32 && c <= 254 && c != 127;
+  });
+  if (lost || !typable) return std::nullopt;
+  return text;
 }
 
-bool IsUtf8(const std::string& bytes) { return DecodeUtf8(bytes).has_value(); }
+bool IsUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const platform::cp437::Utf8Character c = platform::cp437::FirstUtf8Character(std::string_view(bytes).substr(i));
+    if (c.length <= 0) return false;
+    i += static_cast<std::size_t>(c.length);
+  }
+  return true;
+}
 
 }  // namespace quarlo
