@@ -29,7 +29,6 @@ using platform::testing::ErrorOf;
 class PrinterPipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    signal(SIGPIPE, SIG_IGN);  // as the terminal host does
     char pattern[] = "/tmp/quarlo-printer-test.XXXXXX";
     dir_ = mkdtemp(pattern);
   }
