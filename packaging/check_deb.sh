@@ -24,11 +24,13 @@ depends=$(field Depends)
 for library in libc6 libstdc++6 libtinfo6 libcairo2 libpango-1.0-0; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks a versioned $library: $depends"
 done
+[[ ", $depends," == *", libhunspell-"*"-0,"* ]] || fail "Depends lacks libhunspell: $depends"
 
 # Every file, with its owner and mode; the directories are implied.
 expected="-rwxr-xr-x root/root ./usr/bin/klosbend
 -rwxr-xr-x root/root ./usr/bin/quarlo
 -rwxr-xr-x root/root ./usr/bin/recmgr
+-rwxr-xr-x root/root ./usr/libexec/quarlo/quarlo-pdf
 -rw-r--r-- root/root ./usr/share/doc/quarlo/README.md
 -rw-r--r-- root/root ./usr/share/doc/quarlo/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/quarlo/copyright
@@ -54,6 +56,12 @@ for program in quarlo klosbend recmgr; do
   out=$("$binary" --version </dev/null 2>&1)
   [ "$out" = "$program $version" ] || fail "$program --version says '$out'"
 done
+renderer="$work/root/usr/libexec/quarlo/quarlo-pdf"
+file -b "$renderer" | grep -q ', stripped' || fail "quarlo-pdf is not stripped: $(file -b "$renderer")"
+if fc-list | grep -q "DejaVu Sans Mono"; then
+  printf 'Dear Sir\r\n\f' | "$renderer" a4 check >"$work/check.pdf" || fail "quarlo-pdf failed"
+  [ "$(head -c 5 "$work/check.pdf")" = "%PDF-" ] || fail "quarlo-pdf did not write a PDF"
+fi
 "$work/root/usr/bin/quarlo" --help </dev/null >"$work/help" 2>&1 || fail "quarlo --help failed"
 grep -q "/usr/share/quarlo" "$work/help" || fail "quarlo --help does not name /usr/share/quarlo"
 cmp -s "$work/root/usr/share/quarlo/QUARLO.DOC" "$(dirname "$0")/../data/QUARLO.DOC" ||

@@ -46,6 +46,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded by name at the first spelling check, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libhunspell-${HUNSPELL_SERIES}-0")
 # Not libraries, so not in Depends: the font of PDF print runs, lp for CUPS,
 # and a dictionary for Alt-S (en_US is the default language).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, cups-client, hunspell-en-us | hunspell-dictionary")

@@ -1,7 +1,5 @@
 #include "platform/cp437.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -103,12 +101,31 @@ Utf8Character FirstUtf8Character(std::string_view text) {
   if (text.empty()) return {0, -1};
   const auto lead = static_cast<unsigned char>(text[0]);
   if (lead < 0x80) return {lead, 1};
-  // GLib checks the form: overlong sequences, surrogates and values past
-  // U+10FFFF are refused, a character cut off by the end is told apart.
-  const gunichar c = g_utf8_get_char_validated(text.data(), static_cast<gssize>(text.size()));
-  if (c == static_cast<gunichar>(-2)) return {0, -1};
-  if (c == static_cast<gunichar>(-1)) return {0, 0};
-  return {static_cast<char32_t>(c), g_utf8_skip[lead]};
+  // The standard form only (RFC 3629): no overlong sequences, no surrogates,
+  // nothing past U+10FFFF; a character cut off by the end is told apart.
+  int length;
+  char32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return {0, 0};
+  }
+  for (int i = 1; i < length; ++i) {
+    if (static_cast<std::size_t>(i) >= text.size()) return {0, -1};
+    const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+  return {code, length};
 }
 
 std::string_view PlainLookAlike(char32_t character) {
@@ -155,8 +172,22 @@ std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
 }
 
 void AppendUtf8(std::string& out, char32_t character) {
-  char bytes[6];
-  out.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(character), bytes)));
+  const auto put = [&](char32_t bits) { out += static_cast<char>(bits); };
+  if (character < 0x80) {
+    put(character);
+  } else if (character < 0x800) {
+    put(0xC0 | (character >> 6));
+    put(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    put(0xE0 | (character >> 12));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  } else {
+    put(0xF0 | (character >> 18));
+    put(0x80 | ((character >> 12) & 0x3F));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  }
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

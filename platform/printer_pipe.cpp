@@ -186,12 +186,14 @@ struct SpawnSetup {
 
 }  // namespace
 
-Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int errors,
-                    bool ownGroup) {
+Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int output,
+                    int errors, bool ownGroup) {
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, input, 0);
-  // The program's own output would scribble over the editor's screen.
-  posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+  if (output >= 0)
+    posix_spawn_file_actions_adddup2(&setup.actions, output, 1);
+  else
+    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&setup.actions, errors, 2);
   sigset_t none, all;
   sigemptyset(&none);
@@ -229,7 +231,7 @@ std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAske
   MakeNonBlocking(input.end[1]);
   MakeNonBlocking(errors.end[0]);
   // A group of its own, so that stopping the run ends everything it started.
-  const Spawned child = SpawnFilter("/bin/sh", {"sh", "-c", command}, input.end[0].get(), errors.end[1].get(), true);
+  const Spawned child = SpawnFilter("/bin/sh", {"sh", "-c", command}, input.end[0].get(), -1, errors.end[1].get(), true);
   if (child.error != 0) Fail(dos_error::kDeviceFault);
   return std::make_unique<WatchedRun>(std::move(input.end[1]), child.pid, std::move(errors.end[0]),
                                       std::move(stopAsked));

@@ -28,15 +28,16 @@ std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked);
 std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAsked);
 
 // Starts program (looked for on PATH when it has no slash) with argv, its
-// standard input read from `input`, its standard error written to `errors`
-// and its output dropped, with the default signal dispositions and nothing
-// blocked (the editor ignores SIGPIPE; the program must not), in a process
-// group of its own when ownGroup. error: 0 or the errno of the start.
+// standard input read from `input`, its output written to `output` (-1: dropped,
+// so that it cannot scribble over the screen) and its standard error to
+// `errors`, with the default signal dispositions and nothing blocked (the
+// editor ignores SIGPIPE; the program must not), in a process group of its
+// own when ownGroup. error: 0 or the errno of the start.
 struct Spawned {
   int error;
   pid_t pid;
 };
-Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int errors,
-                    bool ownGroup);
+Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int output,
+                    int errors, bool ownGroup);
 
 }  // namespace platform::printer

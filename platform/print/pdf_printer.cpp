@@ -1,17 +1,18 @@
 #include "platform/print/pdf_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/print/escp_reader.h"
 #include "platform/printer_pipe.h"
 #include "platform/unique_fd.h"
 
@@ -20,17 +21,87 @@ namespace {
 
 // A letter's run is a few kilobytes; this only stops a runaway one.
 constexpr std::size_t kLongestRun = 16u << 20;
-constexpr std::size_t kLongestLpAnswer = 4096;
+constexpr std::size_t kLongestAnswer = 4096;
 constexpr int kMostRunNumbers = 100000;
+
+// The first line of a program's complaint, without the line end.
+std::string FirstLine(const std::string& said) {
+  std::string line = said.substr(0, said.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
 
 bool EndsWithPdf(const std::string& value) {
   return value.size() >= 4 && strcasecmp(value.c_str() + value.size() - 4, ".pdf") == 0;
 }
 
-// The bytes of a run, turned into a PDF by Commit and handed to Deliver.
+// What a filter program made of its input.
+struct FilterResult {
+  int startError;  // 0, or the errno of the start
+  int status;      // as waitpid gives it
+  std::string output;
+  std::string errors;  // the first kLongestAnswer bytes
+};
+
+// Runs program with `input` on its standard input. Its output and standard
+// error are read while the input is written, so neither side can wait for
+// the other; a program that stops reading early (EPIPE) gets no more, and
+// what it said is the answer.
+FilterResult RunFilter(const std::string& program, const std::vector<std::string>& argv,
+                       const std::string& input) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return {errno, 0, "", ""};
+  UniqueFd inRead(in[0]), inWrite(in[1]);
+  if (pipe2(out, O_CLOEXEC) != 0) return {errno, 0, "", ""};
+  UniqueFd outRead(out[0]), outWrite(out[1]);
+  if (pipe2(err, O_CLOEXEC) != 0) return {errno, 0, "", ""};
+  UniqueFd errRead(err[0]), errWrite(err[1]);
+  const printer::Spawned child =
+      printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(), false);
+  inRead.Close();
+  outWrite.Close();
+  errWrite.Close();
+  if (child.error != 0) return {child.error, 0, "", ""};
+
+  FilterResult result{0, 0, "", ""};
+  fcntl(inWrite.get(), F_SETFL, fcntl(inWrite.get(), F_GETFL) | O_NONBLOCK);
+  std::size_t written = 0;
+  if (input.empty()) inWrite.Close();
+  auto drain = [](UniqueFd& fd, std::string& into, std::size_t most) {
+    char buffer[65536];
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      fd.Close();
+      return;
+    }
+    into.append(buffer, std::min(static_cast<std::size_t>(n), most - std::min(most, into.size())));
+  };
+  while (inWrite || outRead || errRead) {
+    pollfd fds[3] = {{inWrite.get(), POLLOUT, 0}, {outRead.get(), POLLIN, 0}, {errRead.get(), POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[0].revents != 0) {
+      const ssize_t n = ::write(inWrite.get(), input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == input.size()) inWrite.Close();
+    }
+    if (fds[1].revents != 0) drain(outRead, result.output, std::string::npos);
+    if (fds[2].revents != 0) drain(errRead, result.errors, kLongestAnswer);
+  }
+  while (waitpid(child.pid, &result.status, 0) < 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// The bytes of a run, put on pages by the renderer program at Commit and
+// handed to Deliver.
 class PdfRun : public File {
  public:
-  PdfRun(std::string title, PaperSize paper) : title_(std::move(title)), paper_(paper) {}
+  PdfRun(std::string title, PaperSize paper, std::string renderer)
+      : title_(std::move(title)), paper_(paper), renderer_(std::move(renderer)) {}
   std::size_t Read(void*, std::size_t) override { return 0; }
   std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
   void Write(const void* data, std::size_t n) override {
@@ -40,7 +111,18 @@ class PdfRun : public File {
   void Commit() override {
     if (committed_) return;
     committed_ = true;
-    Deliver(RenderPdf(ReadEscP(bytes_), paper_, title_));
+    const FilterResult made = RunFilter(renderer_, {renderer_, NameOf(paper_), title_}, bytes_);
+    if (made.startError != 0)
+      throw HostError{dos_error::kDeviceUnavailable,
+                      "cannot run " + renderer_ + ": " + std::strerror(made.startError)};
+    if (!WIFEXITED(made.status) || WEXITSTATUS(made.status) != 0) {
+      const int code = WIFEXITED(made.status) && WEXITSTATUS(made.status) == dos_error::kDeviceUnavailable
+                           ? dos_error::kDeviceUnavailable
+                           : dos_error::kDeviceIoError;
+      std::string why = FirstLine(made.errors);
+      throw HostError{code, why.empty() ? "the PDF could not be made" : why};
+    }
+    Deliver(made.output);
   }
 
  protected:
@@ -51,6 +133,7 @@ class PdfRun : public File {
   std::string bytes_;
   std::string title_;
   PaperSize paper_;
+  std::string renderer_;
   bool committed_ = false;
 };
 
@@ -59,8 +142,8 @@ class PdfRun : public File {
 // abandoned.
 class PdfFileRun : public PdfRun {
  public:
-  PdfFileRun(const std::string& pattern, std::string title, PaperSize paper)
-      : PdfRun(std::move(title), paper) {
+  PdfFileRun(const std::string& pattern, std::string title, PaperSize paper, std::string renderer)
+      : PdfRun(std::move(title), paper, std::move(renderer)) {
     if (pattern.empty()) throw HostError{dos_error::kDeviceUnavailable, "no file name"};
     if (pattern.find("%n") != std::string::npos) {
       // Each run a number of its own: the first whose file is not there yet.
@@ -111,61 +194,23 @@ class PdfFileRun : public PdfRun {
   bool kept_ = false;
 };
 
-// Runs lp with the PDF on its standard input; its standard error is the
-// answer. The PDF goes through a pipe, so no temporary file is left behind.
-struct LpResult {
-  bool started;
-  int status;
-  std::string errors;
-};
-
-LpResult RunLp(const std::string& lp, const std::vector<std::string>& arguments,
-               const std::string& pdf) {
-  int input[2], errors[2];
-  if (pipe2(input, O_CLOEXEC) != 0) return LpResult{false, errno, ""};
-  UniqueFd inputRead(input[0]), inputWrite(input[1]);
-  if (pipe2(errors, O_CLOEXEC) != 0) return LpResult{false, errno, ""};
-  UniqueFd errorsRead(errors[0]), errorsWrite(errors[1]);
-
-  std::vector<std::string> argv{lp};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  const printer::Spawned child = printer::SpawnFilter(lp, argv, inputRead.get(), errorsWrite.get(), false);
-  inputRead.Close();
-  errorsWrite.Close();
-  if (child.error != 0) return LpResult{false, child.error, ""};
-
-  // An lp that gives up early stops reading (the write fails with EPIPE);
-  // what it says then is the answer.
-  WriteAll(inputWrite.get(), pdf);
-  inputWrite.Close();
-  std::string said;
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = ::read(errorsRead.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (said.size() < kLongestLpAnswer) said.append(buffer, static_cast<std::size_t>(n));
-  }
-  int status = 0;
-  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return LpResult{true, status, said};
-}
-
 class CupsRun : public PdfRun {
  public:
-  CupsRun(std::string queue, std::string title, PaperSize paper, std::string lp)
-      : PdfRun(std::move(title), paper), queue_(std::move(queue)), lp_(std::move(lp)) {}
+  CupsRun(std::string queue, std::string title, PaperSize paper, std::string renderer, std::string lp)
+      : PdfRun(std::move(title), paper, std::move(renderer)), queue_(std::move(queue)), lp_(std::move(lp)) {}
 
  protected:
   void Deliver(const std::string& pdf) override {
     std::vector<std::string> arguments;
     if (!queue_.empty()) arguments.insert(arguments.end(), {"-d", queue_});
     arguments.insert(arguments.end(), {"-t", title()});
-    const LpResult result = RunLp(lp_, arguments, pdf);
-    if (!result.started)
+    std::vector<std::string> argv{lp_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // The PDF goes through a pipe, so no temporary file is left behind.
+    const FilterResult result = RunFilter(lp_, argv, pdf);
+    if (result.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
-                      "cannot run " + lp_ + ": " + std::strerror(result.status)};
+                      "cannot run " + lp_ + ": " + std::strerror(result.startError)};
     if (WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) return;
     std::string message = CupsMessage(result.errors);
     if (message.empty()) message = lp_ + " failed";
@@ -203,21 +248,20 @@ std::string RunPath(const std::string& pattern, int run) {
 }
 
 std::string CupsMessage(const std::string& lpErrors) {
-  std::string line = lpErrors.substr(0, lpErrors.find('\n'));
+  std::string line = FirstLine(lpErrors);
   for (const char* prefix : {"lp: ", "Error - "})
     if (line.rfind(prefix, 0) == 0) line.erase(0, std::strlen(prefix));
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
 }
 
 std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper) {
-  return std::make_unique<PdfFileRun>(pattern, title, paper);
+                                         PaperSize paper, const std::string& renderer) {
+  return std::make_unique<PdfFileRun>(pattern, title, paper, renderer);
 }
 
 std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,
-                                      PaperSize paper, const std::string& lp) {
-  return std::make_unique<CupsRun>(queue, title, paper, lp);
+                                      PaperSize paper, const std::string& renderer, const std::string& lp) {
+  return std::make_unique<CupsRun>(queue, title, paper, renderer, lp);
 }
 
 }  // namespace platform::print

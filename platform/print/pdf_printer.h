@@ -1,13 +1,15 @@
 #pragma once
 // Print runs that end up as a PDF: in a file, or handed to CUPS. The run's
-// bytes are kept until Commit, then read as ESC/P and put on pages. A run
-// destroyed without Commit (a failure in the middle) leaves nothing behind.
+// bytes are kept until Commit, then handed to the renderer program
+// (quarlo-pdf), which reads them as ESC/P and puts them on pages; the editor
+// itself never loads cairo, pango or a font. A run destroyed without Commit
+// (a failure in the middle) leaves nothing behind.
 
 #include <memory>
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/print/pdf_render.h"
+#include "platform/print/paper.h"
 
 namespace platform::print {
 
@@ -31,16 +33,18 @@ std::string RunPath(const std::string& pattern, int run);
 // A run that becomes the PDF file at `pattern`: with "%n", the first run
 // number whose file does not exist yet; without, the file is replaced when
 // the run ends. Throws HostError 68 (device unavailable) when the file
-// cannot be created; 57 (device I/O error) when Commit cannot write it.
+// cannot be created, and at Commit when the renderer cannot be run or finds
+// no font; 57 (device I/O error) when Commit cannot make or write the PDF.
 std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper);
+                                         PaperSize paper, const std::string& renderer);
 
 // A run that Commit hands to CUPS as one PDF job titled `title`, through
 // `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError
 // 25 (device fault) carrying the first line of what it said; no lp to run
 // is 68.
 std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,
-                                      PaperSize paper, const std::string& lp = "lp");
+                                      PaperSize paper, const std::string& renderer,
+                                      const std::string& lp = "lp");
 
 // The first line of lp's complaint, without the "lp: " and "Error - " that
 // lp puts before CUPS' own words.

@@ -129,10 +129,6 @@ Sheet SheetOf(PaperSize paper) {
   return Sheet{210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
 }
 
-PaperSize PaperNamed(const std::string& name) {
-  return strcasecmp(name.c_str(), "letter") == 0 ? PaperSize::kLetter : PaperSize::kA4;
-}
-
 std::string RenderPdf(const std::vector<Page>& pages, PaperSize paper, const std::string& title) {
   const Sheet sheet = SheetOf(paper);
   const double left = (sheet.width - kColumns * kColumnWidth) / 2;

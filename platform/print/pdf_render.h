@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "platform/print/escp_reader.h"
+#include "platform/print/paper.h"
 
 namespace platform::print {
-
-enum class PaperSize { kA4, kLetter };
 
 struct Sheet {
   double width;  // points
   double height;
 };
 Sheet SheetOf(PaperSize paper);
-
-// QUARLO_PAPER's value: "letter" (any case) is US Letter, anything else A4.
-PaperSize PaperNamed(const std::string& name);
 
 // The PDF's bytes; `title` goes into its document information. Throws
 // HostError: 68 (device unavailable) without DejaVu Sans Mono, 57 (device

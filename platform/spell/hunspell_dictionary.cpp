@@ -1,6 +1,7 @@
 #include "platform/spell/hunspell_dictionary.h"
 
-#include <hunspell.hxx>
+#include <dlfcn.h>
+#include <hunspell/hunspell.h>
 #include <iconv.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <type_traits>
 
 namespace platform::spell {
 namespace {
@@ -52,31 +54,75 @@ class Converter {
   iconv_t cd_;
 };
 
+// libhunspell through its C interface, loaded at the first Alt-S: the editor
+// starts without it and without the C++ runtime it brings. Loaded once and
+// kept for the rest of the run.
+struct HunspellLibrary {
+  decltype(&Hunspell_create) create;
+  decltype(&Hunspell_destroy) destroy;
+  decltype(&Hunspell_get_dic_encoding) encoding;
+  decltype(&Hunspell_spell) spell;
+  decltype(&Hunspell_suggest) suggest;
+  decltype(&Hunspell_free_list) freeList;
+  decltype(&Hunspell_add) add;
+};
+
+const HunspellLibrary* LoadHunspell() {
+  static const std::optional<HunspellLibrary> library = []() -> std::optional<HunspellLibrary> {
+    void* handle = dlopen(QUARLO_HUNSPELL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return std::nullopt;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+      return function != nullptr;
+    };
+    HunspellLibrary l{};
+    if (!find(l.create, "Hunspell_create") || !find(l.destroy, "Hunspell_destroy") ||
+        !find(l.encoding, "Hunspell_get_dic_encoding") || !find(l.spell, "Hunspell_spell") ||
+        !find(l.suggest, "Hunspell_suggest") || !find(l.freeList, "Hunspell_free_list") ||
+        !find(l.add, "Hunspell_add"))
+      return std::nullopt;
+    return l;
+  }();
+  return library ? &*library : nullptr;
+}
+
 class HunspellDictionary final : public Dictionary {
  public:
-  HunspellDictionary(const std::string& aff, const std::string& dic) : hunspell_(aff.c_str(), dic.c_str()) {
-    const std::string& encoding = hunspell_.get_dict_encoding();
+  HunspellDictionary(const HunspellLibrary& library, const std::string& aff, const std::string& dic)
+      : library_(library), hunspell_(library.create(aff.c_str(), dic.c_str())) {
+    const char* named = hunspell_ ? library_.encoding(hunspell_) : nullptr;
+    const std::string encoding = named ? named : "UTF-8";
     if (strcasecmp(encoding.c_str(), "UTF-8") != 0) {
       toDictionary_ = std::make_unique<Converter>(encoding, "UTF-8");
       fromDictionary_ = std::make_unique<Converter>("UTF-8", encoding);
     }
   }
-  bool usable() const { return !toDictionary_ || (toDictionary_->usable() && fromDictionary_->usable()); }
+  ~HunspellDictionary() override {
+    if (hunspell_) library_.destroy(hunspell_);
+  }
+  HunspellDictionary(const HunspellDictionary&) = delete;
+  HunspellDictionary& operator=(const HunspellDictionary&) = delete;
+  bool usable() const {
+    return hunspell_ && (!toDictionary_ || (toDictionary_->usable() && fromDictionary_->usable()));
+  }
 
   bool Knows(const std::string& word) override {
     const std::optional<std::string> w = ToDictionary(word);
-    return w && hunspell_.spell(*w);
+    return w && library_.spell(hunspell_, w->c_str()) != 0;
   }
   std::vector<std::string> Suggest(const std::string& word) override {
     std::vector<std::string> out;
     const std::optional<std::string> w = ToDictionary(word);
     if (!w) return out;
-    for (const std::string& s : hunspell_.suggest(*w))
-      if (std::optional<std::string> u = FromDictionary(s)) out.push_back(std::move(*u));
+    char** list = nullptr;
+    const int n = library_.suggest(hunspell_, &list, w->c_str());
+    for (int i = 0; i < n; ++i)
+      if (std::optional<std::string> u = FromDictionary(list[i])) out.push_back(std::move(*u));
+    if (list) library_.freeList(hunspell_, &list, n);
     return out;
   }
   void Accept(const std::string& word) override {
-    if (const std::optional<std::string> w = ToDictionary(word)) hunspell_.add(*w);
+    if (const std::optional<std::string> w = ToDictionary(word)) library_.add(hunspell_, w->c_str());
   }
 
  private:
@@ -87,7 +133,8 @@ class HunspellDictionary final : public Dictionary {
     return fromDictionary_ ? (*fromDictionary_)(text) : text;
   }
 
-  Hunspell hunspell_;
+  const HunspellLibrary& library_;
+  Hunhandle* hunspell_;
   std::unique_ptr<Converter> toDictionary_;
   std::unique_ptr<Converter> fromDictionary_;
 };
@@ -104,10 +151,12 @@ std::string ChooseLanguage(const char* quarloDict, const char* lang) {
 
 std::unique_ptr<Dictionary> OpenHunspell(const std::vector<std::string>& directories, const std::string& language) {
   if (!IsLanguageName(language)) return nullptr;
+  const HunspellLibrary* library = LoadHunspell();
+  if (library == nullptr) return nullptr;
   for (const std::string& dir : directories) {
     const std::string base = dir + "/" + language;
     if (!IsReadableFile(base + ".aff") || !IsReadableFile(base + ".dic")) continue;
-    auto dictionary = std::make_unique<HunspellDictionary>(base + ".aff", base + ".dic");
+    auto dictionary = std::make_unique<HunspellDictionary>(*library, base + ".aff", base + ".dic");
     if (!dictionary->usable()) return nullptr;
     return dictionary;
   }

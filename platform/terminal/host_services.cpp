@@ -51,6 +51,16 @@ std::string DataDirectory(const std::string& executableDir, const std::string& i
   return WithSlash(sourceDataDir);
 }
 
+std::string PdfRendererPath(const std::string& executableDir, const std::string& installedBinDir,
+                            const std::string& installedLibexecDir) {
+  constexpr const char* kRenderer = "/quarlo-pdf";
+  if (!executableDir.empty() && Canonical(executableDir) == Canonical(installedBinDir))
+    return installedLibexecDir + kRenderer;
+  const std::string beside = executableDir + "/../libexec/quarlo" + kRenderer;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return executableDir + kRenderer;
+}
+
 std::string ConfigDirectory(const char* xdgConfigHome, const char* home) {
   if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/quarlo";
   if (home && *home) return std::string(home) + "/.config/quarlo";
@@ -90,15 +100,18 @@ std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::str
                                   print::PaperSize paper, StopAsked stopAsked) {
   const print::Destination where = print::DestinationOf(destination);
   const std::string jobTitle = title.empty() ? std::string("QUARLO") : title;
+  const auto renderer = [] {
+    return PdfRendererPath(ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR, QUARLO_INSTALLED_LIBEXEC_DIR);
+  };
   switch (where.kind) {
     case print::Destination::Kind::kCommand:
       if (where.target.find_first_not_of(" \t") == std::string::npos)
         throw HostError{dos_error::kDeviceFault};
       return printer::OpenCommand(where.target, std::move(stopAsked));
     case print::Destination::Kind::kPdfFile:
-      return print::OpenPdfFilePrinter(where.target, jobTitle, paper);
+      return print::OpenPdfFilePrinter(where.target, jobTitle, paper, renderer());
     case print::Destination::Kind::kCups:
-      return print::OpenCupsPrinter(where.target, jobTitle, paper);
+      return print::OpenCupsPrinter(where.target, jobTitle, paper, renderer());
     case print::Destination::Kind::kRaw:
       break;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/print/pdf_render.h"
+#include "platform/print/paper.h"
 
 namespace platform::host {
 
@@ -22,6 +22,13 @@ std::string ExecutableDirectory();
 // else the source tree's data directory.
 std::string DataDirectory(const std::string& executableDir, const std::string& installedBinDir,
                           const std::string& installedDataDir, const std::string& sourceDataDir);
+
+// The PDF renderer (quarlo-pdf): in installedLibexecDir when the executable
+// is the installed one (it sits in installedBinDir), in ../libexec/quarlo
+// beside its directory when there is one there, else beside the executable
+// (a build tree).
+std::string PdfRendererPath(const std::string& executableDir, const std::string& installedBinDir,
+                            const std::string& installedLibexecDir);
 
 // The path of a suite program: looked for in each directory in turn, first
 // with the name as given, then in lower case; it must be an executable

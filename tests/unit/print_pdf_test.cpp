@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kRenderer = QUARLO_PDF_RENDERER;
+
 class TempDir {
  public:
   TempDir() {
@@ -228,14 +230,14 @@ TEST(PdfFilePrinter, RunNumbersTakeTheFirstFreeNumberAndPlainNamesAreReplaced) {
   TempDir t;
   WriteFile(t / "run-2.pdf", "someone else's");
   for (const char* text : {"first", "second", "third"})
-    PrintRun(print::OpenPdfFilePrinter(t / "run-%n.pdf", "numbered", print::PaperSize::kA4), text);
+    PrintRun(print::OpenPdfFilePrinter(t / "run-%n.pdf", "numbered", print::PaperSize::kA4, kRenderer), text);
   EXPECT_EQ(t.Names(),
             (std::vector<std::string>{"run-1.pdf", "run-2.pdf", "run-3.pdf", "run-4.pdf"}));
   EXPECT_EQ(ReadFile(t / "run-2.pdf"), "someone else's");
   EXPECT_EQ(Output("pdftotext '" + (t / "run-4.pdf") + "' - | head -1"), "third\n");
 
   for (const char* text : {"old", "new"})
-    PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "plain", print::PaperSize::kLetter), text);
+    PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "plain", print::PaperSize::kLetter, kRenderer), text);
   EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "new\n");
   EXPECT_EQ(InfoField(t / "letter.pdf", "Page size"), "612 x 792 pts (letter)");
   EXPECT_EQ(t.Names().size(), 5u);  // no pieces left beside it
@@ -243,12 +245,12 @@ TEST(PdfFilePrinter, RunNumbersTakeTheFirstFreeNumberAndPlainNamesAreReplaced) {
 
 TEST(PdfFilePrinter, AnAbandonedRunLeavesTheOldFileAndNoPieces) {
   TempDir t;
-  PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "kept", print::PaperSize::kA4), "kept");
+  PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "kept", print::PaperSize::kA4, kRenderer), "kept");
   {
-    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "lost", print::PaperSize::kA4);
+    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "lost", print::PaperSize::kA4, kRenderer);
     run->Write("lost", 4);
   }
-  { print::OpenPdfFilePrinter(t / "n-%n.pdf", "lost", print::PaperSize::kA4)->Write("lost", 4); }
+  { print::OpenPdfFilePrinter(t / "n-%n.pdf", "lost", print::PaperSize::kA4, kRenderer)->Write("lost", 4); }
   EXPECT_EQ(t.Names(), (std::vector<std::string>{"letter.pdf"}));
   EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "kept\n");
 }
@@ -256,9 +258,34 @@ TEST(PdfFilePrinter, AnAbandonedRunLeavesTheOldFileAndNoPieces) {
 TEST(PdfFilePrinter, AFileThatCannotBeMadeIsAnUnavailableDevice) {
   TempDir t;
   for (const std::string& path : {t / "missing/dir/a.pdf", t / "missing/%n.pdf", std::string("")})
-    EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", print::PaperSize::kA4); }).code,
+    EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", print::PaperSize::kA4, kRenderer); }).code,
               68)
         << path;
+}
+
+TEST(PdfFilePrinter, TheRenderersFailureIsTheRunsWithItsReason) {
+  TempDir t;
+  struct Case {
+    const char* script;  // the renderer's body; "" for no renderer at all
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", 68, "cannot run"},
+      {"cat >/dev/null; echo 'no DejaVu Sans Mono' >&2; exit 68", 68, "no DejaVu Sans Mono"},
+      {"cat >/dev/null; echo 'out of memory' >&2; exit 57", 57, "out of memory"},
+      {"kill -9 $$", 57, "could not be made"},
+  };
+  for (const Case& c : cases) {
+    const std::string renderer = t / "renderer";
+    fs::remove(renderer);
+    if (*c.script) WriteFile(renderer, std::string("#!/bin/sh\n") + c.script + "\n", fs::perms::owner_all);
+    const HostError e = ErrorOf(
+        [&] { PrintRun(print::OpenPdfFilePrinter(t / "out.pdf", "t", print::PaperSize::kA4, renderer), "x"); });
+    EXPECT_EQ(e.code, c.code) << c.script;
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
+  }
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"renderer"}));  // nothing left of the failed runs
 }
 
 // A stand-in for lp: notes its arguments and keeps its input, then says and
@@ -285,13 +312,13 @@ std::string FakeLp(const TempDir& t, const std::string& say, int status) {
 TEST(CupsPrinter, HandsThePdfToLpAsOneJobTitledWithTheLetter) {
   TempDir t;
   const std::string lp = FakeLp(t, "", 0);
-  PrintRun(print::OpenCupsPrinter("office", "BRIEF.LET", print::PaperSize::kA4, lp),
+  PrintRun(print::OpenCupsPrinter("office", "BRIEF.LET", print::PaperSize::kA4, kRenderer, lp),
            "\x1b@Dear Sir\r\n\x0c");
   EXPECT_EQ(ReadFile(t / "arguments"), "-d\noffice\n-t\nBRIEF.LET\n");
   EXPECT_EQ(InfoField(t / "job.pdf", "Pages"), "1");
   EXPECT_EQ(Output("pdftotext '" + (t / "job.pdf") + "' - | head -1"), "Dear Sir\n");
   // "cups" alone: CUPS' default queue.
-  PrintRun(print::OpenCupsPrinter("", "-odd title", print::PaperSize::kA4, lp), "x");
+  PrintRun(print::OpenCupsPrinter("", "-odd title", print::PaperSize::kA4, kRenderer, lp), "x");
   EXPECT_EQ(ReadFile(t / "arguments"), "-t\n-odd title\n");
 }
 
@@ -312,12 +339,12 @@ TEST(CupsPrinter, CupsRefusingTheJobIsADeviceFaultWithWhatCupsSaid) {
   for (const Case& c : cases) {
     const std::string lp = FakeLp(t, c.said, c.status);
     const HostError e = ErrorOf(
-        [&] { PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, lp), "x"); });
+        [&] { PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, kRenderer, lp), "x"); });
     EXPECT_EQ(e.code, 25) << c.said;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
   }
   const HostError missing = ErrorOf([&] {
-    PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, t / "no-lp-here"), "x");
+    PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, kRenderer, t / "no-lp-here"), "x");
   });
   EXPECT_EQ(missing.code, 68);
   EXPECT_NE(missing.message.find("no-lp-here"), std::string::npos) << missing.message;
@@ -328,7 +355,7 @@ TEST(CupsPrinter, TheRealLpRefusesAMissingQueue) {
   // With CUPS running or not, lp names the queue as missing; the message is
   // whatever it says here, in this locale.
   const HostError e = ErrorOf([&] {
-    PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", print::PaperSize::kA4), "x");
+    PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", print::PaperSize::kA4, kRenderer), "x");
   });
   EXPECT_EQ(e.code, 25);
   EXPECT_EQ(e.message, print::CupsMessage(Output("lp -d quarlo-no-such-queue /dev/null 2>&1")));

@@ -89,7 +89,18 @@ TEST(Cp437, FirstUtf8CharacterTellsACutCharacterFromABadOne) {
   const std::pair<const char*, int> cases[] = {
       {"A", 1}, {"é", 2}, {"€", 3}, {"😀", 4}, {"\xE2\x82", -1}, {"\xF0", -1},
       {"\x82", 0}, {"\xC3(", 0}, {"\xC1\x81", 0}, {"\xED\xA0\x80", 0}, {"\xFE", 0},
+      {"\xE0\x80\xAF", 0}, {"\xF0\x80\x80\x80", 0}, {"\xF4\x90\x80\x80", 0},
   };
   for (const auto& [text, length] : cases) EXPECT_EQ(cp437::FirstUtf8Character(text).length, length) << text;
   EXPECT_EQ(cp437::FirstUtf8Character("€uro").code, U'€');
+}
+
+TEST(Cp437, AppendUtf8WritesWhatFirstUtf8CharacterReads) {
+  for (const std::string text : {"A", "é", "\u07FF", "€", "\uFFFD", "😀", "\U0010FFFF"}) {
+    const cp437::Utf8Character c = cp437::FirstUtf8Character(text);
+    ASSERT_EQ(c.length, static_cast<int>(text.size())) << text;
+    std::string out;
+    cp437::AppendUtf8(out, c.code);
+    EXPECT_EQ(out, text);
+  }
 }

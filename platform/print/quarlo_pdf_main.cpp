@@ -1,0 +1,57 @@
+// quarlo-pdf: puts one print run on paper as a PDF. QUARLO starts it for each
+// run to a PDF file or to CUPS, so that cairo, pango and the fonts are loaded
+// only while a run is rendered, never in the editor.
+//
+//   quarlo-pdf PAPER TITLE < run > pdf
+//
+// PAPER is "a4" or "letter"; the run is the printer's raw bytes (ESC/P). The
+// exit status is 0, or the DOS error of the failure (68 no font, 57 cairo
+// failed) with its reason as one line on standard error; 2 for a wrong call.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/dos_errors.h"
+#include "platform/print/escp_reader.h"
+#include "platform/print/pdf_render.h"
+#include "platform/unique_fd.h"
+
+namespace {
+
+// QUARLO never sends more; the bound only stops a runaway writer.
+constexpr std::size_t kLongestRun = 16u << 20;
+
+int Failed(int code, const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace print = platform::print;
+  if (argc != 3) return Failed(2, "usage: quarlo-pdf a4|letter TITLE < run > pdf");
+  std::string run;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failed(dos_error::kDeviceIoError, std::strerror(errno));
+    if (n == 0) break;
+    if (run.size() + static_cast<std::size_t>(n) > kLongestRun)
+      return Failed(dos_error::kDeviceIoError, "the run is too long");
+    run.append(buffer, static_cast<std::size_t>(n));
+  }
+  try {
+    const std::string pdf = print::RenderPdf(print::ReadEscP(run), print::PaperNamed(argv[1]), argv[2]);
+    if (const int err = platform::WriteAll(STDOUT_FILENO, pdf); err != 0)
+      return Failed(dos_error::kDeviceIoError, std::strerror(err));
+  } catch (const platform::HostError& e) {
+    return Failed(e.code, e.message.empty() ? "cannot make the PDF" : e.message);
+  }
+  return 0;
+}
