@@ -165,7 +165,7 @@ class PrintRun {
   void SendControlString(const std::string& controlString) {
     std::string rest = controlString + ":";
     for (auto colon = rest.find(':'); colon != std::string::npos; colon = rest.find(':')) {
-      const double value = std::nearbyint(LeadingNumber(rest.substr(0, colon)));
+      const double value = RoundHalfEven(LeadingNumber(rest.substr(0, colon)));
       if (!(value >= 0 && value <= 255))
         throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
       const char byte = static_cast<char>(static_cast<int>(value));

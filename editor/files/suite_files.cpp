@@ -140,7 +140,7 @@ void ReadControlStrings(SuiteFiles& files, SuiteText& text) {
 void ReadLetterSettings(SuiteFiles& files, SuiteText& text) {
   std::string line;
   while (text.ReadLine(line)) {
-    const double slot = std::nearbyint(LeadingNumber(line));
+    const double slot = RoundHalfEven(LeadingNumber(line));
     if (slot > kLastSettingSlot)
       throw Failure{FailureStep::ReadSettingsFile, dos_error::kSubscriptOutOfRange};
     if (slot >= 1) files.letterSettings[static_cast<std::size_t>(slot)] = line.size() > 4 ? line.substr(4) : "";

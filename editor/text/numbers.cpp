@@ -1,7 +1,6 @@
 #include "editor/text/numbers.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/dos_errors.h"
@@ -35,10 +34,20 @@ double LeadingNumber(const std::string& text) {
   return std::strtod(text.substr(start, i - start).c_str(), nullptr);
 }
 
+double RoundHalfEven(double value) {
+  // Beyond this every double is whole, and out of every range asked for;
+  // NaN stays NaN and fails every range check.
+  if (!(value > -1e15 && value < 1e15)) return value;
+  const auto whole = static_cast<long long>(value);  // toward zero
+  const double rest = value - static_cast<double>(whole);
+  long long rounded = whole;
+  if (rest > 0.5 || (rest == 0.5 && (whole & 1) != 0)) ++rounded;
+  if (rest < -0.5 || (rest == -0.5 && (whole & 1) != 0)) --rounded;
+  return static_cast<double>(rounded);
+}
+
 int RoundToWord(double value, FailureStep step) {
-  // Halves round to the even neighbour, as the DOS-era runtime's integer
-  // conversion does.
-  const double rounded = std::nearbyint(value);
+  const double rounded = RoundHalfEven(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure{step, dos_error::kOverflow};
   return static_cast<int>(rounded);
 }

@@ -18,6 +18,10 @@ std::string FormatPrintedNumber(long n);
 // The numeric value of typed text: leading blanks skipped, the decimal number
 // at its start (sign, digits, point, fraction), 0 when there is none. Not rounded.
 double LeadingNumber(const std::string& text);
+// The nearest whole number, halves to the even neighbour, as the DOS-era
+// runtime's integer conversion does. Computed here rather than by the maths
+// library, which the editor then does not load.
+double RoundHalfEven(double value);
 // Rounds to a 16-bit integer (halves to the even neighbour) or fails with
 // overflow at the given step.
 int RoundToWord(double value, FailureStep step);

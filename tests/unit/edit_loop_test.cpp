@@ -313,6 +313,17 @@ TEST(SharedOps, Conversions) {
   EXPECT_THROW(ReadTypedNumber("-32769", FailureStep::Other), Failure);
 }
 
+TEST(SharedOps, RoundHalfEvenTakesHalvesToTheEvenNeighbour) {
+  const std::pair<double, double> cases[] = {
+      {0.5, 0},   {1.5, 2},     {2.5, 2},   {-0.5, 0},      {-1.5, -2},       {-2.5, -2},
+      {2.49, 2},  {7.6, 8},     {-7.6, -8}, {32766.5, 32766}, {32767.5, 32768}, {-32768.5, -32768},
+      {1e300, 1e300},
+  };
+  for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundHalfEven(value), rounded) << value;
+  EXPECT_EQ(ReadTypedNumber("-32768.5", FailureStep::Other), -32768);
+  EXPECT_THROW(ReadTypedNumber("32767.5", FailureStep::Other), Failure);
+}
+
 TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
   host.Type("y\r\x1b");
   EXPECT_EQ(WaitKeyUpper(host), "Y");
