@@ -102,7 +102,8 @@ soak: test-build
 
 # QUARLO beside GNU nano in tmux, and the heavy commands' CPU time, from a
 # release build of its own (-O2, as distributions build; GCC 12 at -O3 gives
-# a false -Wrestrict that -Werror stops on).
+# a false -Wrestrict that -Werror stops on). The editor's own parts are built
+# for size in every build but Debug, as CMakeLists.txt says.
 RELEASE_BUILD ?= build-release
 BENCH_RUNS ?= 5
 bench: $(BUILD)/.deps-test
