@@ -85,11 +85,14 @@ Next GoToStop(Screen& screen, View& view, int stop) {
 bool TypeKey(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key, Typed typed) {
   const bool insert = typed == Typed::Pasted || modes.insertOn;
   const bool wraps = view.cursorColumn >= modes.TypingLimit();
-  const bool opensLine = wraps || (insert && !EndHasRoom(view.editLine, modes.TypingLimit()));
-  if (typed == Typed::Pasted && opensLine && LastLineTaken(letter, view)) {
+  // A pasted character opens a line only while the last line is free: for
+  // the wrap, and again for an insertion into the line the wrap left.
+  const auto refusedPaste = [&](bool opensLine) {
+    if (typed != Typed::Pasted || !opensLine || !LastLineTaken(letter, view)) return false;
     ReportBoundary(screen, view, modes);
-    return false;
-  }
+    return true;
+  };
+  if (refusedPaste(wraps)) return false;
   if (wraps) {
     StoreEditLine(letter, view);
     if (view.currentLine == kLineCapacity) {
@@ -98,6 +101,7 @@ bool TypeKey(Screen& screen, Letter& letter, View& view, TypingModes& modes, uns
     }
     WrapWord(screen, letter, view, modes);
   }
+  if (refusedPaste(insert && !EndHasRoom(view.editLine, modes.TypingLimit()))) return false;
   if (insert && !InsertAtCursor(screen, letter, view, modes, key)) return false;
   screen.host.Print(std::string(1, static_cast<char>(key)));
   ++view.cursorColumn;

@@ -273,6 +273,52 @@ TEST_F(FormatTest, LineNumberPromptCancelsOrShowsTheLine) {
   }
 }
 
+// A refill whose text would need more holding lines than there are, and a
+// line number too large to read, are reported as failures: the letter, the
+// cursor and the screen stay as they were, without the line-number overlay.
+TEST_F(FormatTest, AFailedRefillLeavesTheLetterCursorAndScreenAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // after the letter is set
+    const char* answer;             // then typed, up to the report
+    const char* report;
+  };
+  const Case cases[] = {
+      {"F2", {F(2)}, "", "ERROR NUMBER  9 "},
+      {"LineNumber", {F(7), "o"}, "5\r", "ERROR NUMBER  9 "},
+      {"WholeLetter", {F(7), "e"}, "", "ERROR NUMBER  9 "},
+      {"LineNumberTooLarge", {F(7), "o"}, "99999\r", "ERROR NUMBER  6 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 150 lines of 79 characters become about 375 lines at width 32.
+    for (int i = 1; i <= 150; ++i) SetLine(i, Words(16, "abcd"));
+    for (int i = 151; i <= kLineCapacity; ++i) SetLine(i, "");
+    s.view.currentLine = 3;
+    s.view.cursorColumn = 5;
+    s.view.topLine = 1;
+    RedrawTextArea(s.screen, s.letter, s.view);
+    s.modes.formatWidth = 32;
+    const Letter before = Snapshot();
+    std::string report;
+    host.beforeKeyRead = [&] {
+      if (host.Row(25).find("ERROR IN LINE") != std::string::npos) report = host.Row(25);
+    };
+    for (const std::string& k : c.keys) host.Press(k);
+    host.Type(c.answer);
+    host.Press(kEnter);  // the report
+    Continue(Next::EditLoop);
+    host.beforeKeyRead = nullptr;
+    EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(s.view.currentLine, 3);
+    EXPECT_EQ(s.view.topLine, 1);
+    EXPECT_EQ(host.CursorRow(), 3);
+    EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // no overlay
+    EXPECT_EQ(host.Text(1, 1, 79), s.letter[1]);
+  }
+}
+
 struct WidthCase {
   const char* answer;
   int formatWidth;  // after the format width prompt

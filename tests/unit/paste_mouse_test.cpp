@@ -52,6 +52,23 @@ TEST_F(PasteMouseTest, APasteThatWouldPushTheLastLineOutStopsThere) {
   EXPECT_EQ(host.tones.back().frequency, 3000);
 }
 
+// The word wrap of a pasted character takes the letter's last free line;
+// the line that the insertion would then open is refused too.
+TEST_F(PasteMouseTest, APasteThatWrapsIntoAFullLineStopsBeforeTheLastLineIsLost) {
+  SetLine(1, "abcd " + std::string(74, 'x'));  // one blank, then text to column 79
+  for (int i = 2; i <= 311; ++i) SetLine(i, "line " + std::to_string(i));
+  Keys({kEnd});
+  for (int i = 0; i < 7; ++i) Keys({kLeft});  // column 72, right of the wrap width
+  host.Paste("yz");
+  Go();
+  EXPECT_EQ(LineText(1), "abcd");
+  EXPECT_EQ(LineText(2), std::string(74, 'x'));  // the word went on, and nothing was typed
+  EXPECT_EQ(LineText(3), "line 2");
+  EXPECT_EQ(LineText(312), "line 311");
+  ASSERT_FALSE(host.tones.empty());
+  EXPECT_EQ(host.tones.back().frequency, 3000);
+}
+
 TEST_F(PasteMouseTest, APasteWrapsAtTheWrapWidthAndExpandsTabs) {
   host.Paste("\tword " + std::string(70, 'w'));
   Go();
