@@ -153,7 +153,9 @@ std::vector<Decoded> UnicodeKey(int code, int bits, int event, const std::vector
   if ((code >= 57358 && code <= 57363) || (code >= 57441 && code <= 57452)) return out;
   if (!text.empty() && !alt && !ctrl) {
     for (int c : text)
-      if (c > 0) key(DecodeCharacter(static_cast<char32_t>(c), 127 /* text is never Backspace */));
+      if (c > 0)
+        for (std::string& k : TypedKeys(static_cast<char32_t>(c), 127 /* text is never Backspace */))
+          key(std::move(k));
     return out;
   }
   struct Keypad {
@@ -201,7 +203,7 @@ std::vector<Decoded> UnicodeKey(int code, int bits, int event, const std::vector
     else key(kIllegal);
   } else {
     const bool upper = shift != ((bits & 64) != 0);  // Shift or Caps Lock, not both
-    key(DecodeCharacter(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, 127));
+    for (std::string& k : TypedKeys(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, 127)) key(std::move(k));
   }
   return out;
 }
@@ -325,7 +327,9 @@ Decoder::Step Decoder::Decode(int quietMs) const {
   const int n = Utf8At(buffer_, 0, c);
   if (n == 0 && !settled) return {};
   if (n <= 0) return {1, {Key(kIllegal)}};
-  return {static_cast<std::size_t>(n), {Key(DecodeCharacter(c, table_.backspaceByte))}};
+  Step step{static_cast<std::size_t>(n), {}};
+  for (std::string& k : TypedKeys(c, table_.backspaceByte)) step.results.push_back(Key(std::move(k)));
+  return step;
 }
 
 Decoder::Step Decoder::DecodePaste(int quietMs) const {

@@ -75,11 +75,21 @@ std::string DecodeCharacter(char32_t c, int backspaceByte) {
   if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
   if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) ? "\b" : "\x7f";
   if (c < 0x7F) return std::string(1, static_cast<char>(c));
+  if (c < 0xA0) return kIllegal;  // the C1 control codes are no characters
   const int byte = cp437::FromUnicode(c);
   if (byte >= 0x80) return std::string(1, static_cast<char>(byte));
-  // One keystroke is one key: a look-alike of one character stands in.
   if (const std::string_view alike = LookAlike(c); alike.size() == 1) return std::string(alike);
-  return kIllegal;
+  // As in a paste: what has no look-alike, and the PC glyphs of the control
+  // codes (which would act as Esc, Enter, Ctrl-G ...), type a "?".
+  return "?";
+}
+
+std::vector<std::string> TypedKeys(char32_t c, int backspaceByte) {
+  const std::string_view alike = c >= 0xA0 && cp437::FromUnicode(c) < 0 ? LookAlike(c) : "";
+  if (alike.size() <= 1) return {DecodeCharacter(c, backspaceByte)};
+  std::vector<std::string> keys;
+  for (const char k : alike) keys.emplace_back(1, k);
+  return keys;
 }
 
 std::string DecodeAltCharacter(char32_t c) {

@@ -28,9 +28,13 @@ std::string_view LookAlike(char32_t character);
 // description names as Backspace (kbs), 8 or 127: that one is DOS Backspace
 // (8), the other one DOS Ctrl-Backspace (127). Characters of code page 437
 // above 127 become their byte, and those with a one-character look-alike
-// that; everything else outside ASCII, and the PC glyphs of the control
-// codes, is illegal (a typed arrow must not act as Esc).
+// that; the C1 control codes are illegal; everything else outside ASCII, and
+// the PC glyphs of the control codes, is "?" (a typed arrow must not act as
+// Esc), as in a paste.
 std::string DecodeCharacter(char32_t character, int backspaceByte);
+// The keys one typed character makes: its DecodeCharacter key, or one key
+// for each character of a longer look-alike (€ types E, U, R; … three dots).
+std::vector<std::string> TypedKeys(char32_t character, int backspaceByte);
 
 // A character that came right after an Esc: the terminal's spelling of Alt
 // plus that key. Letters, digits and the punctuation keys of the PC keyboard

@@ -68,14 +68,23 @@ TEST(KeyDecoder, CharactersWithoutAlt) {
       {U'╬', "\xCE"}, {0xA0, "\xFF"},       {U'ß', "\xE1"}, {U'β', "\xE1"},
       // One-character look-alikes of what the code page lacks.
       {U'“', "\""},   {U'’', "'"},           {U'—', "-"},
-      // Outside code page 437 without one such character (EUR would be three
-      // keys), and the PC glyphs of control codes, which would otherwise act
-      // as Esc, Enter, Ctrl-G ...
-      {U'€', keys::kIllegal}, {U'…', keys::kIllegal}, {U'漢', keys::kIllegal}, {U'←', keys::kIllegal},
-      {U'♪', keys::kIllegal}, {U'⌂', keys::kIllegal}, {0x85, keys::kIllegal},
+      // Outside code page 437 without a look-alike, and the PC glyphs of
+      // control codes, which would otherwise act as Esc, Enter, Ctrl-G ...
+      {U'漢', "?"}, {U'←', "?"}, {U'♪', "?"}, {U'⌂', "?"},
+      // A C1 control code is no character.
+      {0x85, keys::kIllegal},
   };
   for (const auto& c : cases)
     EXPECT_EQ(keys::DecodeCharacter(c.character, 127), c.key) << static_cast<unsigned>(c.character);
+}
+
+TEST(KeyDecoder, ATypedCharacterWithALongerLookAlikeTypesEachOfItsCharacters) {
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(keys::TypedKeys(U'€', 127), (Keys{"E", "U", "R"}));
+  EXPECT_EQ(keys::TypedKeys(U'…', 127), (Keys{".", ".", "."}));
+  EXPECT_EQ(keys::TypedKeys(U'é', 127), (Keys{"\x82"}));
+  EXPECT_EQ(keys::TypedKeys(U'“', 127), (Keys{"\""}));
+  EXPECT_EQ(keys::TypedKeys(127, 127), (Keys{"\b"}));
 }
 
 TEST(KeyDecoder, TheTerminalsBackspaceIsBackspaceAndTheOtherIsCtrlBackspace) {
@@ -168,7 +177,7 @@ TEST(KeyDecoder, KeyStreams) {
       {"Alt-O alone", esc + "O", {Extended(0x18)}},
       {"cut-off CSI before a key", esc + "[1" + esc + "[A", {keys::kIllegal, Extended(0x48)}},
       {"backspace bytes", "\x7f\x08", {"\b", "\x7f"}},
-      {"code page 437 and outside", "\xc3\xbc\xe2\x82\xac\xe2\x95\x94", {"\x81", keys::kIllegal, "\xC9"}},
+      {"code page 437 and outside", "\xc3\xbc\xe2\x82\xac\xe2\x95\x94", {"\x81", "E", "U", "R", "\xC9"}},
       {"invalid UTF-8", "\xff" "a\xc3", {keys::kIllegal, "a", keys::kIllegal}},
       {"Alt with a character of code page 437", esc + "\xc3\xa9", {keys::kIllegal}},
       // xterm's modified keys, also with parameters no table lists.
