@@ -194,6 +194,10 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
     return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, first, last);
+  // Our own write over the watched file is no other writer's: the watch
+  // goes on from what we wrote.
+  const std::optional<platform::FileIdentity> written = screen.host.Identify(path);
+  if (file.identity && written && written->path == file.identity->path) file.identity = written;
   return Next::RunMenu;
 }
 
