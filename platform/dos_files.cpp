@@ -207,6 +207,8 @@ class StagedFile : public PosixFile {
   explicit StagedFile(const std::string& dir) : PosixFile(UniqueFd()), dir_(dir) {
     fd_ = UniqueFd(open(OpenableDirectory(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     if (fd_.get() >= 0) return;
+    // The file itself is made here, so a missing entry is its directory.
+    if (errno == ENOENT) Fail(dos_error::kPathNotFound);
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) FailErrno();
     std::string temp = dir + ".quarlo-save-XXXXXX";
     fd_ = UniqueFd(mkostemp(temp.data(), O_CLOEXEC));

@@ -180,6 +180,16 @@ TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
   EXPECT_EQ(s.file.name, "OLD.LTR");
 }
 
+TEST_F(LetterFilesTest, ASaveIntoAMissingDirectorySaysThePathIsNotFound) {
+  SetLine(1, "text");
+  s.file.name = "OLD.LTR";
+  WatchMessageLine();
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "NODIR\\NOTE.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  76 path not found " + kPressEnterText));
+  EXPECT_TRUE(DirectoryEntries().empty());
+  EXPECT_EQ(s.file.name, "OLD.LTR");
+}
+
 struct FailedSaveCase {
   const char* name;
   int failingWrite;
