@@ -113,6 +113,47 @@ TEST_F(HelpTest, MissingHelpFileIsCreatedEmptyWhenNoneIsShipped) {
   EXPECT_EQ(TrimTrailingBlanks(host.Text(13, 9, 63)), "");
 }
 
+TEST_F(HelpTest, TheHelpDirectoryIsLookedInFirstThenHereThenTheShippedCopy) {
+  namespace fs = std::filesystem;
+  const std::string shipped = dir.path().string() + "/shipped/";
+  fs::create_directories(shipped);
+  std::ofstream(shipped + "QUARLO.DOC", std::ios::binary) << NumberedHelpFile(1);
+  host.dataDirectory = shipped;
+  fs::create_directories(dir.path() / "HELP");
+  const struct {
+    const char* name;
+    std::vector<std::string> present;  // where a QUARLO.DOC lies
+    std::string shown;                 // what page 0 shows
+  } cases[] = {
+      {"in the help directory", {"HELP/QUARLO.DOC", "QUARLO.DOC"}, "R1.0 in HELP/QUARLO.DOC"},
+      {"not there: the current directory's", {"QUARLO.DOC"}, "R1.0 in QUARLO.DOC"},
+      {"nowhere but shipped", {}, "R1.0"},
+  };
+  s.suite.helpDirectory = "HELP/";
+  std::string shown;
+  host.beforeKeyRead = [&] { shown = TrimTrailingBlanks(host.Text(13, 9, 63)); };
+  for (const auto& c : cases) {
+    fs::remove(dir.path() / "HELP/QUARLO.DOC");
+    fs::remove(dir.path() / "QUARLO.DOC");
+    for (const std::string& where : c.present) {
+      const std::string label = "R1.0 in " + where;
+      dir.Write(where, NumberedHelpFile(1).replace(0, label.size(), label));
+    }
+    host.Press(kEsc);
+    EXPECT_EQ(Help(), Next::RunMenu) << c.name;
+    EXPECT_EQ(shown, c.shown) << c.name;
+    // Nothing is made in the suite's directory while a help file is found.
+    EXPECT_EQ(fs::exists(dir.path() / "HELP/QUARLO.DOC"), c.present.size() == 2) << c.name;
+  }
+  // None at all: the help directory gets the empty file, as the open makes it.
+  fs::remove(shipped + "QUARLO.DOC");
+  fs::remove(dir.path() / "QUARLO.DOC");
+  host.Press(kEsc);
+  EXPECT_EQ(Help(), Next::RunMenu);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(dir.Read("HELP/QUARLO.DOC"), "");
+}
+
 TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
   // No help file here: the shipped QUARLO.DOC is shown.
   SetLine(1, "0123456789");
