@@ -129,6 +129,9 @@ TEST_F(LetterFilesTest, PlainNamesGoToTheLetterDirectory) {
   EXPECT_EQ(ResolveLetterPath(s.suite, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
   EXPECT_EQ(ResolveLetterPath(s.suite, "A:NOTE.LTR"), "A:NOTE.LTR");
   EXPECT_EQ(ResolveLetterPath(s.suite, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
+  // The host's own separator names a directory as well.
+  EXPECT_EQ(ResolveLetterPath(s.suite, "/home/me/NOTE.LTR"), "/home/me/NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "old/NOTE.LTR"), "old/NOTE.LTR");
 
   fs::create_directory(dir.path() / "ltrs");  // found whatever its case
   s.suite.letterDirectory = "LTRS\\";
@@ -559,6 +562,15 @@ TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
   host.Press({kEnter, kEnter, "x"});
   EXPECT_EQ(MenuCommand(2, 'S')(s), Next::ResumeEditing);
   EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
+}
+
+TEST_F(StartUpLoadTest, AHostPathOnTheCommandLineIsUsedAsTyped) {
+  fs::create_directory(dir.path() / "LTRS");
+  dir.Write("ORDEFILE.DAT", std::string(20, '\r') + "LTRS\r\n\\\r\n");  // entry 11: lines 21 and 22
+  dir.Write("ELSEWHERE.LTR", "given by its path\r\n");
+  Start((dir.path() / "ELSEWHERE.LTR").string());
+  ASSERT_EQ(s.suite.letterDirectory, "LTRS\\");
+  EXPECT_EQ(LineText(1), "given by its path");
 }
 
 TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
