@@ -526,7 +526,9 @@ std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // DOS wildcards: "*" any run, "?" one character; case does not matter.
   // A pattern without a dot matches names without an extension, as "*.*"
-  // matches every name.
+  // matches every name; one ending in a dot ("*.") takes names without one.
+  if (pattern.size() > 1 && pattern.back() == '.' && pattern[pattern.size() - 2] != '.')
+    return name.find('.') == std::string::npos && MatchesPattern(name, pattern.substr(0, pattern.size() - 1));
   std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   auto up = [](char c) { return file_names::UpperCase(static_cast<unsigned char>(c)); };
   while (n < name.size()) {

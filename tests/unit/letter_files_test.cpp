@@ -726,7 +726,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"FormLetters", "2", {"FORML.L01       forml.l02"}},
                       ListCase{"OtherEmptyMeansAll", "3\r",
                                {"A.LTR           b.txt           FORML.L01       forml.l02       Sub"}},
-                      ListCase{"OtherWithADirectory", "3SUB\\*.LTR\r", {"x.ltr"}}),
+                      ListCase{"OtherWithADirectory", "3SUB\\*.LTR\r", {"x.ltr"}},
+                      // A pattern ending in a dot names no extension, as on DOS.
+                      ListCase{"OtherWithoutAnExtension", "3*.\r", {"Sub"}},
+                      ListCase{"OneCharacterWildcard", "3?.LTR\r", {"A.LTR"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, AnyOtherKeyListsNothing) {
