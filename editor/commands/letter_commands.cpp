@@ -280,6 +280,8 @@ Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingMod
   ClearMessageLine(screen);
   PutText(screen, kPressEnterText, 25, 1, screen.palette.current.message);
   WaitKey(screen.host);
+  // Back in the menu, that key is no longer asked for.
+  ClearMessageLine(screen);
   RedrawTextArea(screen, letter, view);
   return Next::RunMenu;
 }

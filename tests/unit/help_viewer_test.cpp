@@ -52,10 +52,12 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
   };
   std::vector<Seen> seen;
   int pageAttribute = 0, labelAttribute = 0;
+  std::string prompt;
   host.beforeKeyRead = [&] {
     seen.push_back({PageText(), Label(), Tones()});
     pageAttribute = host.Attribute(13, 9);
     labelAttribute = host.Attribute(22, 68);
+    prompt = host.Text(25, 1, 69);
   };
   host.Press({"-", "+", "9", "+", Alt('b'), "x", kEsc});
   EXPECT_EQ(Help(), Next::RunMenu);
@@ -74,7 +76,7 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     EXPECT_EQ(seen[i].label, std::get<1>(expected[i])) << i;
     EXPECT_EQ(seen[i].tones, std::get<2>(expected[i])) << i;
   }
-  EXPECT_EQ(host.Text(25, 1, 69), kHelpPrompt);
+  EXPECT_EQ(prompt, kHelpPrompt);
   EXPECT_EQ(pageAttribute, 0x70);
   EXPECT_EQ(labelAttribute, 0x70);
 }
@@ -89,6 +91,20 @@ TEST_F(HelpTest, SinglePageShowsRecordElevenUntilAKey) {
   EXPECT_EQ(label, "Page 0");
   EXPECT_EQ(TrimTrailingBlanks(row25), kPressEnterText);
   EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(HelpTest, BackInTheMenuNoHelpKeyIsAskedFor) {
+  dir.Write("QUARLO.DOC", NumberedHelpFile(12));
+  const struct {
+    HelpView view;
+    std::string key;
+  } cases[] = {{HelpView::Pages, kEsc}, {HelpView::Summary, "q"}, {HelpView::Status, kEnter}};
+  for (const auto& c : cases) {
+    host.Press(c.key);
+    EXPECT_EQ(Help(c.view), Next::RunMenu);
+    EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "") << static_cast<int>(c.view);
+    EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
+  }
 }
 
 TEST_F(HelpTest, ShortOrOddHelpFileReadsBlanksBeyondItsEnd) {

@@ -718,6 +718,7 @@ TEST_P(ListTest, ListsTheMatchingNames) {
   EXPECT_EQ(TrimTrailingBlanks(screen[c.rows.size()]), "");
   EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");  // the letter is back afterwards
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "");  // and no key is asked for any more
 }
 
 INSTANTIATE_TEST_SUITE_P(
