@@ -71,7 +71,10 @@ bool AskBeforeSaving(Screen& screen, const std::string& question) {
     ShowMessage(screen, question);
     const std::string answer = WaitKeyUpper(screen.host);
     if (answer == "Y") return true;
-    if (answer == "N" || answer == kEscKey) return false;
+    if (answer == "N" || answer == kEscKey) {
+      ClearMessageLine(screen);  // back in the menu, nothing is asked any more
+      return false;
+    }
   }
 }
 
@@ -229,7 +232,10 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
   if (start + count > kLineCapacity + 1 || kLineCapacity - LastUsedLine(letter) < count) {
     CursorToMessageLine(screen);
     ShowMessage(screen, "File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway");
-    if (WaitKey(screen.host) != kEnterKey) return Next::RunMenu;
+    if (WaitKey(screen.host) != kEnterKey) {
+      ClearMessageLine(screen);
+      return Next::RunMenu;
+    }
     if (start + count > kLineCapacity + 1) {
       count = kLineCapacity - start + 1;
       overwrite = true;
@@ -247,7 +253,10 @@ Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
                  const SuiteConfig& suite, LetterFile& file) {
   BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
-  if (WaitKeyUpper(screen.host) != "Y") return Next::RunMenu;
+  if (WaitKeyUpper(screen.host) != "Y") {
+    ClearMessageLine(screen);
+    return Next::RunMenu;
+  }
   return FreshLetter(screen, letter, view, modes, print, suite, file);
 }
 

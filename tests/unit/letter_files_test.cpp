@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "editor/text/numbers.h"
 #include "editor/files/letter_files.h"
@@ -666,14 +667,46 @@ TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
   EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);
 }
 
+// A question answered No goes back to the menu without leaving itself on
+// row 25, where it would seem still to ask.
+TEST_F(LetterFilesTest, AQuestionAnsweredNoLeavesTheMessageLineBlank) {
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    Command command;
+    const char* keys;
+    const char* question;
+  } cases[] = {
+      {"clear", [] {}, MenuCommand(1, 'C'), "n", "Clear ENTIRE Letter!"},
+      {"insert too big", [&] { dir.Write("BIG.LTR", Records("B", 50)); }, MenuCommand(1, 'I'), "300\rBIG.LTR\r\x1b",
+       "File too big to insert!"},
+      {"changed on disk",
+       [&] {
+         dir.Write("NOTE.LTR", "mine\r\n");
+         Run(MenuCommand(1, 'L'), "NOTE.LTR\r");
+         dir.Write("NOTE.LTR", "theirs, written meanwhile\r\n");
+       },
+       MenuCommand(1, 'S'), "\rn", "File changed on disk"},
+  };
+  SetLine(1, "text");
+  for (const auto& c : cases) {
+    c.setUp();
+    WatchMessageLine();
+    EXPECT_EQ(Run(c.command, c.keys), Next::RunMenu) << c.name;
+    EXPECT_TRUE(Shown(c.question)) << c.name;
+    EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "") << c.name;
+  }
+}
+
 // ---- Clearing.
 
 TEST_F(LetterFilesTest, ClearAsksFirst) {
   SetLine(1, "text");
   s.file.name = "NOTE.LTR";
+  WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "n"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "text");
-  EXPECT_EQ(host.Text(25, 1, 41), "Clear ENTIRE Letter! Are you sure (Y/N)? ");
+  EXPECT_TRUE(Shown("Clear ENTIRE Letter! Are you sure (Y/N)? "));
 
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "y"), Next::OpenMainMenu);
   EXPECT_EQ(LineText(1), "");
