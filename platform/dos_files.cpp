@@ -207,6 +207,8 @@ class StagedFile : public PosixFile {
   explicit StagedFile(const std::string& dir) : PosixFile(UniqueFd()), dir_(dir) {
     fd_ = UniqueFd(open(OpenableDirectory(dir).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     if (fd_.get() >= 0) return;
+    // The file itself is made here, so a missing entry is its directory.
+    if (errno == ENOENT) Fail(dos_error::kPathNotFound);
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) FailErrno();
     std::string temp = dir + ".quarlo-save-XXXXXX";
     fd_ = UniqueFd(mkostemp(temp.data(), O_CLOEXEC));
@@ -524,7 +526,9 @@ std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   // DOS wildcards: "*" any run, "?" one character; case does not matter.
   // A pattern without a dot matches names without an extension, as "*.*"
-  // matches every name.
+  // matches every name; one ending in a dot ("*.") takes names without one.
+  if (pattern.size() > 1 && pattern.back() == '.' && pattern[pattern.size() - 2] != '.')
+    return name.find('.') == std::string::npos && MatchesPattern(name, pattern.substr(0, pattern.size() - 1));
   std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   auto up = [](char c) { return file_names::UpperCase(static_cast<unsigned char>(c)); };
   while (n < name.size()) {

@@ -130,6 +130,8 @@ Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, co
       RunPager(screen, *helpFile);
       break;
   }
+  // Back in the menu, the help keys are no longer asked for.
+  ClearMessageLine(screen);
   return Next::RunMenu;
 }
 

@@ -71,7 +71,10 @@ bool AskBeforeSaving(Screen& screen, const std::string& question) {
     ShowMessage(screen, question);
     const std::string answer = WaitKeyUpper(screen.host);
     if (answer == "Y") return true;
-    if (answer == "N" || answer == kEscKey) return false;
+    if (answer == "N" || answer == kEscKey) {
+      ClearMessageLine(screen);  // back in the menu, nothing is asked any more
+      return false;
+    }
   }
 }
 
@@ -194,6 +197,10 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
     return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, first, last);
+  // Our own write over the watched file is no other writer's: the watch
+  // goes on from what we wrote.
+  const std::optional<platform::FileIdentity> written = screen.host.Identify(path);
+  if (file.identity && written && written->path == file.identity->path) file.identity = written;
   return Next::RunMenu;
 }
 
@@ -225,7 +232,10 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
   if (start + count > kLineCapacity + 1 || kLineCapacity - LastUsedLine(letter) < count) {
     CursorToMessageLine(screen);
     ShowMessage(screen, "File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway");
-    if (WaitKey(screen.host) != kEnterKey) return Next::RunMenu;
+    if (WaitKey(screen.host) != kEnterKey) {
+      ClearMessageLine(screen);
+      return Next::RunMenu;
+    }
     if (start + count > kLineCapacity + 1) {
       count = kLineCapacity - start + 1;
       overwrite = true;
@@ -243,7 +253,10 @@ Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
                  const SuiteConfig& suite, LetterFile& file) {
   BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
-  if (WaitKeyUpper(screen.host) != "Y") return Next::RunMenu;
+  if (WaitKeyUpper(screen.host) != "Y") {
+    ClearMessageLine(screen);
+    return Next::RunMenu;
+  }
   return FreshLetter(screen, letter, view, modes, print, suite, file);
 }
 
@@ -276,6 +289,8 @@ Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingMod
   ClearMessageLine(screen);
   PutText(screen, kPressEnterText, 25, 1, screen.palette.current.message);
   WaitKey(screen.host);
+  // Back in the menu, that key is no longer asked for.
+  ClearMessageLine(screen);
   RedrawTextArea(screen, letter, view);
   return Next::RunMenu;
 }

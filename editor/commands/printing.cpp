@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -111,15 +112,22 @@ bool UserStopsRun(Screen& screen) {
 class LineSource {
  public:
   explicit LineSource(const Letter& letter) : letter_(letter), last_(LastUsedLine(letter)) {}
+  // Every record of a stored letter is printed; the byte limit is on one
+  // line, and a line that never ends within it ends the letter.
   LineSource(const Letter& letter, std::unique_ptr<platform::File> file)
-      : letter_(letter), file_(std::move(file)), reader_(std::make_unique<RecordReader>(*file_, kTextFileByteLimit)) {}
+      : letter_(letter),
+        file_(std::move(file)),
+        reader_(std::make_unique<RecordReader>(*file_, std::numeric_limits<std::uint64_t>::max())) {}
   bool Next(std::string& line) {
     if (!reader_) {
       if (i_ > last_) return false;
       line = letter_[i_++];
       return true;
     }
-    return WithStep(FailureStep::ReadStoredLetter, [&] { return reader_->Next(line); });
+    if (cut_) return false;
+    const bool got = WithStep(FailureStep::ReadStoredLetter, [&] { return reader_->Next(line, kTextFileByteLimit); });
+    cut_ = got && reader_->continued();
+    return got;
   }
 
  private:
@@ -128,6 +136,7 @@ class LineSource {
   std::unique_ptr<RecordReader> reader_;
   int last_ = 0;
   int i_ = 1;
+  bool cut_ = false;
 };
 
 // One print run on its open printer.

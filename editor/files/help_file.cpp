@@ -10,9 +10,13 @@ const std::string kHelpFileName = "QUARLO.DOC";
 }
 
 std::string HelpFileName(platform::Platform& host, const std::string& helpDirectory) {
-  if (!helpDirectory.empty() || host.FileExists(kHelpFileName)) return helpDirectory + kHelpFileName;
-  const std::string shipped = host.ProgramDataDirectory() + kHelpFileName;
-  return host.FileExists(shipped) ? shipped : kHelpFileName;
+  // The first that exists; with none, the open makes an empty one where the
+  // path file says.
+  const std::string places[] = {helpDirectory + kHelpFileName, kHelpFileName,
+                                host.ProgramDataDirectory() + kHelpFileName};
+  for (const std::string& name : places)
+    if (host.FileExists(name)) return name;
+  return places[0];
 }
 
 std::string ReadHelpRecord(platform::File& helpFile, int n) {

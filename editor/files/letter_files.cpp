@@ -204,7 +204,8 @@ FileFormat NewLetterFormat(Charset charset) {
 }
 
 std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name) {
-  if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) return name;
+  // A "/" names a directory on this host, as a backslash does.
+  if (name.find_first_of("\\/:") != std::string::npos) return name;
   return suite.letterDirectory + name;
 }
 

@@ -15,7 +15,8 @@
 namespace quarlo {
 
 // How much of an outside text file is read at most (stated in README.md):
-// a letter loaded, inserted or printed, and each suite file.
+// a letter loaded or inserted, one line of a letter printed, and each suite
+// file.
 constexpr std::uint64_t kTextFileByteLimit = 1 << 20;
 
 class RecordReader {

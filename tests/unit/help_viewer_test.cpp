@@ -52,10 +52,12 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
   };
   std::vector<Seen> seen;
   int pageAttribute = 0, labelAttribute = 0;
+  std::string prompt;
   host.beforeKeyRead = [&] {
     seen.push_back({PageText(), Label(), Tones()});
     pageAttribute = host.Attribute(13, 9);
     labelAttribute = host.Attribute(22, 68);
+    prompt = host.Text(25, 1, 69);
   };
   host.Press({"-", "+", "9", "+", Alt('b'), "x", kEsc});
   EXPECT_EQ(Help(), Next::RunMenu);
@@ -74,7 +76,7 @@ TEST_F(HelpTest, PagerStepsPicksAndSoundsAtTheEnds) {
     EXPECT_EQ(seen[i].label, std::get<1>(expected[i])) << i;
     EXPECT_EQ(seen[i].tones, std::get<2>(expected[i])) << i;
   }
-  EXPECT_EQ(host.Text(25, 1, 69), kHelpPrompt);
+  EXPECT_EQ(prompt, kHelpPrompt);
   EXPECT_EQ(pageAttribute, 0x70);
   EXPECT_EQ(labelAttribute, 0x70);
 }
@@ -89,6 +91,20 @@ TEST_F(HelpTest, SinglePageShowsRecordElevenUntilAKey) {
   EXPECT_EQ(label, "Page 0");
   EXPECT_EQ(TrimTrailingBlanks(row25), kPressEnterText);
   EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(HelpTest, BackInTheMenuNoHelpKeyIsAskedFor) {
+  dir.Write("QUARLO.DOC", NumberedHelpFile(12));
+  const struct {
+    HelpView view;
+    std::string key;
+  } cases[] = {{HelpView::Pages, kEsc}, {HelpView::Summary, "q"}, {HelpView::Status, kEnter}};
+  for (const auto& c : cases) {
+    host.Press(c.key);
+    EXPECT_EQ(Help(c.view), Next::RunMenu);
+    EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "") << static_cast<int>(c.view);
+    EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
+  }
 }
 
 TEST_F(HelpTest, ShortOrOddHelpFileReadsBlanksBeyondItsEnd) {
@@ -111,6 +127,47 @@ TEST_F(HelpTest, MissingHelpFileIsCreatedEmptyWhenNoneIsShipped) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "QUARLO.DOC"));
   EXPECT_EQ(dir.Read("QUARLO.DOC"), "");
   EXPECT_EQ(TrimTrailingBlanks(host.Text(13, 9, 63)), "");
+}
+
+TEST_F(HelpTest, TheHelpDirectoryIsLookedInFirstThenHereThenTheShippedCopy) {
+  namespace fs = std::filesystem;
+  const std::string shipped = dir.path().string() + "/shipped/";
+  fs::create_directories(shipped);
+  std::ofstream(shipped + "QUARLO.DOC", std::ios::binary) << NumberedHelpFile(1);
+  host.dataDirectory = shipped;
+  fs::create_directories(dir.path() / "HELP");
+  const struct {
+    const char* name;
+    std::vector<std::string> present;  // where a QUARLO.DOC lies
+    std::string shown;                 // what page 0 shows
+  } cases[] = {
+      {"in the help directory", {"HELP/QUARLO.DOC", "QUARLO.DOC"}, "R1.0 in HELP/QUARLO.DOC"},
+      {"not there: the current directory's", {"QUARLO.DOC"}, "R1.0 in QUARLO.DOC"},
+      {"nowhere but shipped", {}, "R1.0"},
+  };
+  s.suite.helpDirectory = "HELP/";
+  std::string shown;
+  host.beforeKeyRead = [&] { shown = TrimTrailingBlanks(host.Text(13, 9, 63)); };
+  for (const auto& c : cases) {
+    fs::remove(dir.path() / "HELP/QUARLO.DOC");
+    fs::remove(dir.path() / "QUARLO.DOC");
+    for (const std::string& where : c.present) {
+      const std::string label = "R1.0 in " + where;
+      dir.Write(where, NumberedHelpFile(1).replace(0, label.size(), label));
+    }
+    host.Press(kEsc);
+    EXPECT_EQ(Help(), Next::RunMenu) << c.name;
+    EXPECT_EQ(shown, c.shown) << c.name;
+    // Nothing is made in the suite's directory while a help file is found.
+    EXPECT_EQ(fs::exists(dir.path() / "HELP/QUARLO.DOC"), c.present.size() == 2) << c.name;
+  }
+  // None at all: the help directory gets the empty file, as the open makes it.
+  fs::remove(shipped + "QUARLO.DOC");
+  fs::remove(dir.path() / "QUARLO.DOC");
+  host.Press(kEsc);
+  EXPECT_EQ(Help(), Next::RunMenu);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(dir.Read("HELP/QUARLO.DOC"), "");
 }
 
 TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "editor/text/numbers.h"
 #include "editor/files/letter_files.h"
@@ -129,6 +130,9 @@ TEST_F(LetterFilesTest, PlainNamesGoToTheLetterDirectory) {
   EXPECT_EQ(ResolveLetterPath(s.suite, "NOTE.LTR"), "C:\\LTRS\\NOTE.LTR");
   EXPECT_EQ(ResolveLetterPath(s.suite, "A:NOTE.LTR"), "A:NOTE.LTR");
   EXPECT_EQ(ResolveLetterPath(s.suite, "\\OLD\\NOTE.LTR"), "\\OLD\\NOTE.LTR");
+  // The host's own separator names a directory as well.
+  EXPECT_EQ(ResolveLetterPath(s.suite, "/home/me/NOTE.LTR"), "/home/me/NOTE.LTR");
+  EXPECT_EQ(ResolveLetterPath(s.suite, "old/NOTE.LTR"), "old/NOTE.LTR");
 
   fs::create_directory(dir.path() / "ltrs");  // found whatever its case
   s.suite.letterDirectory = "LTRS\\";
@@ -176,6 +180,16 @@ TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "BAD?.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Bad File Name! Press <ENTER> to Continue!"));
+  EXPECT_TRUE(DirectoryEntries().empty());
+  EXPECT_EQ(s.file.name, "OLD.LTR");
+}
+
+TEST_F(LetterFilesTest, ASaveIntoAMissingDirectorySaysThePathIsNotFound) {
+  SetLine(1, "text");
+  s.file.name = "OLD.LTR";
+  WatchMessageLine();
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "NODIR\\NOTE.LTR\rx"), Next::ResumeEditing);
+  EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  76 path not found " + kPressEnterText));
   EXPECT_TRUE(DirectoryEntries().empty());
   EXPECT_EQ(s.file.name, "OLD.LTR");
 }
@@ -551,6 +565,15 @@ TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
   EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
 }
 
+TEST_F(StartUpLoadTest, AHostPathOnTheCommandLineIsUsedAsTyped) {
+  fs::create_directory(dir.path() / "LTRS");
+  dir.Write("ORDEFILE.DAT", std::string(20, '\r') + "LTRS\r\n\\\r\n");  // entry 11: lines 21 and 22
+  dir.Write("ELSEWHERE.LTR", "given by its path\r\n");
+  Start((dir.path() / "ELSEWHERE.LTR").string());
+  ASSERT_EQ(s.suite.letterDirectory, "LTRS\\");
+  EXPECT_EQ(LineText(1), "given by its path");
+}
+
 TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
   dir.Write("NOTE.LTR", "from the command line\r\n");
   Start("NOTE.LTR");
@@ -644,14 +667,46 @@ TEST_F(LetterFilesTest, AStartLineTooLargeIsReported) {
   EXPECT_NE(host.Attribute(1, 8), s.screen.palette.current.highlight);
 }
 
+// A question answered No goes back to the menu without leaving itself on
+// row 25, where it would seem still to ask.
+TEST_F(LetterFilesTest, AQuestionAnsweredNoLeavesTheMessageLineBlank) {
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    Command command;
+    const char* keys;
+    const char* question;
+  } cases[] = {
+      {"clear", [] {}, MenuCommand(1, 'C'), "n", "Clear ENTIRE Letter!"},
+      {"insert too big", [&] { dir.Write("BIG.LTR", Records("B", 50)); }, MenuCommand(1, 'I'), "300\rBIG.LTR\r\x1b",
+       "File too big to insert!"},
+      {"changed on disk",
+       [&] {
+         dir.Write("NOTE.LTR", "mine\r\n");
+         Run(MenuCommand(1, 'L'), "NOTE.LTR\r");
+         dir.Write("NOTE.LTR", "theirs, written meanwhile\r\n");
+       },
+       MenuCommand(1, 'S'), "\rn", "File changed on disk"},
+  };
+  SetLine(1, "text");
+  for (const auto& c : cases) {
+    c.setUp();
+    WatchMessageLine();
+    EXPECT_EQ(Run(c.command, c.keys), Next::RunMenu) << c.name;
+    EXPECT_TRUE(Shown(c.question)) << c.name;
+    EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "") << c.name;
+  }
+}
+
 // ---- Clearing.
 
 TEST_F(LetterFilesTest, ClearAsksFirst) {
   SetLine(1, "text");
   s.file.name = "NOTE.LTR";
+  WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "n"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "text");
-  EXPECT_EQ(host.Text(25, 1, 41), "Clear ENTIRE Letter! Are you sure (Y/N)? ");
+  EXPECT_TRUE(Shown("Clear ENTIRE Letter! Are you sure (Y/N)? "));
 
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "y"), Next::OpenMainMenu);
   EXPECT_EQ(LineText(1), "");
@@ -696,6 +751,7 @@ TEST_P(ListTest, ListsTheMatchingNames) {
   EXPECT_EQ(TrimTrailingBlanks(screen[c.rows.size()]), "");
   EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   EXPECT_EQ(host.Text(1, 1, 11), "letter text");  // the letter is back afterwards
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "");  // and no key is asked for any more
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -704,7 +760,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"FormLetters", "2", {"FORML.L01       forml.l02"}},
                       ListCase{"OtherEmptyMeansAll", "3\r",
                                {"A.LTR           b.txt           FORML.L01       forml.l02       Sub"}},
-                      ListCase{"OtherWithADirectory", "3SUB\\*.LTR\r", {"x.ltr"}}),
+                      ListCase{"OtherWithADirectory", "3SUB\\*.LTR\r", {"x.ltr"}},
+                      // A pattern ending in a dot names no extension, as on DOS.
+                      ListCase{"OtherWithoutAnExtension", "3*.\r", {"Sub"}},
+                      ListCase{"OneCharacterWildcard", "3?.LTR\r", {"A.LTR"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LetterFilesTest, AnyOtherKeyListsNothing) {

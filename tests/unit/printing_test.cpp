@@ -385,14 +385,31 @@ TEST_F(PrintingTest, AStoredLetterThatIsNoFileOffersTheRetryRow) {
   EXPECT_EQ(host.printerBytes, kStart);
 }
 
+TEST_F(PrintingTest, AStoredLetterLargerThanTheByteLimitPrintsEveryRecord) {
+  // The limit is on one line, not on the letter: 1.2 MB of records all print.
+  std::string file;
+  const std::string filler(90, 'x');
+  for (int i = 1; i <= 12000; ++i) file += "R" + std::to_string(i) + " " + filler + "\r\n";
+  ASSERT_GT(file.size(), 1u << 20);
+  dir.Write("LONG.LET", file);
+  host.Type("LONG.LET");
+  host.Press({kEnter, kEnter, "x"});
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  std::string printed = host.printerBytes.substr(kStart.size());
+  std::erase(printed, '\x0c');
+  EXPECT_EQ(printed.size(), file.size());
+  EXPECT_TRUE(printed == file);
+}
+
 TEST_F(PrintingTest, AStoredLineThatNeverEndsIsCutAtTheByteLimit) {
   dir.Write("HUGE.LET", "first\r\n");
   std::filesystem::resize_file(dir.path() / "HUGE.LET", std::uintmax_t{4} << 30);
   host.Type("HUGE.LET");
   host.Press({kEnter, kEnter, "x"});
   EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
-  // The zero bytes after "first" are one line, ended where the reading stops.
-  EXPECT_EQ(host.printerBytes.size(), kStart.size() + (1u << 20) + 2);
+  // The zero bytes after "first" are one line, cut at the byte limit, where
+  // the reading stops.
+  EXPECT_EQ(host.printerBytes.size(), kStart.size() + 7 + (1u << 20) + 2);
   EXPECT_EQ(host.printerBytes.substr(0, kStart.size() + 7), kStart + "first\r\n");
 }
 

@@ -206,5 +206,29 @@ TEST_F(UnsavedWorkTest, ASaveOverAFileAnotherWriterChangedAsksFirst) {
   EXPECT_EQ(dir.Read("OTHER.LTR"), "Xine\r\n");
 }
 
+TEST_F(UnsavedWorkTest, ARangeSavedOverTheLoadedFileIsNoOtherWriter) {
+  dir.Write("NOTE.LTR", "one\r\ntwo\r\nthree\r\n");
+  host.Press({F(3), "L"});
+  host.Type("NOTE.LTR\r");
+  Keys({kEsc});
+  std::string question;
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).find("changed on disk") != std::string::npos) question = TrimTrailingBlanks(host.Row(25));
+  };
+  // Lines 1 and 2 over the letter's own file, under the default name.
+  EXPECT_EQ(Run(MenuCommand(1, 'M'), "1\r2\r\r"), Next::RunMenu);
+  ASSERT_EQ(dir.Read("NOTE.LTR"), "one\r\ntwo\r\n");
+  EXPECT_NO_THROW(Run(MenuCommand(1, 'S'), "\r")) << "the save waited for an answer";
+  EXPECT_EQ(question, "");
+  EXPECT_EQ(dir.Read("NOTE.LTR"), "one\r\ntwo\r\nthree\r\n");
+
+  // A range saved elsewhere leaves the watch on the loaded file.
+  EXPECT_EQ(Run(MenuCommand(1, 'M'), "1\r2\rPART.LTR\r"), Next::RunMenu);
+  dir.Write("NOTE.LTR", "theirs\r\n");
+  EXPECT_EQ(Run(MenuCommand(1, 'S'), "NOTE.LTR\rn"), Next::RunMenu);
+  EXPECT_EQ(question, "File changed on disk since loaded! Overwrite (Y/N)?");
+  EXPECT_EQ(dir.Read("NOTE.LTR"), "theirs\r\n");
+}
+
 }  // namespace
 }  // namespace quarlo::testing
