@@ -49,13 +49,14 @@ e2e_screen_colours | sed -n 25p | grep -qF $'\e[9' &&
   e2e_fail "bright colours on an 8-colour terminal: $(e2e_screen_colours | sed -n 25p | cat -v)"
 
 # ---- UTF-8 input: a character of code page 437 is typed as its byte and
-# shown back; one outside it is an illegal key, which the field ignores.
+# shown back; one outside it types its plain look-alike, and what has none a
+# "?"; a C1 control code is an illegal key, which the field ignores.
 start_editing tmux-256color
 e2e_keys M-g
 e2e_wait_row 25 "Go to what line number?"
-e2e_text "é€½"
-e2e_wait_row_columns 25 25 "é½"
-e2e_assert_cursor 25 27
+e2e_text $'é€\u0085½漢'
+e2e_wait_row_columns 25 25 "éEUR½?"
+e2e_assert_cursor 25 31
 e2e_keys Escape
 e2e_wait_row 25 "${STATUS}1  (1-24)"
 
