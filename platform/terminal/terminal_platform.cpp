@@ -9,7 +9,8 @@
 // self-pipe that the signal handlers write to, so an idle editor sleeps and
 // a resize or hang-up wakes it.
 //
-// Switched on at start, and off again at exit, at exec and on a fatal
+// Switched on at start (and again when continued after a stop), and off
+// again at exit, at exec, on a stop (SIGTSTP) and on a fatal
 // signal: the alternate screen and keypad mode (terminfo), xterm's "meta
 // sends Esc" (DECSET 1036), bracketed paste (2004), SGR mouse reports (1000
 // with 1006, unless QUARLO_MOUSE=off), the kitty keyboard protocol where the
@@ -63,6 +64,9 @@ volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input 
 volatile sig_atomic_t g_ending = 0;
 volatile double g_endRequestedAt = 0;  // when g_endRequested was set
 volatile sig_atomic_t g_active = 0;    // the terminal is in the editor's mode
+// The program went on after a stop: the terminal is the shell's again, and
+// is taken back (modes, and the whole screen drawn) at the next read or draw.
+volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
 bool g_haveShellModes = false;
@@ -135,6 +139,49 @@ void OnEndSignal(int sig) {
   if (MonotonicSeconds() - g_endRequestedAt >= 1.0) OnFatalSignal(sig);
 }
 
+void OnSuspend(int);
+
+// A stop asked for (SIGTSTP: kill, or a job-control shell): the shell gets
+// its terminal back first, and the editor takes it again when continued.
+void InstallSuspendHandler() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnSuspend;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void OnSuspend(int) {
+  const bool wasActive = g_active;
+  RestoreFromSignal();
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // Stops here until continued; in an orphaned process group the kernel
+  // drops the stop and this returns at once.
+  raise(SIGTSTP);
+  InstallSuspendHandler();
+  if (wasActive) {
+    g_continued = 1;
+    WakeUp();
+  }
+}
+
+// Continued after a stop that was not ours (SIGSTOP): a job-control shell
+// has had the terminal meanwhile and set its own modes.
+void OnContinue(int) {
+  if (!g_active) return;
+  g_continued = 1;
+  WakeUp();
+}
+
 void InstallSignalHandlers() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -144,6 +191,9 @@ void InstallSignalHandlers() {
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = OnHangup;
   sigaction(SIGHUP, &sa, nullptr);
+  sa.sa_handler = OnContinue;
+  sigaction(SIGCONT, &sa, nullptr);
+  InstallSuspendHandler();
   sa.sa_handler = OnEndSignal;
   sa.sa_flags = SA_RESTART;
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
@@ -256,6 +306,7 @@ class TerminalPlatform final : public HostBase {
 
   void Flush();
   void Resume();
+  void ResumeIfContinued();
   void HandleResize();
   bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
   void ReadLockKeys();
@@ -404,6 +455,16 @@ void TerminalPlatform::Resume() {
   Flush();
 }
 
+// After a stop the terminal is taken back as after a program run, all of
+// it: what the shell left (its modes, its screen) is not known.
+void TerminalPlatform::ResumeIfContinued() {
+  if (!g_continued) return;
+  g_continued = 0;
+  g_resizePending = 1;  // a resize while stopped was not seen
+  if (g_active) Stop();
+  Resume();
+}
+
 // ---- Output.
 
 void TerminalPlatform::HandleResize() {
@@ -418,6 +479,7 @@ void TerminalPlatform::HandleResize() {
 }
 
 void TerminalPlatform::Flush() {
+  ResumeIfContinued();
   if (!g_active) return;
   if (g_resizePending) HandleResize();
   Frame frame;
@@ -548,6 +610,7 @@ std::optional<InputEvent> TerminalPlatform::TakeEvent() {
 }
 
 std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
+  ResumeIfContinued();
   if (!g_active) EndOfInput();
   for (;;) {
     CheckHangup();
