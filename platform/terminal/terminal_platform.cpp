@@ -214,11 +214,15 @@ int MillisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 // The documented xterm modes QUARLO switches on, in one DECSET (or DECRST):
-// meta sends Esc, bracketed paste, and (unless the user keeps the mouse for
-// the terminal) button reports in the SGR form.
-std::string PrivateModes(bool mouse, char set) {
-  return std::string("\x1b[?1036;2004") + (mouse ? ";1000;1006" : "") + set;
+// meta sends Esc (unless left alone), bracketed paste, and (unless the user
+// keeps the mouse for the terminal) button reports in the SGR form.
+std::string PrivateModes(bool meta, bool mouse, char set) {
+  return std::string("\x1b[?") + (meta ? "1036;" : "") + "2004" + (mouse ? ";1000;1006" : "") + set;
 }
+
+// DECRQM for "meta sends Esc", asked before QUARLO sets it: a user who has
+// it on keeps it on after QUARLO.
+constexpr const char kAskMetaSendsEscape[] = "\x1b[?1036$p";
 
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
 constexpr int kKittyFlags = 1 | 8 | 16;  // disambiguate, every key as a sequence, with its text
@@ -298,7 +302,7 @@ class TerminalPlatform final : public HostBase {
   bool ReadAvailable();
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
-  void EnterModes();
+  void EnterModes(const std::string& firstQuery = "");
   void AskTerminal();
   void Handle(const keys::Decoded& d);
   std::string Restore() const;
@@ -320,6 +324,7 @@ class TerminalPlatform final : public HostBase {
   bool mouse_ = true;
   bool kitty_ = false;          // the terminal answered the kitty keyboard query
   bool kittyLocks_ = false;     // ... and has reported the lock state
+  bool keepMeta_ = false;       // "meta sends Esc" was on before QUARLO
   std::string bell_;
   cursor_colour::Kind cursorColourKind_ = cursor_colour::Kind::kNone;
   std::string cursorColour_, shownCursorColour_;
@@ -368,7 +373,7 @@ std::optional<std::string> TerminalPlatform::Start() {
   onConsole_ = ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0;
 
   PrepareSignalRestore();
-  EnterModes();
+  EnterModes(terminal_->String("u9").empty() ? "" : kAskMetaSendsEscape);
   g_terminal = this;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
@@ -379,10 +384,13 @@ std::optional<std::string> TerminalPlatform::Start() {
   return std::nullopt;
 }
 
-void TerminalPlatform::EnterModes() {
+// A query to go out before the modes change is sent once the tty no longer
+// echoes, so that the answer never shows.
+void TerminalPlatform::EnterModes(const std::string& firstQuery) {
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
   g_active = 1;
-  std::string out = terminal_->String("smcup") + terminal_->String("smkx") + PrivateModes(mouse_, 'h');
+  std::string out = firstQuery + terminal_->String("smcup") + terminal_->String("smkx") +
+                    PrivateModes(true, mouse_, 'h');
   if (kitty_) out += "\x1b[>" + std::to_string(kKittyFlags) + "u";
   WriteAll(out);
 }
@@ -415,6 +423,10 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
       break;
     case keys::Decoded::Kind::kMode:
       if (d.mode == 2026 && (d.value == 1 || d.value == 2)) presenter_->SetSynchronized(true);
+      if (d.mode == 1036 && (d.value == 1 || d.value == 3) && !keepMeta_) {
+        keepMeta_ = true;  // set (or for good) before QUARLO set it
+        PrepareSignalRestore();
+      }
       break;
     case keys::Decoded::Kind::kDeviceAttributes:
       break;  // the end of the answers
@@ -426,7 +438,7 @@ std::string TerminalPlatform::Restore() const {
   std::string out = presenter_->Restore();
   out += cursor_colour::Reset(cursorColourKind_, *terminal_);
   if (kitty_) out += "\x1b[<u";
-  out += PrivateModes(mouse_, 'l');
+  out += PrivateModes(!keepMeta_, mouse_, 'l');
   out += terminal_->String("rmkx");
   out += terminal_->String("rmcup");
   return out;
