@@ -272,7 +272,16 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   // Without xenl the cursor wraps at once, and in the last cell it scrolls.
   const bool guard = lastCell && caps_.am && !caps_.xenl;
   if (guard && (caps_.rmam.empty() || caps_.smam.empty())) {
-    shown_[row * kScreenColumns + column] = {character, attribute, true};  // left as it is
+    const Cell before = column > 0 ? shown_[row * kScreenColumns + column - 1] : Cell{};
+    if (before.known && (caps_.ich || !caps_.ich1.empty())) {
+      // Written into the cell before it, and pushed into the corner by
+      // inserting that cell's own character in front of it.
+      WriteCell(out, row, column - 1, character, attribute);
+      MoveTo(out, row, column - 1, false);
+      out += caps_.ich1.empty() ? terminal_.Format("ich", 1) : caps_.ich1;
+      WriteCell(out, row, column - 1, before.character, before.attribute);
+    }
+    shown_[row * kScreenColumns + column] = {character, attribute, true};  // else left as it is
     return;
   }
   MoveTo(out, row, column, true);

@@ -127,4 +127,33 @@ TEST(Presenter, EnlargeNoticeFitsTheTerminalWidth) {
   }
 }
 
+// The bottom right cell of a terminal that scrolls when it is written there
+// (am without xenl) and cannot switch that off: written in the cell before
+// it and pushed into the corner by an inserted character, where the
+// terminal inserts; left as it is where it cannot.
+TEST(Presenter, BottomRightCellWithoutScrolling) {
+  struct Case {
+    const char* term;
+    std::string corner;
+  };
+  const Case cases[] = {
+      {"ansi", R"(\E[25;79HX\E[D\E[1@A)"},
+      {"pcansi", ""},
+  };
+  for (const Case& c : cases) {
+    auto terminal = platform::terminfo::Description::Load(c.term);
+    ASSERT_TRUE(terminal) << c.term;
+    Presenter presenter(*terminal, 25, 80);
+    Screen screen;
+    screen.Put(25, 79, "AB", 0x1E);
+    presenter.Update(screen.At(1, 1));
+    screen.Put(25, 80, "X", 0x1E);
+    const std::string out = Visible(presenter.Update(screen.At(1, 1)));
+    EXPECT_EQ(out.substr(0, c.corner.size()), c.corner) << c.term << ": " << out;
+    if (c.corner.empty()) {
+      EXPECT_EQ(out.find('X'), std::string::npos) << c.term << ": " << out;
+    }
+  }
+}
+
 }  // namespace
