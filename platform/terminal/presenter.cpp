@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -17,6 +19,28 @@ std::size_t Utf8Length(std::uint8_t character) {
 }
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
+
+// Text broken at blanks into rows of at most `width` characters (a word
+// longer than a row is cut), so that a narrow terminal shows all of it.
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> rows;
+  if (width < 1) return rows;
+  const auto w = static_cast<std::size_t>(width);
+  std::string row;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, std::min(end - at, w));
+    at = end + 1;
+    if (!row.empty() && row.size() + 1 + word.size() > w) {
+      rows.push_back(row);
+      row.clear();
+    }
+    row += (row.empty() ? "" : " ") + word;
+  }
+  if (!row.empty()) rows.push_back(row);
+  return rows;
+}
 
 }  // namespace
 
@@ -248,7 +272,16 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   // Without xenl the cursor wraps at once, and in the last cell it scrolls.
   const bool guard = lastCell && caps_.am && !caps_.xenl;
   if (guard && (caps_.rmam.empty() || caps_.smam.empty())) {
-    shown_[row * kScreenColumns + column] = {character, attribute, true};  // left as it is
+    const Cell before = column > 0 ? shown_[row * kScreenColumns + column - 1] : Cell{};
+    if (before.known && (caps_.ich || !caps_.ich1.empty())) {
+      // Written into the cell before it, and pushed into the corner by
+      // inserting that cell's own character in front of it.
+      WriteCell(out, row, column - 1, character, attribute);
+      MoveTo(out, row, column - 1, false);
+      out += caps_.ich1.empty() ? terminal_.Format("ich", 1) : caps_.ich1;
+      WriteCell(out, row, column - 1, before.character, before.attribute);
+    }
+    shown_[row * kScreenColumns + column] = {character, attribute, true};  // else left as it is
     return;
   }
   MoveTo(out, row, column, true);
@@ -451,14 +484,17 @@ void Presenter::ShowNotice(std::string& out) {
   Forget();
   out += caps_.sgr0;
   out += caps_.clear.empty() ? terminal_.Format("cup", 0, 0) : caps_.clear;
-  std::string notice = "QUARLO: please enlarge the terminal to 80x25 (it is " + std::to_string(columns_) +
-                       "x" + std::to_string(rows_) + ")";
-  out += notice.substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
-  if (rows_ == kScreenRows - 1 && columns_ >= kScreenColumns && rows_ > 1) {
+  std::vector<std::string> notice = WrapWords(
+      "QUARLO: please enlarge the terminal to 80x25 (it is " + std::to_string(columns_) + "x" +
+          std::to_string(rows_) + ")",
+      columns_);
+  if (rows_ == kScreenRows - 1 && columns_ >= kScreenColumns) {
     // One row short is tmux's status line.
-    const std::string hint = "One more row is needed: a taller window, or in tmux: set -g status off";
-    out += terminal_.Format("cup", 1, 0) + hint.substr(0, static_cast<std::size_t>(columns_));
+    for (std::string& row : WrapWords("One more row is needed: a taller window, or in tmux: set -g status off", columns_))
+      notice.push_back(std::move(row));
   }
+  for (int r = 0; r < rows_ && r < static_cast<int>(notice.size()); ++r)
+    out += (r == 0 ? "" : terminal_.Format("cup", r, 0)) + notice[static_cast<std::size_t>(r)];
   out += terminal_.Format("cup", 0, 0);
   out += caps_.civis;
   showingNotice_ = true;

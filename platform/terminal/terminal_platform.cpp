@@ -9,7 +9,8 @@
 // self-pipe that the signal handlers write to, so an idle editor sleeps and
 // a resize or hang-up wakes it.
 //
-// Switched on at start, and off again at exit, at exec and on a fatal
+// Switched on at start (and again when continued after a stop), and off
+// again at exit, at exec, on a stop (SIGTSTP) and on a fatal
 // signal: the alternate screen and keypad mode (terminfo), xterm's "meta
 // sends Esc" (DECSET 1036), bracketed paste (2004), SGR mouse reports (1000
 // with 1006, unless QUARLO_MOUSE=off), the kitty keyboard protocol where the
@@ -63,6 +64,9 @@ volatile sig_atomic_t g_endRequested = 0;  // hang-up, SIGTERM or SIGINT: input 
 volatile sig_atomic_t g_ending = 0;
 volatile double g_endRequestedAt = 0;  // when g_endRequested was set
 volatile sig_atomic_t g_active = 0;    // the terminal is in the editor's mode
+// The program went on after a stop: the terminal is the shell's again, and
+// is taken back (modes, and the whole screen drawn) at the next read or draw.
+volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
 bool g_haveShellModes = false;
@@ -135,6 +139,49 @@ void OnEndSignal(int sig) {
   if (MonotonicSeconds() - g_endRequestedAt >= 1.0) OnFatalSignal(sig);
 }
 
+void OnSuspend(int);
+
+// A stop asked for (SIGTSTP: kill, or a job-control shell): the shell gets
+// its terminal back first, and the editor takes it again when continued.
+void InstallSuspendHandler() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnSuspend;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void OnSuspend(int) {
+  const bool wasActive = g_active;
+  RestoreFromSignal();
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // Stops here until continued; in an orphaned process group the kernel
+  // drops the stop and this returns at once.
+  raise(SIGTSTP);
+  InstallSuspendHandler();
+  if (wasActive) {
+    g_continued = 1;
+    WakeUp();
+  }
+}
+
+// Continued after a stop that was not ours (SIGSTOP): a job-control shell
+// has had the terminal meanwhile and set its own modes.
+void OnContinue(int) {
+  if (!g_active) return;
+  g_continued = 1;
+  WakeUp();
+}
+
 void InstallSignalHandlers() {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -144,6 +191,9 @@ void InstallSignalHandlers() {
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = OnHangup;
   sigaction(SIGHUP, &sa, nullptr);
+  sa.sa_handler = OnContinue;
+  sigaction(SIGCONT, &sa, nullptr);
+  InstallSuspendHandler();
   sa.sa_handler = OnEndSignal;
   sa.sa_flags = SA_RESTART;
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
@@ -164,11 +214,15 @@ int MillisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 // The documented xterm modes QUARLO switches on, in one DECSET (or DECRST):
-// meta sends Esc, bracketed paste, and (unless the user keeps the mouse for
-// the terminal) button reports in the SGR form.
-std::string PrivateModes(bool mouse, char set) {
-  return std::string("\x1b[?1036;2004") + (mouse ? ";1000;1006" : "") + set;
+// meta sends Esc (unless left alone), bracketed paste, and (unless the user
+// keeps the mouse for the terminal) button reports in the SGR form.
+std::string PrivateModes(bool meta, bool mouse, char set) {
+  return std::string("\x1b[?") + (meta ? "1036;" : "") + "2004" + (mouse ? ";1000;1006" : "") + set;
 }
+
+// DECRQM for "meta sends Esc", asked before QUARLO sets it: a user who has
+// it on keeps it on after QUARLO.
+constexpr const char kAskMetaSendsEscape[] = "\x1b[?1036$p";
 
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
 constexpr int kKittyFlags = 1 | 8 | 16;  // disambiguate, every key as a sequence, with its text
@@ -248,7 +302,7 @@ class TerminalPlatform final : public HostBase {
   bool ReadAvailable();
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
-  void EnterModes();
+  void EnterModes(const std::string& firstQuery = "");
   void AskTerminal();
   void Handle(const keys::Decoded& d);
   std::string Restore() const;
@@ -256,6 +310,7 @@ class TerminalPlatform final : public HostBase {
 
   void Flush();
   void Resume();
+  void ResumeIfContinued();
   void HandleResize();
   bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
   void ReadLockKeys();
@@ -269,6 +324,7 @@ class TerminalPlatform final : public HostBase {
   bool mouse_ = true;
   bool kitty_ = false;          // the terminal answered the kitty keyboard query
   bool kittyLocks_ = false;     // ... and has reported the lock state
+  bool keepMeta_ = false;       // "meta sends Esc" was on before QUARLO
   std::string bell_;
   cursor_colour::Kind cursorColourKind_ = cursor_colour::Kind::kNone;
   std::string cursorColour_, shownCursorColour_;
@@ -317,7 +373,7 @@ std::optional<std::string> TerminalPlatform::Start() {
   onConsole_ = ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0;
 
   PrepareSignalRestore();
-  EnterModes();
+  EnterModes(terminal_->String("u9").empty() ? "" : kAskMetaSendsEscape);
   g_terminal = this;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
@@ -328,10 +384,13 @@ std::optional<std::string> TerminalPlatform::Start() {
   return std::nullopt;
 }
 
-void TerminalPlatform::EnterModes() {
+// A query to go out before the modes change is sent once the tty no longer
+// echoes, so that the answer never shows.
+void TerminalPlatform::EnterModes(const std::string& firstQuery) {
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
   g_active = 1;
-  std::string out = terminal_->String("smcup") + terminal_->String("smkx") + PrivateModes(mouse_, 'h');
+  std::string out = firstQuery + terminal_->String("smcup") + terminal_->String("smkx") +
+                    PrivateModes(true, mouse_, 'h');
   if (kitty_) out += "\x1b[>" + std::to_string(kKittyFlags) + "u";
   WriteAll(out);
 }
@@ -364,6 +423,10 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
       break;
     case keys::Decoded::Kind::kMode:
       if (d.mode == 2026 && (d.value == 1 || d.value == 2)) presenter_->SetSynchronized(true);
+      if (d.mode == 1036 && (d.value == 1 || d.value == 3) && !keepMeta_) {
+        keepMeta_ = true;  // set (or for good) before QUARLO set it
+        PrepareSignalRestore();
+      }
       break;
     case keys::Decoded::Kind::kDeviceAttributes:
       break;  // the end of the answers
@@ -375,7 +438,7 @@ std::string TerminalPlatform::Restore() const {
   std::string out = presenter_->Restore();
   out += cursor_colour::Reset(cursorColourKind_, *terminal_);
   if (kitty_) out += "\x1b[<u";
-  out += PrivateModes(mouse_, 'l');
+  out += PrivateModes(!keepMeta_, mouse_, 'l');
   out += terminal_->String("rmkx");
   out += terminal_->String("rmcup");
   return out;
@@ -404,6 +467,16 @@ void TerminalPlatform::Resume() {
   Flush();
 }
 
+// After a stop the terminal is taken back as after a program run, all of
+// it: what the shell left (its modes, its screen) is not known.
+void TerminalPlatform::ResumeIfContinued() {
+  if (!g_continued) return;
+  g_continued = 0;
+  g_resizePending = 1;  // a resize while stopped was not seen
+  if (g_active) Stop();
+  Resume();
+}
+
 // ---- Output.
 
 void TerminalPlatform::HandleResize() {
@@ -418,6 +491,7 @@ void TerminalPlatform::HandleResize() {
 }
 
 void TerminalPlatform::Flush() {
+  ResumeIfContinued();
   if (!g_active) return;
   if (g_resizePending) HandleResize();
   Frame frame;
@@ -548,6 +622,7 @@ std::optional<InputEvent> TerminalPlatform::TakeEvent() {
 }
 
 std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
+  ResumeIfContinued();
   if (!g_active) EndOfInput();
   for (;;) {
     CheckHangup();

@@ -2,8 +2,8 @@
 # on 16- and 8-colour terminals, UTF-8 input and code page 437 output,
 # resizing (in the edit loop, a prompt, a menu and the help pager), Esc seen
 # during a print run, an idle editor that does not spin, the terminal
-# restored after hang-up, SIGTERM and a crash, and switching to the suite's
-# programs.
+# restored after hang-up, SIGTERM and a crash, stopped and continued under
+# a job-control shell, and switching to the suite's programs.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 unset QUARLO_PRINTER  # print runs go to LPT1.PRN here
@@ -154,6 +154,36 @@ for signal in TERM SEGV; do
   esac
   e2e_assert_terminal_restored
 done
+
+# ---- Stopped by SIGTSTP under a job-control shell, the editor gives the
+# shell its screen and modes back; fg brings the letter back and typing goes
+# on. After a SIGSTOP (which cannot be caught) fg takes the terminal back
+# the same way, redrawn over what the shell wrote meanwhile.
+e2e_start tmux-256color env PS1='shell> ' bash --norc --noprofile -i
+e2e_wait_text "shell>"
+e2e_text "$QUARLO"
+e2e_keys Enter
+e2e_leave_start_menu
+e2e_text "kept"
+editor=$(pgrep -P "$(e2e_pid)")
+kill -TSTP "$editor"
+e2e_wait_text "Stopped"
+e2e_assert_equal "$(e2e_format '#{alternate_on} #{cursor_flag} #{mouse_any_flag}')" "0 1 0" \
+  "alternate screen, cursor visible, mouse reports while stopped"
+e2e_text "fg"
+e2e_keys Enter
+e2e_wait_row_columns 1 1 "kept"
+e2e_wait_row 25 "${STATUS}1  (1-24)"
+e2e_text "X"
+e2e_wait_row_columns 1 1 "keptX"
+kill -STOP "$editor"
+e2e_wait_text "Stopped"
+e2e_text "fg"
+e2e_keys Enter
+e2e_until eval '! e2e_screen_has Stopped' || e2e_fail "the shell's lines stayed on the letter's screen"
+e2e_text "Y"
+e2e_wait_row_columns 1 1 "keptXY"
+e2e_wait_row 25 "${STATUS}1  (1-24)"
 
 # ---- The terminal going away (the pane closed) ends the program.
 start_editing tmux-256color

@@ -101,4 +101,59 @@ TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
   }
 }
 
+// A terminal too small for the screen gets the notice instead, broken into
+// rows at blanks so that a narrow one still shows the sizes.
+TEST(Presenter, EnlargeNoticeFitsTheTerminalWidth) {
+  struct Case {
+    int rows, columns;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {20, 60, "QUARLO: please enlarge the terminal to 80x25 (it is 60x20)\E[1;1H"},
+      {10, 40, "QUARLO: please enlarge the terminal to\E[2;1H80x25 (it is 40x10)\E[1;1H"},
+      {3, 10, "QUARLO:\E[2;1Hplease\E[3;1Henlarge\E[1;1H"},
+      {24, 80, "QUARLO: please enlarge the terminal to 80x25 (it is 80x24)\E[2;1H"
+               "One more row is needed: a taller window, or in tmux: set -g status off\E[1;1H"},
+  };
+  auto terminal = platform::terminfo::Description::Load("tmux-256color");
+  ASSERT_TRUE(terminal);
+  const std::string clear = terminal->String("sgr0") + terminal->String("clear");
+  for (const Case& c : cases) {
+    Presenter presenter(*terminal, c.rows, c.columns);
+    const std::string out = presenter.Update(Screen().At(1, 1));
+    ASSERT_EQ(out.rfind(clear, 0), 0u) << c.columns << "x" << c.rows;
+    EXPECT_EQ(Visible(out.substr(clear.size())), Visible(c.shown + terminal->String("civis")))
+        << c.columns << "x" << c.rows;
+  }
+}
+
+// The bottom right cell of a terminal that scrolls when it is written there
+// (am without xenl) and cannot switch that off: written in the cell before
+// it and pushed into the corner by an inserted character, where the
+// terminal inserts; left as it is where it cannot.
+TEST(Presenter, BottomRightCellWithoutScrolling) {
+  struct Case {
+    const char* term;
+    std::string corner;
+  };
+  const Case cases[] = {
+      {"ansi", R"(\E[25;79HX\E[D\E[1@A)"},
+      {"pcansi", ""},
+  };
+  for (const Case& c : cases) {
+    auto terminal = platform::terminfo::Description::Load(c.term);
+    ASSERT_TRUE(terminal) << c.term;
+    Presenter presenter(*terminal, 25, 80);
+    Screen screen;
+    screen.Put(25, 79, "AB", 0x1E);
+    presenter.Update(screen.At(1, 1));
+    screen.Put(25, 80, "X", 0x1E);
+    const std::string out = Visible(presenter.Update(screen.At(1, 1)));
+    EXPECT_EQ(out.substr(0, c.corner.size()), c.corner) << c.term << ": " << out;
+    if (c.corner.empty()) {
+      EXPECT_EQ(out.find('X'), std::string::npos) << c.term << ": " << out;
+    }
+  }
+}
+
 }  // namespace

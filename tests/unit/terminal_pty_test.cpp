@@ -303,6 +303,38 @@ TEST_F(HostOnPty, QuarloMouseOffLeavesTheMouseToTheTerminal) {
   EXPECT_EQ(out.find("1006"), std::string::npos);
 }
 
+// "Meta sends Esc" is asked about before QUARLO sets it: a terminal that
+// had it on keeps it on after QUARLO; one that had it off, or never says,
+// gets it switched off again.
+TEST_F(HostOnPty, MetaSendsEscIsLeftAsTheTerminalHadIt) {
+  struct Case {
+    const char* answer;
+    const char* reset;
+  };
+  const Case cases[] = {
+      {"\x1b[?1036;1$y", "\x1b[?2004;1000;1006l"},
+      {"\x1b[?1036;2$y", "\x1b[?1036;2004;1000;1006l"},
+      {"", "\x1b[?1036;2004;1000;1006l"},
+  };
+  for (const Case& c : cases) {
+    AnswerWhenAsked("\x1b[c", std::string(c.answer) + "\x1b[?62c");
+    Start(80, 25, [](platform::HostBase& host, int report) {
+      Report(report, "started");
+      host.WaitKey();
+      return 0;
+    });
+    ASSERT_EQ(NextReport(10000), "started");
+    Type("x");
+    const std::string out = OutputOfTheWholeRun();
+    const std::size_t asked = out.find("\x1b[?1036$p");
+    const std::size_t set = out.find("\x1b[?1036;2004;1000;1006h");
+    ASSERT_NE(asked, std::string::npos) << c.answer;
+    EXPECT_LT(asked, set) << c.answer << ": asked after it was set";
+    EXPECT_NE(After(out, c.reset, set), std::string::npos) << c.answer;
+    EndRun();
+  }
+}
+
 // The cursor colour goes only where the terminal takes it: terminfo's Cs
 // and Cr (tmux), OSC 12 for xterm, nothing for screen or the console; it
 // follows the text colours the editor names.
