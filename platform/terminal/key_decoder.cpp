@@ -73,7 +73,10 @@ std::string_view LookAlike(char32_t c) { return cp437::PlainLookAlike(c); }
 
 std::string DecodeCharacter(char32_t c, int backspaceByte) {
   if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
-  if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) ? "\b" : "\x7f";
+  // Where the description says Backspace sends ^H (vt100, vt220, ansi), most
+  // emulators and the VT220 itself send DEL all the same: both are Backspace
+  // there, or Backspace would delete whole words.
+  if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) || backspaceByte == 8 ? "\b" : "\x7f";
   if (c < 0x7F) return std::string(1, static_cast<char>(c));
   if (c < 0xA0) return kIllegal;  // the C1 control codes are no characters
   const int byte = cp437::FromUnicode(c);

@@ -26,7 +26,8 @@ std::string_view LookAlike(char32_t character);
 
 // A character typed without Alt. `backspaceByte` is the byte the terminal's
 // description names as Backspace (kbs), 8 or 127: that one is DOS Backspace
-// (8), the other one DOS Ctrl-Backspace (127). Characters of code page 437
+// (8), the other one DOS Ctrl-Backspace (127); where it names ^H, DEL is
+// Backspace too. Characters of code page 437
 // above 127 become their byte, and those with a one-character look-alike
 // that; the C1 control codes are illegal; everything else outside ASCII, and
 // the PC glyphs of the control codes, is "?" (a typed arrow must not act as

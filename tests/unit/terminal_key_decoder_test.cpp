@@ -91,7 +91,8 @@ TEST(KeyDecoder, TheTerminalsBackspaceIsBackspaceAndTheOtherIsCtrlBackspace) {
   EXPECT_EQ(keys::DecodeCharacter(127, 127), "\b");
   EXPECT_EQ(keys::DecodeCharacter(8, 127), "\x7f");
   EXPECT_EQ(keys::DecodeCharacter(8, 8), "\b");
-  EXPECT_EQ(keys::DecodeCharacter(127, 8), "\x7f");
+  // A terminal described as sending ^H that sends DEL (vt220 on a serial console).
+  EXPECT_EQ(keys::DecodeCharacter(127, 8), "\b");
 }
 
 TEST(KeyDecoder, AltKeys) {
