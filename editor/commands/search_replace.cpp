@@ -60,12 +60,18 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
 }
 
 Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
-  const std::string oldWord = AskOnMessageLine(screen, "Word to Replace->").text;
-  if (oldWord.empty()) return Next::ResumeEditing;
-  const std::string newWord = AskOnMessageLine(screen, "Substitute word->").text;
-
-  int first = ReadTypedNumber(AskOnMessageLine(screen, "Starting line (DEFAULT=1)? ").text, FailureStep::ReplaceRange);
-  int last = ReadTypedNumber(AskAtCursor(screen, "    Ending line (DEFAULT=END)?").text, FailureStep::ReplaceRange);
+  // Esc at any of the four questions gives up, silently: an empty substitute
+  // deletes every occurrence, so an Esc must not be taken for one.
+  const Answer oldWord = AskOnMessageLine(screen, "Word to Replace->");
+  if (oldWord.text.empty() || oldWord.cancelled()) return Next::ResumeEditing;
+  const Answer newWord = AskOnMessageLine(screen, "Substitute word->");
+  if (newWord.cancelled()) return Next::ResumeEditing;
+  const Answer firstAnswer = AskOnMessageLine(screen, "Starting line (DEFAULT=1)? ");
+  if (firstAnswer.cancelled()) return Next::ResumeEditing;
+  int first = ReadTypedNumber(firstAnswer.text, FailureStep::ReplaceRange);
+  const Answer lastAnswer = AskAtCursor(screen, "    Ending line (DEFAULT=END)?");
+  if (lastAnswer.cancelled()) return Next::ResumeEditing;
+  int last = ReadTypedNumber(lastAnswer.text, FailureStep::ReplaceRange);
   if (first == 0) {
     first = 1;
   } else if (first < 1 || first > kLineCapacity) {
@@ -80,7 +86,7 @@ Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
 
   ClearMessageLine(screen);
   PutText(screen, "*** Now Substituting word ***", 25, 25, screen.palette.current.message + 128);
-  const ReplaceResult result = ReplaceInRange(letter, oldWord, newWord, first, last);
+  const ReplaceResult result = ReplaceInRange(letter, oldWord.text, newWord.text, first, last);
   // A broken line moved everything below it down.
   const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
   for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);

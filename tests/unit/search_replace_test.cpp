@@ -247,6 +247,15 @@ TEST_F(ReplaceCommandTest, EmptyWordToReplaceAsksNothingMore) {
   EXPECT_EQ(LineText(1), "cat");
 }
 
+TEST_F(ReplaceCommandTest, EscAtAnyQuestionChangesNothing) {
+  for (const char* keys : {"cat\x1b", "cat\rdog\x1b", "cat\r\x1b", "cat\rdog\r2\x1b", "cat\r\r\r\x1b"}) {
+    SetLetter({"cat", "cat"});
+    host.Type(keys);
+    EXPECT_EQ(MenuCommand(3, 'R')(s), Next::ResumeEditing);
+    EXPECT_EQ(LetterText(2), (std::vector<std::string>{"cat", "cat"})) << keys;
+  }
+}
+
 TEST_F(ReplaceCommandTest, ReplacePromptsAndTheBlinkingNotice) {
   SetLetter({"cat"});
   std::vector<std::string> rows;
