@@ -15,7 +15,8 @@ bool IsKey(platform::Platform& host, const platform::InputEvent& event) {
 // Types text into the field as keys would be typed, from the field's cursor.
 void TypeIntoField(platform::Platform& host, std::string& text, int& inputCursor, int& inputLength,
                    const std::string& typed) {
-  for (const char ch : typed) {
+  for (char ch : typed) {
+    if (ch == '\t') ch = ' ';  // a pasted tab parts words, as in the letter
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 254) continue;
     if (host.CursorColumn() >= 79) return;  // the field ends at column 78

@@ -69,6 +69,13 @@ volatile sig_atomic_t g_active = 0;    // the terminal is in the editor's mode
 volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
 struct termios g_shellModes;
+// The Linux console's lock keys as they were at start (-1: not the console):
+// start-up switches Caps Lock and Num Lock off, the end puts them back.
+int g_consoleLocks = -1;
+
+void RestoreConsoleLocks() {
+  if (g_consoleLocks >= 0) ioctl(STDIN_FILENO, KDSKBLED, static_cast<char>(g_consoleLocks));
+}
 bool g_haveShellModes = false;
 char g_restoreSequence[1024];
 volatile std::size_t g_restoreLength = 0;
@@ -113,6 +120,7 @@ void RestoreFromSignal() {
   g_active = 0;
   [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, g_restoreSequence, g_restoreLength);
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shellModes);
+  RestoreConsoleLocks();
 }
 
 void OnFatalSignal(int sig) {
@@ -371,6 +379,7 @@ std::optional<std::string> TerminalPlatform::Start() {
   cfmakeraw(&rawModes_);
   char leds = 0;
   onConsole_ = ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0;
+  if (onConsole_ && g_consoleLocks < 0) g_consoleLocks = static_cast<unsigned char>(leds);
 
   PrepareSignalRestore();
   EnterModes(terminal_->String("u9").empty() ? "" : kAskMetaSendsEscape);
@@ -457,6 +466,7 @@ void TerminalPlatform::Stop() {
   g_active = 0;
   WriteAll(Restore());
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shellModes);
+  RestoreConsoleLocks();
   shownCursorColour_.clear();
 }
 

@@ -78,10 +78,10 @@ TEST_F(PasteMouseTest, APasteWrapsAtTheWrapWidthAndExpandsTabs) {
 
 TEST_F(PasteMouseTest, APasteFillsAPromptWithItsFirstLineWithoutEndingIt) {
   host.Press({F(5), "S"});
-  host.Paste("needle\nhay");
+  host.Paste("needle\tin\nhay");
   host.Press({kEnter, kEsc});
   Go();
-  EXPECT_EQ(s.search.phrase, "needle");
+  EXPECT_EQ(s.search.phrase, "needle in");  // a tab is a blank there
 }
 
 TEST_F(PasteMouseTest, APasteInAMenuOrAtAQuestionIsIgnoredWithATone) {
