@@ -90,6 +90,18 @@ TEST(DataDirectory, InstalledOrBesideTheExecutableElseTheSourceTree) {
   EXPECT_EQ(host::DataDirectory("", "/usr/bin", "/usr/share/quarlo", "/src/data/"), "/src/data/");
 }
 
+TEST(PdfRendererPath, InstalledOrBesideTheExecutableElseInTheBuildTree) {
+  TempDir t;
+  t.Make("prefix/bin/quarlo", "", 0755);
+  t.Make("prefix/libexec/quarlo/quarlo-pdf", "", 0755);
+  t.Make("build/quarlo", "", 0755);
+  const std::string bin = t.path() + "/prefix/bin";
+  const std::string libexec = "/usr/libexec/quarlo";
+  EXPECT_EQ(host::PdfRendererPath(bin, bin, libexec), "/usr/libexec/quarlo/quarlo-pdf");
+  EXPECT_EQ(host::PdfRendererPath(bin, "/usr/bin", libexec), bin + "/../libexec/quarlo/quarlo-pdf");
+  EXPECT_EQ(host::PdfRendererPath(t.path() + "/build", "/usr/bin", libexec), t.path() + "/build/quarlo-pdf");
+}
+
 TEST(ConfigDirectory, XdgConfigHomeWhenAbsoluteElseHome) {
   EXPECT_EQ(host::ConfigDirectory("/x/config", "/home/u"), "/x/config/quarlo");
   EXPECT_EQ(host::ConfigDirectory("relative", "/home/u"), "/home/u/.config/quarlo");
