@@ -139,23 +139,54 @@ bool Presenter::Shows(const Cell& cell, std::uint8_t character, std::uint8_t att
 
 // ---- Video attributes.
 
+namespace {
+
+// The parameters of a "CSI params m" string with at least one digit, or
+// nothing when the string is anything else.
+std::string_view SgrParameters(std::string_view s) {
+  if (s.size() < 4 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return {};
+  const std::string_view params = s.substr(2, s.size() - 3);
+  for (const char c : params)
+    if (!((c >= '0' && c <= '9') || c == ';')) return {};
+  return params;
+}
+
+}  // namespace
+
+// Appends one video-attribute string. Two SGR strings in a row become one
+// with both parameter lists ("CSI 30 m" "CSI 47 m" -> "CSI 30;47 m"), as
+// ECMA-48 lets SGR take several: a change of both colours costs 8 bytes, not 10.
+void Presenter::AppendSgr(std::string& sgr, const std::string& next) {
+  const std::string_view add = SgrParameters(next);
+  if (!add.empty() && !sgr.empty()) {
+    const std::size_t start = sgr.rfind("\x1b[");
+    if (start != std::string::npos && !SgrParameters(std::string_view(sgr).substr(start)).empty()) {
+      sgr.insert(sgr.size() - 1, ";" + std::string(add));
+      return;
+    }
+  }
+  sgr += next;
+}
+
 void Presenter::SetLook(std::string& out, const colours::Look& look) {
   if (video_.known && video_.look == look) return;
   const colours::Look& now = video_.look;
   const bool turnOff = !video_.known || (now.bold && !look.bold) || (now.blink && !look.blink) ||
                        (now.reverse && !look.reverse);
   colours::Look from = now;
+  std::string sgr;
   if (turnOff) {
-    out += caps_.sgr0;
+    AppendSgr(sgr, caps_.sgr0);
     from = colours::Look{};
   }
-  if (look.bold && !from.bold) out += caps_.bold;
-  if (look.blink && !from.blink) out += caps_.blink;
-  if (look.reverse && !from.reverse) out += caps_.rev;
+  if (look.bold && !from.bold) AppendSgr(sgr, caps_.bold);
+  if (look.blink && !from.blink) AppendSgr(sgr, caps_.blink);
+  if (look.reverse && !from.reverse) AppendSgr(sgr, caps_.rev);
   if (look.foreground >= 0 && look.foreground != from.foreground)
-    out += terminal_.Format("setaf", look.foreground);
+    AppendSgr(sgr, terminal_.Format("setaf", look.foreground));
   if (look.background >= 0 && look.background != from.background)
-    out += terminal_.Format("setab", look.background);
+    AppendSgr(sgr, terminal_.Format("setab", look.background));
+  out += sgr;
   video_.look = look;
   video_.known = true;
 }

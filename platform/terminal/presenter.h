@@ -86,6 +86,7 @@ class Presenter {
   std::string CheapestMove(int row, int column, bool forPrinting) const;
   std::optional<std::string> HorizontalMove(int fromColumn, int row, int column) const;
   std::optional<std::string> VerticalMove(int fromRow, int row) const;
+  static void AppendSgr(std::string& sgr, const std::string& next);
   void SetLook(std::string& out, const colours::Look& look);
   void SetScrollRegion(std::string& out, int top, int bottom);
   void PlaceCursor(std::string& out, const Frame& frame);

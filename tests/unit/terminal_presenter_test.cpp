@@ -101,6 +101,23 @@ TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
   }
 }
 
+// Both colours changing is one SGR with two parameters, where the terminal's
+// strings are plain SGRs; the reset of an attribute stays apart.
+TEST(Presenter, AChangeOfBothColoursIsOneSgr) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "linux"}) {
+    auto terminal = platform::terminfo::Description::Load(term);
+    ASSERT_TRUE(terminal) << term;
+    Presenter presenter(*terminal, 25, 80);
+    Screen screen;
+    presenter.Update(screen.At(1, 1));
+    screen.Put(1, 20, "ab", 0x2E);  // yellow on green
+    // Eight colours on the console: bright is bold, which the screen's own
+    // bright white already switched on.
+    const std::string colours = std::string(term) == "linux" ? "33;42" : "93;42";
+    EXPECT_EQ(Visible(presenter.Update(screen.At(1, 1))), R"(\E[20G\E[)" + colours + "mab^M") << term;
+  }
+}
+
 // A terminal too small for the screen gets the notice instead, broken into
 // rows at blanks so that a narrow one still shows the sizes.
 TEST(Presenter, EnlargeNoticeFitsTheTerminalWidth) {
