@@ -65,16 +65,15 @@ class HostOnPty : public ::testing::Test {
       struct pollfd p[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (poll(p, 2, static_cast<int>(left.count()) + 1) <= 0) continue;
-      char buffer[4096];
-      if (p[0].revents & POLLIN) {
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-        if (answer_ && output_.find(answer_->first) != std::string::npos) {
-          Type(answer_->second);
-          answer_.reset();
-        }
-      }
+      if (p[0].revents & POLLIN) ReadOutput();
       if (p[1].revents & (POLLIN | POLLHUP)) {
+        // The query was written before the report, but the pty may pass it
+        // on later: answer it first, as a terminal would have by then.
+        const auto answerBy = Clock::now() + std::chrono::seconds(2);
+        while (answer_ && Clock::now() < answerBy) {
+          struct pollfd m = {master_, POLLIN, 0};
+          if (poll(&m, 1, 50) > 0) ReadOutput();
+        }
         char c;
         while (read(report_, &c, 1) == 1) {
           if (c == '\n') return line;
@@ -86,6 +85,16 @@ class HostOnPty : public ::testing::Test {
     return "(none)";
   }
 
+  // What the child wrote so far; a query asked for is answered as it shows.
+  void ReadOutput() {
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+    if (answer_ && output_.find(answer_->first) != std::string::npos) {
+      Type(answer_->second);
+      answer_.reset();
+    }
+  }
   void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
 
   static void Report(int fd, const std::string& text) {
