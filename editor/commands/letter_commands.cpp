@@ -16,6 +16,7 @@ const std::string kLoadPrompt = "Name of letter to load->";
 const std::string kLoadingText = "Loading a letter called ";
 const std::string kChangedOnDiskQuestion = "File changed on disk since loaded! Overwrite (Y/N)?";
 const std::string kLostCharactersQuestion = "Letter had characters CP437 cannot hold! Save anyway (Y/N)?";
+const std::string kCutFileQuestion = "File had more than the letter's 311 lines! Save anyway (Y/N)?";
 
 // The running count of a save, load or insert on the message line.
 void ShowCount(Screen& screen, int column, const std::string& number) {
@@ -57,12 +58,23 @@ bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::
   return now && now->path == file.identity->path && *now != *file.identity;
 }
 
+// True when path is the host file `original` (empty: none).
+bool IsFile(platform::Platform& host, const std::string& original, const std::string& path) {
+  if (original.empty()) return false;
+  const std::optional<platform::FileIdentity> now = host.Identify(path);
+  return now && now->path == original;
+}
+
 // True when path is the file whose loading lost characters, so that a save
 // would put the look-alikes and question marks in its place.
 bool IsLossyOriginal(platform::Platform& host, const LetterFile& file, const std::string& path) {
-  if (file.lossyPath.empty()) return false;
-  const std::optional<platform::FileIdentity> now = host.Identify(path);
-  return now && now->path == file.lossyPath;
+  return IsFile(host, file.lossyPath, path);
+}
+
+// True when path is the file that held more than the letter took, so that a
+// save would cut it short.
+bool IsCutOriginal(platform::Platform& host, const LetterFile& file, const std::string& path) {
+  return IsFile(host, file.cutPath, path);
 }
 
 // A question before a save: Y saves; N or Esc keeps the file as it is.
@@ -87,10 +99,12 @@ void WriteLetter(Screen& screen, const Letter& letter, LetterFile& file, const s
   // The count of lines written goes at column 40.
   ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
   const bool overLossy = IsLossyOriginal(screen.host, file, path);
+  const bool overCut = IsCutOriginal(screen.host, file, path);
   WriteLetterFile(screen.host, path, letter, first, last, file.format,
                   [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
   file.name = name;
   if (overLossy) file.lossyPath.clear();
+  if (overCut) file.cutPath.clear();
 }
 
 // The directory choices: the key and its pattern ("" = ask for one).
@@ -126,6 +140,7 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   file.identity.reset();
   file.format = NewLetterFormat(file.charset);
   file.lossyPath.clear();
+  file.cutPath.clear();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
@@ -162,6 +177,7 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
   file.identity = screen.host.Identify(path);
   file.format = loaded.format;
   file.lossyPath = loaded.lost && file.identity ? file.identity->path : "";
+  file.cutPath = loaded.cut && file.identity ? file.identity->path : "";
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);
 }
@@ -175,6 +191,7 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
     return Next::RunMenu;
   if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
     return Next::RunMenu;
+  if (IsCutOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kCutFileQuestion)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
@@ -196,6 +213,7 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   const std::string path = ResolveLetterPath(suite, *name);
   if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
     return Next::RunMenu;
+  if (IsCutOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kCutFileQuestion)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, first, last);
   // Our own write over the watched file is no other writer's: the watch
   // goes on from what we wrote.

@@ -445,6 +445,74 @@ TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   EXPECT_EQ(LineText(312), "");
 }
 
+// A load that leaves part of its file out must not let a save cut the file
+// short without a word.
+struct CutFileCase {
+  const char* name;
+  int records;       // "r1" CR LF .. first
+  std::string tail;  // then these bytes
+  bool asks;
+};
+
+class CutFileTest : public LetterFilesTest, public ::testing::WithParamInterface<CutFileCase> {};
+
+const std::string kCutQuestion = "File had more than the letter's 311 lines! Save anyway (Y/N)?";
+
+TEST_P(CutFileTest, ASaveOverItAsksOnlyWhenTextWasLeftOut) {
+  const CutFileCase& c = GetParam();
+  const std::string bytes = Records("r", c.records) + c.tail;
+  dir.Write("IN.LTR", bytes);
+  Run(MenuCommand(1, 'L'), "IN.LTR\r");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\rn");
+  EXPECT_EQ(Shown(kCutQuestion), c.asks);
+  if (c.asks) {
+    EXPECT_EQ(dir.Read("IN.LTR"), bytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutFileTest,
+    ::testing::Values(CutFileCase{"FourHundredRecords", 400, "", true},
+                      CutFileCase{"Exactly311Records", 311, "", false},
+                      CutFileCase{"OnlyBlanksAfter311", 311, "\r\n   \r\n\r\n", false},
+                      CutFileCase{"TextAfterBlanksAfter311", 311, "\r\n\r\nPS\r\n", true},
+                      CutFileCase{"OneRecordLongerThanTheLetter", 0, std::string(311 * 79 + 1, 'x'), true},
+                      CutFileCase{"OneRecordFillingTheLetter", 0, std::string(311 * 79, 'x') + "   ", false},
+                      // Counted by its fewest characters, this record seems to fit.
+                      CutFileCase{"Cp437BytesBeyondTheLastLine", 310, std::string(79 + 5, '\xB0'), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, ACutFileIsKeptUntilTheUserSaysOtherwise) {
+  const std::string original = Records("r", 400);
+  dir.Write("BIG.LTR", original);
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\rx\x1b");  // other keys ask again; Esc keeps the file
+  EXPECT_EQ(TimesShown(kCutQuestion), 2);
+  Run(MenuCommand(1, 'M'), "1\r20\r\rn");  // a range over it asks too
+  EXPECT_EQ(dir.Read("BIG.LTR"), original);
+
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "OTHER.LTR\r");  // another name: the file is a new one
+  EXPECT_FALSE(Shown(kCutQuestion));
+  EXPECT_EQ(dir.Read("OTHER.LTR"), Records("r", 311));
+
+  Run(MenuCommand(1, 'S'), "BIG.LTR\ry");
+  EXPECT_EQ(dir.Read("BIG.LTR"), Records("r", 311));
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\r");  // only the first save over it asks
+  EXPECT_FALSE(Shown(kCutQuestion));
+
+  // A clear forgets it.
+  dir.Write("BIG.LTR", original);
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
+  Run(MenuCommand(1, 'C'), "y");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "BIG.LTR\r");
+  EXPECT_FALSE(Shown(kCutQuestion));
+}
+
 TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
   MakeSparseFile("HUGE.LTR");
