@@ -251,6 +251,7 @@ LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const Reco
       loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
       at += kLineWidth;
     } while (at < text.size() && k <= kLoadLimit);
+    loaded.split = loaded.split || text.size() > kLineWidth;
     if (at < text.size()) loaded.cut = loaded.cut || HasText(std::string_view(text).substr(at));
     progress(k);
   }

@@ -58,6 +58,9 @@ struct LetterFile {
   // The host path of the loaded file that held more text than the letter
   // took (empty: none): a save over it asks first.
   std::string cutPath;
+  // The host path of the loaded file with records longer than a line, which
+  // a save writes as several (empty: none): a save over it asks first.
+  std::string splitPath;
 };
 
 inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }
@@ -73,7 +76,8 @@ struct LoadedLetter {
   Letter text;
   FileFormat format;
   bool lost = false;  // a character became a look-alike or "?"
-  bool cut = false;   // the file holds text after what lines 1..311 took
+  bool cut = false;    // the file holds text after what lines 1..311 took
+  bool split = false;  // a record longer than a line fills several
 };
 
 // Reads a letter into lines 1..311: a record of 80 or more characters fills
