@@ -15,7 +15,17 @@ namespace {
 const std::string kLoadPrompt = "Name of letter to load->";
 const std::string kLoadingText = "Loading a letter called ";
 const std::string kChangedOnDiskQuestion = "File changed on disk since loaded! Overwrite (Y/N)?";
-const std::string kLostCharactersQuestion = "Letter had characters CP437 cannot hold! Save anyway (Y/N)?";
+
+// What a load may have changed of its file, and the question before the
+// first save over that file, which would write the change.
+constexpr struct {
+  std::string LetterFile::*path;
+  const char* question;
+} kLoadChanges[] = {
+    {&LetterFile::lossyPath, "Letter had characters CP437 cannot hold! Save anyway (Y/N)?"},
+    {&LetterFile::cutPath, "File had more than the letter's 311 lines! Save anyway (Y/N)?"},
+    {&LetterFile::splitPath, "File had lines over 79 characters, now split! Save anyway (Y/N)?"},
+};
 
 // The running count of a save, load or insert on the message line.
 void ShowCount(Screen& screen, int column, const std::string& number) {
@@ -57,12 +67,11 @@ bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::
   return now && now->path == file.identity->path && *now != *file.identity;
 }
 
-// True when path is the file whose loading lost characters, so that a save
-// would put the look-alikes and question marks in its place.
-bool IsLossyOriginal(platform::Platform& host, const LetterFile& file, const std::string& path) {
-  if (file.lossyPath.empty()) return false;
+// True when path is the host file `original` (empty: none).
+bool IsFile(platform::Platform& host, const std::string& original, const std::string& path) {
+  if (original.empty()) return false;
   const std::optional<platform::FileIdentity> now = host.Identify(path);
-  return now && now->path == file.lossyPath;
+  return now && now->path == original;
 }
 
 // A question before a save: Y saves; N or Esc keeps the file as it is.
@@ -78,19 +87,29 @@ bool AskBeforeSaving(Screen& screen, const std::string& question) {
   }
 }
 
+// The questions about what the load changed of the file at path, in turn;
+// false when one was answered no.
+bool AskAboutLoadChanges(Screen& screen, const LetterFile& file, const std::string& path) {
+  for (const auto& change : kLoadChanges)
+    if (IsFile(screen.host, file.*change.path, path) && !AskBeforeSaving(screen, change.question)) return false;
+  return true;
+}
+
 // Writes lines first..last to path under name, which becomes the current
-// letter's. A write over the file whose loading lost characters is the last
-// to ask about them.
+// letter's. A write over the file whose loading changed it is the last to
+// ask about that.
 void WriteLetter(Screen& screen, const Letter& letter, LetterFile& file, const std::string& path,
                  const std::string& name, int first, int last) {
   ClearMessageLine(screen);
   // The count of lines written goes at column 40.
   ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
-  const bool overLossy = IsLossyOriginal(screen.host, file, path);
+  std::vector<std::string LetterFile::*> over;
+  for (const auto& change : kLoadChanges)
+    if (IsFile(screen.host, file.*change.path, path)) over.push_back(change.path);
   WriteLetterFile(screen.host, path, letter, first, last, file.format,
                   [&](int line) { ShowCount(screen, 40, " " + std::to_string(line)); });
   file.name = name;
-  if (overLossy) file.lossyPath.clear();
+  for (const auto member : over) (file.*member).clear();
 }
 
 // The directory choices: the key and its pattern ("" = ask for one).
@@ -125,7 +144,7 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   file.savedText = letter;
   file.identity.reset();
   file.format = NewLetterFormat(file.charset);
-  file.lossyPath.clear();
+  for (const auto& change : kLoadChanges) (file.*change.path).clear();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
@@ -161,7 +180,10 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
   file.format = loaded.format;
-  file.lossyPath = loaded.lost && file.identity ? file.identity->path : "";
+  const std::string loadedPath = file.identity ? file.identity->path : "";
+  file.lossyPath = loaded.lost ? loadedPath : "";
+  file.cutPath = loaded.cut ? loadedPath : "";
+  file.splitPath = loaded.split ? loadedPath : "";
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);
 }
@@ -173,8 +195,7 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   const std::string path = ResolveLetterPath(suite, *name);
   if (ChangedOnDisk(screen.host, file, path) && !AskBeforeSaving(screen, kChangedOnDiskQuestion))
     return Next::RunMenu;
-  if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
-    return Next::RunMenu;
+  if (!AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
@@ -194,8 +215,7 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
   const std::string path = ResolveLetterPath(suite, *name);
-  if (IsLossyOriginal(screen.host, file, path) && !AskBeforeSaving(screen, kLostCharactersQuestion))
-    return Next::RunMenu;
+  if (!AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, first, last);
   // Our own write over the watched file is no other writer's: the watch
   // goes on from what we wrote.

@@ -99,6 +99,7 @@ class ScannedFile final : public platform::File {
   ScannedFile(platform::File& file, FormatScan& scan) : file_(file), scan_(scan) {}
   std::size_t Read(void* buffer, std::size_t n) override {
     const std::size_t got = file_.Read(buffer, n);
+    if (!looking_) return got;
     if (got == 0) scan_.End();
     else scan_.Look({static_cast<const char*>(buffer), got});
     return got;
@@ -107,10 +108,13 @@ class ScannedFile final : public platform::File {
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
     return file_.ReadAt(offset, buffer, n);
   }
+  // What is read from now on is no part of the letter: its format is not in it.
+  void StopLooking() { looking_ = false; }
 
  private:
   platform::File& file_;
   FormatScan& scan_;
+  bool looking_ = true;
 };
 
 // A record's bytes as read; cut when the reading stopped inside it.
@@ -150,6 +154,17 @@ std::string RecordText(const RawRecord& record, const FileFormat& format, bool f
     bytes.remove_prefix(kByteOrderMark.size());
   if (record.cut) bytes = WithoutUnfinishedCharacter(bytes);
   return cp437::Utf8ToCp437(bytes, &lost);
+}
+
+bool HasText(std::string_view bytes) { return bytes.find_first_not_of(' ') != std::string_view::npos; }
+
+// True when what the reader has not given yet holds more than blanks: text
+// that a load leaves out, and a save over the file would lose.
+bool TextFollows(RecordReader& reader) {
+  std::string piece;
+  while (reader.Next(piece, kLongestLineBytes))
+    if (HasText(piece)) return true;
+  return false;
 }
 
 // The records a load takes: enough to fill lines 1..311 in whichever code
@@ -212,21 +227,32 @@ std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name)
 LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
   FormatScan scan;
   std::vector<RawRecord> records;
+  bool cut = false;
   WithStep(FailureStep::ReadLetterFile, [&] {
     ScannedFile scanned(file, scan);
     RecordReader reader(scanned, kTextFileByteLimit);
     records = ReadLoadRecords(reader);
+    scanned.StopLooking();
+    cut = TextFollows(reader);
   });
   LoadedLetter loaded;
   loaded.format = scan.Found(charset);
+  loaded.cut = cut;
   int k = 1;
-  for (std::size_t r = 0; r < records.size() && k <= kLoadLimit; ++r) {
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    // The records were taken by their fewest characters: some may not fit.
+    if (k > kLoadLimit) {
+      loaded.cut = loaded.cut || HasText(records[r].bytes);
+      continue;
+    }
     const std::string text = RecordText(records[r], loaded.format, r == 0, loaded.lost);
     std::size_t at = 0;
     do {
       loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
       at += kLineWidth;
     } while (at < text.size() && k <= kLoadLimit);
+    loaded.split = loaded.split || text.size() > kLineWidth;
+    if (at < text.size()) loaded.cut = loaded.cut || HasText(std::string_view(text).substr(at));
     progress(k);
   }
   return loaded;

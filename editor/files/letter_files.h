@@ -55,6 +55,12 @@ struct LetterFile {
   // The host path of the loaded file whose characters did not all come
   // through into code page 437 (empty: none): a save over it asks first.
   std::string lossyPath;
+  // The host path of the loaded file that held more text than the letter
+  // took (empty: none): a save over it asks first.
+  std::string cutPath;
+  // The host path of the loaded file with records longer than a line, which
+  // a save writes as several (empty: none): a save over it asks first.
+  std::string splitPath;
 };
 
 inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }
@@ -70,11 +76,14 @@ struct LoadedLetter {
   Letter text;
   FileFormat format;
   bool lost = false;  // a character became a look-alike or "?"
+  bool cut = false;    // the file holds text after what lines 1..311 took
+  bool split = false;  // a record longer than a line fills several
 };
 
 // Reads a letter into lines 1..311: a record of 80 or more characters fills
 // several lines, 79 characters each. Takes no more of the file than those
-// lines can hold (four bytes to a character, for UTF-8). The format is
+// lines can hold (four bytes to a character, for UTF-8), then looks on for
+// text they leave out, within the byte limit. The format is
 // found in the bytes read (see Charset). A read error is the failure of
 // ReadLetterFile.
 LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress);

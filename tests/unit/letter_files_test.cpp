@@ -445,6 +445,81 @@ TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   EXPECT_EQ(LineText(312), "");
 }
 
+// A load that leaves part of its file out, or splits its long records, must
+// not let a save cut the file short or break its lines without a word.
+struct LoadChangeCase {
+  const char* name;
+  int records;       // "r1" CR LF .. first
+  std::string tail;  // then these bytes
+  bool cut;          // asks about the lines left out
+  bool split;        // asks about the split records
+};
+
+class LoadChangeTest : public LetterFilesTest, public ::testing::WithParamInterface<LoadChangeCase> {};
+
+const std::string kCutQuestion = "File had more than the letter's 311 lines! Save anyway (Y/N)?";
+const std::string kSplitQuestion = "File had lines over 79 characters, now split! Save anyway (Y/N)?";
+
+TEST_P(LoadChangeTest, ASaveOverTheFileAsksAboutWhatTheLoadChanged) {
+  const LoadChangeCase& c = GetParam();
+  dir.Write("IN.LTR", Records("r", c.records) + c.tail);
+  Run(MenuCommand(1, 'L'), "IN.LTR\r");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\r" + std::string(c.cut + c.split, 'y'));
+  EXPECT_EQ(Shown(kCutQuestion), c.cut);
+  EXPECT_EQ(Shown(kSplitQuestion), c.split);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadChangeTest,
+    ::testing::Values(LoadChangeCase{"FourHundredRecords", 400, "", true, false},
+                      LoadChangeCase{"Exactly311Records", 311, "", false, false},
+                      LoadChangeCase{"OnlyBlanksAfter311", 311, "\r\n   \r\n\r\n", false, false},
+                      LoadChangeCase{"TextAfterBlanksAfter311", 311, "\r\n\r\nPS\r\n", true, false},
+                      LoadChangeCase{"ARecordOf79", 3, std::string(79, 'x') + "\r\n", false, false},
+                      LoadChangeCase{"ARecordOf80", 3, std::string(80, 'x') + "\r\n", false, true},
+                      LoadChangeCase{"OneRecordLongerThanTheLetter", 0, std::string(311 * 79 + 1, 'x'), true, true},
+                      LoadChangeCase{"OneRecordFillingTheLetter", 0, std::string(311 * 79, 'x') + "   ", false, true},
+                      // Counted by its fewest characters, this record seems to fit.
+                      LoadChangeCase{"Cp437BytesBeyondTheLastLine", 310, std::string(79 + 5, '\xB0'), true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LetterFilesTest, AFileTheLoadChangedIsKeptUntilTheUserSaysOtherwise) {
+  const std::string original = Records("r", 400);
+  dir.Write("BIG.LTR", original);
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\rx\x1b");  // other keys ask again; Esc keeps the file
+  EXPECT_EQ(TimesShown(kCutQuestion), 2);
+  Run(MenuCommand(1, 'M'), "1\r20\r\rn");  // a range over it asks too
+  EXPECT_EQ(dir.Read("BIG.LTR"), original);
+
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "OTHER.LTR\r");  // another name: the file is a new one
+  EXPECT_FALSE(Shown(kCutQuestion));
+  EXPECT_EQ(dir.Read("OTHER.LTR"), Records("r", 311));
+
+  Run(MenuCommand(1, 'S'), "BIG.LTR\ry");
+  EXPECT_EQ(dir.Read("BIG.LTR"), Records("r", 311));
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\r");  // only the first save over it asks
+  EXPECT_FALSE(Shown(kCutQuestion));
+
+  // A split file asks in the same way, and a clear forgets what a load changed.
+  dir.Write("WIDE.LTR", std::string(100, 'w') + "\r\n");
+  Run(MenuCommand(1, 'L'), "WIDE.LTR\r");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "\rn");
+  EXPECT_TRUE(Shown(kSplitQuestion));
+  EXPECT_EQ(dir.Read("WIDE.LTR"), std::string(100, 'w') + "\r\n");
+  dir.Write("BIG.LTR", original);
+  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
+  Run(MenuCommand(1, 'C'), "y");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "BIG.LTR\r");
+  EXPECT_FALSE(Shown(kCutQuestion));
+}
+
 TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
   MakeSparseFile("HUGE.LTR");
