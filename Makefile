@@ -92,6 +92,7 @@ fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  name=$$(basename $$f _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name"; \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/unit/lsan.supp \
 	  $$f -max_total_time=$(FUZZ_SECONDS) $(abspath $(FUZZ_BUILD))/corpus/$$name $(CURDIR)/tests/fuzz/corpus/$$name || exit 1; \
 	done
 

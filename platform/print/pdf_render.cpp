@@ -135,7 +135,10 @@ std::string RenderPdf(const std::vector<Page>& pages, PaperSize paper, const std
   const double top = std::max(0.0, (sheet.height - kLinesPerPage * kLineHeight) / 2);
   std::string pdf;
   Surface surface{cairo_pdf_surface_create_for_stream(Append, &pdf, sheet.width, sheet.height)};
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+  // cairo fails the whole PDF on a title that is not UTF-8.
+  const std::unique_ptr<gchar, Freer<g_free>> validTitle{
+      g_utf8_make_valid(title.data(), static_cast<gssize>(title.size()))};
+  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, validTitle.get());
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "QUARLO");
   {
     Context cr{cairo_create(surface.get())};

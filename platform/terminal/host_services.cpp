@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/file_names.h"
 #include "platform/print/pdf_printer.h"
 #include "platform/printer_pipe.h"
 
@@ -99,7 +100,8 @@ std::vector<std::string> SplitPath(const char* path) {
 std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title,
                                   print::PaperSize paper, StopAsked stopAsked) {
   const print::Destination where = print::DestinationOf(destination);
-  const std::string jobTitle = title.empty() ? std::string("QUARLO") : title;
+  // The editor's names are code page 437; a PDF's title and lp's job name are UTF-8.
+  const std::string jobTitle = title.empty() ? std::string("QUARLO") : file_names::ToDisk(title);
   const auto renderer = [] {
     return PdfRendererPath(ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR, QUARLO_INSTALLED_LIBEXEC_DIR);
   };

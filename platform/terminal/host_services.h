@@ -48,11 +48,11 @@ std::string ConfigDirectory(const char* xdgConfigHome, const char* home);
 // get the raw bytes and are watched while they make the run wait
 // (platform/printer_pipe.h). "pdf:PATH", a PATH ending in ".pdf", "cups" and
 // "cups:QUEUE" put the run on `paper` as a PDF (print/pdf_printer.h), with
-// `title` as its title ("QUARLO" when empty). Failures throw HostError: 68
-// (device unavailable) when it cannot be opened, 25 (device fault) when it
-// cannot be started, its command fails (with the first line of its standard
-// error as the message) or the user stops it, 57 (device I/O error) when a
-// write fails.
+// `title` (the letter's name in code page 437) as its title ("QUARLO" when
+// empty). Failures throw HostError: 68 (device unavailable) when it cannot
+// be opened, 25 (device fault) when it cannot be started, its command fails
+// (with the first line of its standard error as the message) or the user
+// stops it, 57 (device I/O error) when a write fails.
 std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title = "",
                                   print::PaperSize paper = print::PaperSize::kA4,
                                   StopAsked stopAsked = nullptr);

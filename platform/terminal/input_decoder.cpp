@@ -294,11 +294,26 @@ KeyTable BuildKeyTable(const terminfo::Description& terminal) {
 void Decoder::Clear() {
   buffer_.clear();
   queue_.clear();
+  overlong_ = false;
+}
+
+// The rest of a control sequence too long to be one goes up to its final
+// byte; it may come in later reads, so it is dropped until the escape delay.
+void Decoder::DropOverlongRest(int quietMs) {
+  std::size_t n = 0;
+  while (n < buffer_.size() && buffer_[n] >= 0x20 && buffer_[n] <= 0x3F) ++n;
+  if (n < buffer_.size()) {
+    if (buffer_[n] >= 0x40 && buffer_[n] <= 0x7E) ++n;
+    overlong_ = false;
+  } else if (quietMs >= kEscapeDelayMs) {
+    overlong_ = false;
+  }
+  buffer_.erase(0, n);
 }
 
 int Decoder::MillisecondsToWait(int quietMs) const {
   if (!queue_.empty()) return 0;
-  if (buffer_.empty()) return -1;
+  if (buffer_.empty()) return overlong_ ? std::max(0, kEscapeDelayMs - quietMs) : -1;
   const bool paste = buffer_.compare(0, kPasteStart.size(), kPasteStart) == 0;
   return std::max(0, (paste ? kPasteDelayMs : kEscapeDelayMs) - quietMs);
 }
@@ -310,10 +325,12 @@ std::optional<Decoded> Decoder::Next(int quietMs) {
       queue_.pop_front();
       return d;
     }
+    if (overlong_) DropOverlongRest(quietMs);
     if (buffer_.empty()) return std::nullopt;
     Step step = Decode(quietMs);
     if (step.used == 0) return std::nullopt;
     buffer_.erase(0, step.used);
+    overlong_ = step.overlong;
     for (auto& d : step.results) queue_.push_back(std::move(d));
   }
 }
@@ -391,11 +408,13 @@ Decoder::Step Decoder::DecodeCsi(bool settled) const {
   char marker = 0;
   if (i < buf.size() && (buf[i] == '<' || buf[i] == '=' || buf[i] == '>' || buf[i] == '?')) marker = buf[i++];
   const std::size_t paramsStart = i;
-  while (i < buf.size() && buf[i] >= 0x30 && buf[i] <= 0x3F) ++i;
+  const std::size_t scanEnd = std::min(buf.size(), kLongestSequence);
+  while (i < scanEnd && buf[i] >= 0x30 && buf[i] <= 0x3F) ++i;
   const std::size_t paramsEnd = i;
-  while (i < buf.size() && buf[i] >= 0x20 && buf[i] <= 0x2F) ++i;
+  while (i < scanEnd && buf[i] >= 0x20 && buf[i] <= 0x2F) ++i;
   const std::string_view intermediates = buf.substr(paramsEnd, i - paramsEnd);
-  if (i >= kLongestSequence) return {i, {Key(kIllegal)}};
+  // However the bytes came in, the first kLongestSequence are taken alike.
+  if (i >= kLongestSequence) return {kLongestSequence, {Key(kIllegal)}, true};
   if (i == buf.size()) {
     if (!settled) return {};
     return buf.size() == 2 ? Step{2, {Key(DecodeAltCharacter('['))}} : Step{buf.size(), {Key(kIllegal)}};

@@ -67,7 +67,7 @@ class Decoder {
   int MillisecondsToWait(int quietMs) const;
   // Drops everything held (typed-ahead keys the editor discards).
   void Clear();
-  bool Holding() const { return !buffer_.empty() || !queue_.empty(); }
+  bool Holding() const { return !buffer_.empty() || !queue_.empty() || overlong_; }
   // The terminal speaks the kitty keyboard protocol: its key sequences are
   // read with their modifiers first, and each reports the lock state.
   void ReportLocks(bool on) { reportLocks_ = on; }
@@ -76,16 +76,19 @@ class Decoder {
   struct Step {
     std::size_t used = 0;           // bytes taken; 0: wait for more
     std::vector<Decoded> results;  // none for a sequence that means nothing
+    bool overlong = false;         // a control sequence too long to be one, not over yet
   };
   Step Decode(int quietMs) const;
   Step DecodeEscape(int quietMs) const;
   Step DecodeCsi(bool settled) const;
   Step DecodePaste(int quietMs) const;
+  void DropOverlongRest(int quietMs);
 
   KeyTable table_;
   bool reportLocks_ = false;
   std::string buffer_;
   std::deque<Decoded> queue_;
+  bool overlong_ = false;  // dropping the rest of an overlong control sequence
 };
 
 }  // namespace platform::keys

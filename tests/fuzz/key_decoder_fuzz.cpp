@@ -2,7 +2,10 @@
 // times between them, every result must be well formed (a key is one
 // character or 0 + scan code; a paste holds no control character but line
 // breaks and tabs; a mouse cell is counted from 1), and once the input has
-// been quiet long enough nothing may be left held.
+// been quiet long enough nothing may be left held. The same bytes read one
+// at a time within a piece (a terminal's reads split anywhere) decode to the
+// same results. Lock states come only where they are asked for, and the
+// answers to the start-up queries hold no negative number.
 //
 // Stream format: the first byte picks the Backspace byte (bit 0: 8, else
 // 127), whether lock reports are read (bit 1) and the xterm table or that
@@ -32,7 +35,10 @@ const keys::KeyTable& Table(int which, int backspaceByte) {
   return tables.emplace(id, std::move(table)).first->second;
 }
 
-void Check(const keys::Decoded& d) {
+void Check(const keys::Decoded& d, bool reportLocks) {
+  if (d.kind == keys::Decoded::Kind::kLocks && !reportLocks) std::abort();
+  if (d.kind == keys::Decoded::Kind::kMode && (d.mode < 0 || d.value < 0)) std::abort();
+  if (d.kind == keys::Decoded::Kind::kKittyFlags && d.value < 0) std::abort();
   if (d.kind != keys::Decoded::Kind::kInput) return;
   const platform::InputEvent& e = d.input;
   switch (e.kind) {
@@ -52,21 +58,43 @@ void Check(const keys::Decoded& d) {
   }
 }
 
+// Everything a result says, for comparing two runs.
+std::string Describe(const keys::Decoded& d) {
+  const platform::InputEvent& e = d.input;
+  const platform::MouseEvent& m = e.mouse;
+  return std::to_string(static_cast<int>(d.kind)) + '/' + std::to_string(static_cast<int>(e.kind)) + '/' + e.key +
+         '/' + e.text + '/' +
+         std::to_string(m.row) + ',' + std::to_string(m.column) + ',' + std::to_string(static_cast<int>(m.button)) +
+         ',' + std::to_string(m.press) + std::to_string(m.alt) + std::to_string(m.ctrl) + '/' +
+         std::to_string(d.capsLock) + std::to_string(d.numLock) + '/' + std::to_string(d.mode) + ',' +
+         std::to_string(d.value) + '\n';
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int backspaceByte = (data[0] & 1) ? 8 : 127;
-  keys::Decoder decoder(Table((data[0] >> 2) % 4, backspaceByte));
-  decoder.ReportLocks((data[0] & 2) != 0);
-  std::string piece;
+  const bool reportLocks = (data[0] & 2) != 0;
+  const keys::KeyTable& table = Table((data[0] >> 2) % 4, backspaceByte);
+  keys::Decoder decoder(table), split(table);
+  decoder.ReportLocks(reportLocks);
+  split.ReportLocks(reportLocks);
+  std::string piece, whole, bytewise;
   auto drain = [&](int quietMs) {
     decoder.Feed(piece);
-    piece.clear();
     for (std::size_t n = 0; auto d = decoder.Next(quietMs); ++n) {
       if (n > 1000000) std::abort();  // results out of nothing
-      Check(*d);
+      Check(*d, reportLocks);
+      whole += Describe(*d);
     }
+    for (const char c : piece) {
+      split.Feed(std::string_view(&c, 1));
+      while (auto d = split.Next(0)) bytewise += Describe(*d);
+    }
+    while (auto d = split.Next(quietMs)) bytewise += Describe(*d);
+    if (whole != bytewise) std::abort();
+    piece.clear();
   };
   for (std::size_t i = 1; i < size; ++i) {
     if (data[i] == 0xFF && i + 1 < size) {

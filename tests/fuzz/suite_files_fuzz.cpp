@@ -1,7 +1,20 @@
 // The suite's path, control and settings files: the input is split at the
-// first two bytes 0xFE into the three files.
+// first two bytes 0xFE into the three files. Every field read is one line of
+// at most 255 characters (a path entry joins two); then a form letter is
+// printed with the printer strings and block settings read.
+#include <cstdlib>
+
+#include "editor/commands/printing.h"
 #include "editor/files/suite_files.h"
 #include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+void CheckField(const std::string& field, std::size_t longest) {
+  if (field.size() > longest || field.find_first_of("\r\n\x1a") != std::string::npos) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quarlo;
@@ -15,9 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end < size ? end + 1 : end;
   }
   platform::ScriptedPlatform host;
-  fuzz::RunCommand([&] {
-    (void)LoadSuiteConfig(host);
-    return Next::RunMenu;
-  });
+  const SuiteFiles files = ReadSuiteFiles(host);
+  for (const std::string& path : files.paths) CheckField(path, 2 * 255);
+  for (const std::string& control : files.controlStrings) CheckField(control, 255);
+  for (const std::string& setting : files.letterSettings) CheckField(setting, 255);
+
+  Editor e(host);
+  e.suite = ConfigFrom(files);
+  e.letter[1] = FixedWidth("Dear Sir,");
+  host.Type("\r");
+  for (int i = 0; i < 16; ++i) host.Press(platform::key::kEnter);
+  fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.suite, "FUZZ.LTR", PrintSource::FormLetter); });
   return 0;
 }

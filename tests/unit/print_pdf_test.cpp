@@ -182,6 +182,15 @@ TEST(RenderPdf, TheGridIsTenCharactersAndSixLinesAnInchCentredOnTheSheet) {
   }
 }
 
+TEST(RenderPdf, ATitleThatIsNotUtf8StillGivesThePdf) {
+  // quarlo-pdf's TITLE argument is any bytes; cairo refused the whole PDF
+  // for a code page 437 letter name.
+  TempDir t;
+  WriteFile(t / "named.pdf", print::RenderPdf({PageOf({"x"})}, print::PaperSize::kA4, "BR\x90" "F.LET"));
+  EXPECT_EQ(InfoField(t / "named.pdf", "Pages"), "1");
+  EXPECT_EQ(InfoField(t / "named.pdf", "Title"), "BR\uFFFDF.LET");
+}
+
 TEST(RenderPdf, StylesUseTheBoldAndObliqueFacesAndKeepTheGrid) {
   TempDir t;
   print::Page page = PageOf({"plain"});

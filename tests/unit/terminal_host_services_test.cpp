@@ -163,6 +163,20 @@ TEST(Printer, CommandGetsTheBytesOnItsInput) {
   EXPECT_EQ(t.Read("piped"), "\x1b" "E page\f");
 }
 
+TEST(Printer, APdfRunIsTitledWithTheLettersNameInUtf8) {
+  // The editor names letters in code page 437: 90h is É.
+  TempDir t;
+  auto run = host::OpenPrinter("pdf:" + t.path() + "/named.pdf", "BR\x90" "F.LET");
+  run->Write("x\r\n", 3);
+  run->Commit();
+  FILE* info = popen(("pdfinfo '" + t.path() + "/named.pdf' | grep '^Title:'").c_str(), "r");
+  char line[256] = {};
+  ASSERT_NE(info, nullptr);
+  (void)!fgets(line, sizeof line, info);
+  pclose(info);
+  EXPECT_STREQ(line, "Title:           BR\u00C9F.LET\n");
+}
+
 TEST(Printer, Failures) {
   TempDir t;
   // Cannot be opened: no such directory.

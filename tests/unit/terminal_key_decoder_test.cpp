@@ -218,6 +218,33 @@ TEST(KeyDecoder, SequencesCutShortWaitForTheEscapeDelay) {
   EXPECT_EQ(decoder.MillisecondsToWait(0), -1);
 }
 
+TEST(KeyDecoder, AControlSequenceTooLongToBeOneIsOneIllegalKeyHoweverItIsRead) {
+  // 70 parameter bytes: read in one go the sequence was one illegal key;
+  // read in pieces its tail was typed.
+  const std::string esc = "\x1b";
+  const std::string overlong = esc + "[?" + std::string(70, '1') + "c";
+  const std::vector<std::string> expected = {keys::kIllegal, "x"};
+  EXPECT_EQ(Decode(overlong + "x"), expected);
+  keys::Decoder decoder(keys::XtermKeyTable(127));
+  std::vector<std::string> got;
+  for (const char c : overlong + "x") {
+    decoder.Feed(std::string(1, c));
+    while (auto d = decoder.Next(0)) got.push_back(d->input.key);
+  }
+  EXPECT_EQ(got, expected);
+  // A tail cut short is dropped up to the escape delay, and no further.
+  decoder.Feed(esc + "[" + std::string(70, '2'));
+  ASSERT_TRUE(decoder.Next(0));
+  EXPECT_FALSE(decoder.Next(0));
+  EXPECT_EQ(decoder.MillisecondsToWait(0), keys::kEscapeDelayMs);
+  EXPECT_FALSE(decoder.Next(keys::kEscapeDelayMs));
+  EXPECT_FALSE(decoder.Holding());
+  decoder.Feed("3");
+  auto typed = decoder.Next(0);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->input.key, "3");
+}
+
 TEST(KeyDecoder, PastesComeWholeInCodePage437) {
   keys::Decoder decoder(keys::XtermKeyTable(127));
   decoder.Feed("x\x1b[200~one \xe2\x80\x9ctwo\xe2\x80\x9d\r\n\xe2\x80\x98" "three\xe2\x80\x99\x1b[201~y");
