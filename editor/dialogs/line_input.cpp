@@ -1,5 +1,7 @@
 #include "editor/dialogs/line_input.h"
 
+#include <algorithm>
+
 namespace quarlo {
 
 namespace {
@@ -15,8 +17,7 @@ bool IsKey(platform::Platform& host, const platform::InputEvent& event) {
 // Types text into the field as keys would be typed, from the field's cursor.
 void TypeIntoField(platform::Platform& host, std::string& text, int& inputCursor, int& inputLength,
                    const std::string& typed) {
-  for (char ch : typed) {
-    if (ch == '\t') ch = ' ';  // a pasted tab parts words, as in the letter
+  for (const char ch : typed) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 254) continue;
     if (host.CursorColumn() >= 79) return;  // the field ends at column 78
@@ -68,8 +69,11 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
     const std::optional<platform::InputEvent> event = host.PollEvent();
     if (!event || event->kind == platform::InputEvent::Kind::kMouse) continue;
     if (event->kind == platform::InputEvent::Kind::kPaste) {
-      // A paste fills the field with its first line and does not end it.
-      TypeIntoField(host, text, inputCursor, inputLength, event->text.substr(0, event->text.find('\n')));
+      // A paste fills the field with its first line and does not end it; a
+      // pasted tab parts words, as in the letter.
+      std::string line = event->text.substr(0, event->text.find('\n'));
+      std::replace(line.begin(), line.end(), '\t', ' ');
+      TypeIntoField(host, text, inputCursor, inputLength, line);
       continue;
     }
     answer.key = event->key;
