@@ -141,15 +141,15 @@ std::string_view WithoutUnfinishedCharacter(std::string_view bytes) {
   return bytes;
 }
 
-// A record's characters in code page 437; lost is set when the conversion
-// from UTF-8 changed one.
-std::string RecordText(const RawRecord& record, const FileFormat& format, bool firstRecord, bool& lost) {
-  if (format.encoding == Encoding::Cp437) return record.bytes;
+// A record's characters in code page 437, and whether the conversion from
+// UTF-8 changed one.
+cp437::Converted RecordText(const RawRecord& record, const FileFormat& format, bool firstRecord) {
+  if (format.encoding == Encoding::Cp437) return {record.bytes};
   std::string_view bytes = record.bytes;
   if (firstRecord && format.byteOrderMark && bytes.starts_with(kByteOrderMark))
     bytes.remove_prefix(kByteOrderMark.size());
   if (record.cut) bytes = WithoutUnfinishedCharacter(bytes);
-  return cp437::Utf8ToCp437(bytes, &lost);
+  return cp437::Utf8ToCp437(bytes);
 }
 
 // The records a load takes: enough to fill lines 1..311 in whichever code
@@ -221,7 +221,9 @@ LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const Reco
   loaded.format = scan.Found(charset);
   int k = 1;
   for (std::size_t r = 0; r < records.size() && k <= kLoadLimit; ++r) {
-    const std::string text = RecordText(records[r], loaded.format, r == 0, loaded.lost);
+    const cp437::Converted record = RecordText(records[r], loaded.format, r == 0);
+    loaded.lost |= record.lost;
+    const std::string& text = record.text;
     std::size_t at = 0;
     do {
       loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
@@ -249,10 +251,10 @@ std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset
     }
   });
   const FileFormat format = scan.Found(charset);
+  // An insert leaves its file alone: a lost character is nothing to ask about.
   std::vector<std::string> lines;
-  bool lost = false;  // an insert leaves its file alone: nothing to ask about
   for (std::size_t r = 0; r < records.size(); ++r)
-    lines.push_back(RecordText(records[r], format, r == 0, lost).substr(0, kLineWidth));
+    lines.push_back(RecordText(records[r], format, r == 0).text.substr(0, kLineWidth));
   return lines;
 }
 
