@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
@@ -156,18 +158,19 @@ cp437::Converted RecordText(const RawRecord& record, const FileFormat& format, b
 // page the file turns out to be, and no more.
 std::vector<RawRecord> ReadLoadRecords(RecordReader& reader) {
   std::vector<RawRecord> records;
-  std::string piece;
   int lines = 0;  // the fewest the records so far fill
-  while (lines < kLoadLimit && reader.Next(piece, kLongestLineBytes)) {
+  while (lines < kLoadLimit) {
+    std::optional<std::string> piece = reader.Next(kLongestLineBytes);
+    if (!piece) break;
     const std::size_t room = static_cast<std::size_t>(kLoadLimit - lines) * kLineWidth;
     RawRecord record;
-    record.bytes = piece;
+    record.bytes = std::move(*piece);
     CharacterCount count;
-    count.Add(piece);
+    count.Add(record.bytes);
     while (reader.continued() && count.Fewest() <= room) {
-      reader.Next(piece, kLongestLineBytes);
-      record.bytes += piece;
-      count.Add(piece);
+      const std::string more = reader.Next(kLongestLineBytes).value_or("");
+      record.bytes += more;
+      count.Add(more);
     }
     record.cut = reader.continued();
     lines += std::max<int>(1, static_cast<int>((count.Fewest() + kLineWidth - 1) / kLineWidth));
@@ -242,11 +245,12 @@ std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset
     // record without an end ends at the reader's byte limit).
     ScannedFile scanned(file, scan);
     RecordReader reader(scanned, kTextFileByteLimit);
-    std::string record;
-    while (static_cast<int>(records.size()) < kLineCapacity && reader.Next(record, kLongestLineBytes)) {
+    while (static_cast<int>(records.size()) < kLineCapacity) {
+      std::optional<std::string> record = reader.Next(kLongestLineBytes);
+      if (!record) break;
       const bool cut = reader.continued();
       reader.SkipRest();
-      records.push_back({record, cut});
+      records.push_back({std::move(*record), cut});
       progress(static_cast<int>(records.size()));
     }
   });

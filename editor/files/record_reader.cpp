@@ -29,21 +29,21 @@ int RecordReader::Get() {
   return c;
 }
 
-bool RecordReader::Next(std::string& out, std::size_t maxLength) {
-  out.clear();
-  if (!continued_ && Peek() < 0) return false;
+std::optional<std::string> RecordReader::Next(std::size_t maxLength) {
+  if (!continued_ && Peek() < 0) return std::nullopt;
   continued_ = false;
+  std::string out;
   for (;;) {
     const int c = Peek();
-    if (c < 0) return true;
+    if (c < 0) return out;
     if (c == '\r' || c == '\n') {
       Get();
       if (c == '\r' && Peek() == '\n') Get();
-      return true;
+      return out;
     }
     if (out.size() >= maxLength) {
       continued_ = true;
-      return true;
+      return out;
     }
     out += static_cast<char>(Get());
   }

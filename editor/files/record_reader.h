@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -22,9 +23,9 @@ constexpr std::uint64_t kTextFileByteLimit = 1 << 20;
 class RecordReader {
  public:
   RecordReader(platform::File& file, std::uint64_t byteLimit) : file_(file), bytesLeft_(byteLimit) {}
-  // The next record, or its next piece of at most maxLength bytes; false at
-  // the end of the file. continued() tells whether the record goes on.
-  bool Next(std::string& out, std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+  // The next record, or its next piece of at most maxLength bytes; nothing
+  // at the end of the file. continued() tells whether the record goes on.
+  std::optional<std::string> Next(std::size_t maxLength = std::numeric_limits<std::size_t>::max());
   bool continued() const { return continued_; }
   // Discards the rest of a record that Next cut.
   void SkipRest();
