@@ -1,13 +1,11 @@
 #include "editor/files/record_reader.h"
 
-#include <algorithm>
-
 namespace quarlo {
 
-int RecordReader::Peek() {
+int TextBytes::Peek() {
   if (ended_) return -1;
   if (at_ == size_) {
-    size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
+    size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(blockSize_, bytesLeft_));
     bytesLeft_ -= size_;
     at_ = 0;
     if (size_ == 0) {
@@ -23,7 +21,7 @@ int RecordReader::Peek() {
   return c;
 }
 
-int RecordReader::Get() {
+int TextBytes::Get() {
   const int c = Peek();
   if (c >= 0) ++at_;
   return c;

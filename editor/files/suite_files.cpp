@@ -21,7 +21,7 @@ class SuiteText {
  public:
   // Reads no more than the text-file byte limit; the rest is taken as the
   // end of the file.
-  explicit SuiteText(platform::File& file) : file_(file) {}
+  explicit SuiteText(platform::File& file) : bytes_(file, kTextFileByteLimit, kBlockSize) {}
 
   // The rest of the current line; false at the end of the file.
   bool ReadLine(std::string& out) {
@@ -72,29 +72,11 @@ class SuiteText {
     const int c = Get();
     if (c == '\r' && Peek() == '\n') Get();
   }
-  int Peek() {
-    if (ended_) return -1;
-    if (at_ == size_) {
-      size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
-      bytesLeft_ -= size_;
-      at_ = 0;
-      if (size_ == 0) ended_ = true;
-    }
-    if (!ended_ && buffer_[at_] == 0x1A) ended_ = true;
-    return ended_ ? -1 : static_cast<unsigned char>(buffer_[at_]);
-  }
-  int Get() {
-    const int c = Peek();
-    if (c >= 0) ++at_;
-    return c;
-  }
+  int Peek() { return bytes_.Peek(); }
+  int Get() { return bytes_.Get(); }
 
-  platform::File& file_;
-  std::uint64_t bytesLeft_ = kTextFileByteLimit;
-  char buffer_[512];
-  std::size_t size_ = 0;
-  std::size_t at_ = 0;
-  bool ended_ = false;
+  static constexpr std::size_t kBlockSize = 512;
+  TextBytes bytes_;
 };
 
 [[noreturn]] void EndedEarly(FailureStep step) { throw Failure{step, dos_error::kInputPastEnd}; }
