@@ -43,16 +43,18 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
     int foreground;
     std::string text;
   };
+  // The labels grey, the values red.
+  using namespace pc_colour;
   const Piece pieces[] = {
-      {7, "Space to Tab Right: "}, {12, FormatPrintedNumber(options.tabRight)},
-      {7, "  Single Sheet: "},     {12, FlagLabel(options.singleSheet)},
-      {7, "  Letterhead: "},       {12, FlagLabel(options.letterhead)},
+      {kLightGrey, "Space to Tab Right: "}, {kLightRed, FormatPrintedNumber(options.tabRight)},
+      {kLightGrey, "  Single Sheet: "},     {kLightRed, FlagLabel(options.singleSheet)},
+      {kLightGrey, "  Letterhead: "},       {kLightRed, FlagLabel(options.letterhead)},
   };
   for (const Piece& piece : pieces) {
     screen.host.SetPrintForeground(piece.foreground);
     screen.host.Print(piece.text);
   }
-  screen.host.SetPrintForeground(15);
+  screen.host.SetPrintForeground(kWhite);
 }
 
 // The options dialogue; nothing when it is given up with Esc.
