@@ -134,15 +134,15 @@ std::string_view PlainLookAlike(char32_t character) {
   return "";
 }
 
-std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
-  std::string out;
+Converted Utf8ToCp437(std::string_view utf8) {
+  Converted converted;
+  std::string& out = converted.text;
   out.reserve(utf8.size());
-  bool changed = false;
   for (std::size_t i = 0; i < utf8.size();) {
     const Utf8Character c = FirstUtf8Character(utf8.substr(i));
     if (c.length <= 0) {
       out += '?';
-      changed = true;
+      converted.lost = true;
       ++i;
       continue;
     }
@@ -153,7 +153,7 @@ std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
     }
     if (const std::string_view alike = PlainLookAlike(c.code); !alike.empty()) {
       out += alike;
-      changed = true;
+      converted.lost = true;
       continue;
     }
     // The glyphs of the control positions are left out: their bytes would
@@ -161,14 +161,13 @@ std::string Utf8ToCp437(std::string_view utf8, bool* lost) {
     const int byte = FromUnicode(c.code);
     if (byte < 0x80) {
       out += '?';
-      changed = true;
+      converted.lost = true;
       continue;
     }
     out += static_cast<char>(byte);
-    changed |= ToUnicode(static_cast<std::uint8_t>(byte)) != c.code;  // Greek beta as sharp s, ...
+    converted.lost |= ToUnicode(static_cast<std::uint8_t>(byte)) != c.code;  // Greek beta as sharp s, ...
   }
-  if (lost && changed) *lost = true;
-  return out;
+  return converted;
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

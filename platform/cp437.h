@@ -35,9 +35,13 @@ Utf8Character FirstUtf8Character(std::string_view text);
 // character the code page has becomes its byte. The plain look-alikes stand
 // for typographic ones: “ ” „ as ", ‘ ’ as ', – — as -, … as ..., a no-break
 // space as a blank, € as EUR. Anything else, and each byte that is not
-// UTF-8, becomes "?". lost, when given, is set when any character did not
-// come through as itself (a look-alike or a "?"); it is never cleared.
-std::string Utf8ToCp437(std::string_view utf8, bool* lost = nullptr);
+// UTF-8, becomes "?". lost tells that some character did not come through
+// as itself (a look-alike or a "?").
+struct Converted {
+  std::string text;
+  bool lost = false;
+};
+Converted Utf8ToCp437(std::string_view utf8);
 // Appends one Unicode character to UTF-8 text.
 void AppendUtf8(std::string& out, char32_t character);
 

@@ -25,8 +25,8 @@ void HostBase::BiosScroll(int function, int top, int left, int bottom, int right
   const int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;  // 0 blanks the window, as the BIOS does
   const int width = (right - left + 1) * 2;
-  auto rowAt = [&](int r) { return video_.data() + r * 160 + left * 2; };
-  const bool up = function == 6;
+  auto rowAt = [&](int r) { return video_.data() + r * kRowBytes + left * 2; };
+  const bool up = function == kBiosScrollUp;
   if (up) {
     for (int r = top; r + lines <= bottom; ++r) std::memmove(rowAt(r), rowAt(r + lines), width);
     for (int r = bottom - lines + 1; r <= bottom; ++r)
@@ -41,7 +41,7 @@ void HostBase::BiosScroll(int function, int top, int left, int bottom, int right
 
 void HostBase::Print(const std::string& text) {
   for (unsigned char ch : text) {
-    const int offset = (cursorRow_ - 1) * 160 + (cursorColumn_ - 1) * 2;
+    const int offset = CellOffset(cursorRow_, cursorColumn_);
     video_[offset] = ch;
     video_[offset + 1] = static_cast<std::uint8_t>(printAttribute());
     if (cursorColumn_ < kScreenColumns) {
@@ -59,7 +59,7 @@ void HostBase::PrintNewLine() {
   if (cursorRow_ < kScreenRows - 1) {
     ++cursorRow_;
   } else {
-    BiosScroll(6, 0, 0, kScreenRows - 2, kScreenColumns - 1, 1, printAttribute());
+    BiosScroll(kBiosScrollUp, 0, 0, kScreenRows - 2, kScreenColumns - 1, 1, printAttribute());
     cursorRow_ = kScreenRows - 1;
   }
 }

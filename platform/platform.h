@@ -18,7 +18,15 @@ namespace platform {
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
-constexpr int kVideoBytes = kScreenRows * kScreenColumns * 2;  // 4000
+constexpr int kRowBytes = kScreenColumns * 2;  // a character and an attribute byte per cell
+constexpr int kVideoBytes = kScreenRows * kRowBytes;  // 4000
+// The byte offset of a cell's character in the video memory (1-based row
+// and column); its attribute is the byte after it.
+constexpr int CellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+
+// The video BIOS's window scroll functions.
+constexpr int kBiosScrollUp = 6;
+constexpr int kBiosScrollDown = 7;
 
 // The keyboard status byte bits the editor reads.
 constexpr std::uint8_t kInsertFlag = 0x80;
@@ -114,10 +122,11 @@ class Platform {
   virtual ~Platform() = default;
 
   // ---- Video: 80 x 25 cells, each a character byte (code page 437) then an
-  // attribute byte, laid out as PC text video memory (offset (row-1)*160 +
+  // attribute byte, laid out as PC text video memory (CellOffset: (row-1)*160 +
   // (col-1)*2). The editor writes it directly; the host presents it.
   virtual std::uint8_t* VideoMemory() = 0;
-  // Video BIOS window scroll: function 6 up, 7 down; rows/columns 0-based.
+  // Video BIOS window scroll: function kBiosScrollUp or kBiosScrollDown;
+  // rows/columns 0-based.
   virtual void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                           int attribute) = 0;
   // The ordinary text output: prints at the cursor in the current print

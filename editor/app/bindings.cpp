@@ -13,6 +13,7 @@
 #include "editor/commands/spelling.h"
 #include "editor/commands/typing.h"
 #include "editor/commands/undo.h"
+#include "platform/scan_codes.h"
 
 namespace quarlo {
 namespace {
@@ -34,7 +35,12 @@ Next ShowHelpView(Editor& e, HelpView view) {
   return ShowHelp(e.screen, e.suite, e.letter, {e.file, e.modes, e.print}, view);
 }
 
-std::string Ext(char scan) { return std::string(1, '\0') + scan; }
+namespace scan = platform::scan;
+
+std::string Ext(unsigned char code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+std::string Alt(char letter) { return Ext(static_cast<unsigned char>(scan::Letter(letter))); }
+std::string F(int n) { return Ext(scan::kFunction[scan::kAlone][n - 1]); }
 
 // Single characters run as they come; "\0" + scan code keys run after the
 // line typed on is stored and the cursor remembered.
@@ -43,9 +49,9 @@ const std::vector<KeyBinding> kKeyBindings = {
     {"\b", [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {"\x1b", [](Editor&) { return Next::OpenMainMenu; }, {}},
     {"\t", [](Editor& e) { return TabRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
-    {"\x07", [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},  // Ctrl-G
-    {"\x1a", [](Editor& e) { return Undo(e, HistoryMove::Undo); }, {}},  // Ctrl-Z
-    {"\x19", [](Editor& e) { return Undo(e, HistoryMove::Redo); }, {}},  // Ctrl-Y
+    {Ctrl('G'), [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},
+    {Ctrl('Z'), [](Editor& e) { return Undo(e, HistoryMove::Undo); }, {}},
+    {Ctrl('Y'), [](Editor& e) { return Undo(e, HistoryMove::Redo); }, {}},
     {"\x7f", [](Editor& e) { return DeleteWord(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},          // Ctrl-Backspace
     {Ext('\0'),
      [](Editor& e) {
@@ -54,44 +60,44 @@ const std::vector<KeyBinding> kKeyBindings = {
      },
      {},
      ChangeKind::Typing},
-    {Ext('K'), [](Editor& e) { return CursorLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
-    {Ext('M'), [](Editor& e) { return CursorRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
-    {Ext('H'), nullptr, Vertical::Up},
-    {Ext('P'), nullptr, Vertical::Down},
-    {Ext('S'), [](Editor& e) { return DeleteUnder(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},
-    {Ext('R'), Nothing, {}, ChangeKind::Typing},  // Ins: the host switches the insert bit itself
-    {Ext('G'), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}, ChangeKind::Typing},
-    {Ext('O'), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}, ChangeKind::Typing},
-    {Ext(';'), OpenMenuAtFirstItem<7>, {}},  // F1
-    {Ext('<'), [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::AtCursor); }, {}},  // F2
-    {Ext('='), OpenMenuAtFirstItem<1>, {}},  // F3
-    {Ext('>'), OpenMenuAtFirstItem<2>, {}},  // F4
-    {Ext('?'), OpenMenuAtFirstItem<3>, {}},  // F5
-    {Ext('@'), OpenMenuAtFirstItem<4>, {}},  // F6
-    {Ext('A'), OpenMenuAtFirstItem<5>, {}},  // F7
-    {Ext('B'), OpenMenuAtFirstItem<6>, {}},  // F8
-    {Ext('o'), Nothing, {}},                 // Alt-F8
-    {Ext('C'), [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }, {}},  // F9
-    {Ext('D'), [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }, {}},  // F10
-    {Ext('w'), [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }, {}},                   // Ctrl-Home
-    {Ext('u'), [](Editor& e) { return EndOfLetter(e.screen, e.letter, e.view); }, {}},                   // Ctrl-End
-    {Ext('\x0f'), [](Editor& e) { return TabLeft(e.screen, e.letter, e.view, e.modes); }, {}, ChangeKind::Typing},           // Shift-Tab
-    {Ext('\x11'), [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }, {}},                  // Alt-W
-    {Ext('\x17'), Nothing, {}},              // Alt-I
-    {Ext('#'), OpenMenuAtFirstItem<7>, {}},  // Alt-H
-    {Ext('\x12'), ExitDialog, {}},           // Alt-E
-    {Ext('\x30'), [](Editor& e) { return BreakLine(e.screen, e.letter, e.view, e.modes); }, {}},         // Alt-B
-    {Ext('\x22'), [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},        // Alt-G
-    {Ext('\x2d'), [](Editor& e) { return ShowRulerLine(e.screen, e.view, e.modes); }, {}},               // Alt-X
-    {Ext('\x15'), [](Editor& e) { return LineNumbersCommand(e.screen, e.letter, e.view, e.modes); }, {}},  // Alt-Y
-    {Ext('\x84'), [](Editor& e) { return DeleteLineAtCursor(e.screen, e.letter, e.view); }, {}},         // Ctrl-PgUp
-    {Ext('\x76'), [](Editor& e) { return InsertLineCommand(e.screen, e.letter, e.view); }, {}},          // Ctrl-PgDn
-    {Ext('\x49'), [](Editor& e) { return PageUp(e.screen, e.letter, e.view); }, {}},                     // PgUp
-    {Ext('\x51'), [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }, {}},                   // PgDn
-    {Ext('\x2e'), [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }, {}},              // Alt-C
-    {Ext('\x14'), [](Editor& e) { return EditRuler(e.screen, e.letter, e.view, e.modes); }, {}},         // Alt-T
-    {Ext('\x1f'),
-     [](Editor& e) { return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history); }, {}},  // Alt-S
+    {Ext(scan::kLeft.plain), [](Editor& e) { return CursorLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {Ext(scan::kRight.plain), [](Editor& e) { return CursorRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {Ext(scan::kUp.plain), nullptr, Vertical::Up},
+    {Ext(scan::kDown.plain), nullptr, Vertical::Down},
+    {Ext(scan::kDel.plain), [](Editor& e) { return DeleteUnder(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},
+    {Ext(scan::kIns.plain), Nothing, {}, ChangeKind::Typing},  // the host switches the insert bit itself
+    {Ext(scan::kHome.plain), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}, ChangeKind::Typing},
+    {Ext(scan::kEnd.plain), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}, ChangeKind::Typing},
+    {F(1), OpenMenuAtFirstItem<7>, {}},
+    {F(2), [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::AtCursor); }, {}},
+    {F(3), OpenMenuAtFirstItem<1>, {}},
+    {F(4), OpenMenuAtFirstItem<2>, {}},
+    {F(5), OpenMenuAtFirstItem<3>, {}},
+    {F(6), OpenMenuAtFirstItem<4>, {}},
+    {F(7), OpenMenuAtFirstItem<5>, {}},
+    {F(8), OpenMenuAtFirstItem<6>, {}},
+    {Ext(scan::kFunction[scan::kAlt][7]), Nothing, {}},  // Alt-F8
+    {F(9), [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }, {}},
+    {F(10), [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }, {}},
+    {Ext(scan::kHome.ctrl), [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }, {}},
+    {Ext(scan::kEnd.ctrl), [](Editor& e) { return EndOfLetter(e.screen, e.letter, e.view); }, {}},
+    {Ext(scan::kShiftTab), [](Editor& e) { return TabLeft(e.screen, e.letter, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {Alt('W'), [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }, {}},
+    {Alt('I'), Nothing, {}},
+    {Alt('H'), OpenMenuAtFirstItem<7>, {}},
+    {Alt('E'), ExitDialog, {}},
+    {Alt('B'), [](Editor& e) { return BreakLine(e.screen, e.letter, e.view, e.modes); }, {}},
+    {Alt('G'), [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},
+    {Alt('X'), [](Editor& e) { return ShowRulerLine(e.screen, e.view, e.modes); }, {}},
+    {Alt('Y'), [](Editor& e) { return LineNumbersCommand(e.screen, e.letter, e.view, e.modes); }, {}},
+    {Ext(scan::kPgUp.ctrl), [](Editor& e) { return DeleteLineAtCursor(e.screen, e.letter, e.view); }, {}},
+    {Ext(scan::kPgDn.ctrl), [](Editor& e) { return InsertLineCommand(e.screen, e.letter, e.view); }, {}},
+    {Ext(scan::kPgUp.plain), [](Editor& e) { return PageUp(e.screen, e.letter, e.view); }, {}},
+    {Ext(scan::kPgDn.plain), [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }, {}},
+    {Alt('C'), [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }, {}},
+    {Alt('T'), [](Editor& e) { return EditRuler(e.screen, e.letter, e.view, e.modes); }, {}},
+    {Alt('S'),
+     [](Editor& e) { return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history); }, {}},
 };
 
 const std::vector<MenuItem> kMenuItems = {

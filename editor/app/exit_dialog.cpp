@@ -19,7 +19,7 @@ Next ExitDialog(Editor& e) {
     if (answer == "N") return Next::ResumeEditing;
     if (answer == "Y") break;
   }
-  e.host.SetColours(15, 0, e.screen.palette.current.border);
+  e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, e.screen.palette.current.border);
   e.host.ClearScreen();
   e.host.Print("Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS ");
   const std::string k = WaitKey(e.host);

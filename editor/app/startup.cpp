@@ -8,7 +8,7 @@
 namespace quarlo {
 
 Started StartUp(Editor& e, const std::string& letterName) {
-  e.host.SetColours(15, 0, 0);
+  e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
   e.host.ClearScreen();
   e.host.Print("QUARLO letter editor");
   e.host.SetKeyboardFlags(0);

@@ -38,7 +38,7 @@ void PrintValueAt(Screen& screen, int row, int column, const std::string& text) 
 void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures& figures) {
   BeginMessageLine(screen);
   screen.host.Print(std::string(79, ' '));
-  screen.host.SetColours(10, 0, screen.palette.current.border);
+  screen.host.SetColours(pc_colour::kLightGreen, pc_colour::kBlack, screen.palette.current.border);
   // The name ends before the "Characters used" label at column 45.
   if (!figures.file.name.empty()) PrintValueAt(screen, 13, 28, ShortenMiddle(figures.file.name, 16));
   PrintValueAt(screen, 15, 28, FormatPrintedNumber(figures.modes.wrapWidth));

@@ -233,9 +233,11 @@ Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& s
 }
 
 Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, Charset charset) {
-  ShowLineNumbers(screen, view);
-  const double typed = LeadingNumber(AskAtCursor(screen, "Insert a disk file starting at what line number ").text);
-  ToggleLineNumbers(screen, letter, view);
+  double typed = 0;
+  {
+    const LineNumbersWhileAsking overlay(screen, letter, view);
+    typed = LeadingNumber(AskAtCursor(screen, "Insert a disk file starting at what line number ").text);
+  }
   const int start = RoundToWord(typed, FailureStep::InsertAtLine);
   if (start < 1 || start > kLineCapacity) return Next::RunMenu;
   const std::string name = AskLoadName(screen);

@@ -72,11 +72,11 @@ Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes
   const int fromRow = view.RowOf(view.currentLine);
   view.currentLine += down ? 1 : -1;
   if (down && fromRow == 24) {
-    ScrollTextArea(screen, 6);
+    ScrollTextArea(screen, Scroll::Up);
     WriteLetterRow(screen, letter, view.currentLine, 24);
     view.topLine = view.currentLine - 23;
   } else if (!down && fromRow == 1) {
-    ScrollTextArea(screen, 7);
+    ScrollTextArea(screen, Scroll::Down);
     MakeTextColoursCurrent(screen);
     WriteLetterRow(screen, letter, view.currentLine, 1);
     view.topLine = view.currentLine;

@@ -43,16 +43,18 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
     int foreground;
     std::string text;
   };
+  // The labels grey, the values red.
+  using namespace pc_colour;
   const Piece pieces[] = {
-      {7, "Space to Tab Right: "}, {12, FormatPrintedNumber(options.tabRight)},
-      {7, "  Single Sheet: "},     {12, FlagLabel(options.singleSheet)},
-      {7, "  Letterhead: "},       {12, FlagLabel(options.letterhead)},
+      {kLightGrey, "Space to Tab Right: "}, {kLightRed, FormatPrintedNumber(options.tabRight)},
+      {kLightGrey, "  Single Sheet: "},     {kLightRed, FlagLabel(options.singleSheet)},
+      {kLightGrey, "  Letterhead: "},       {kLightRed, FlagLabel(options.letterhead)},
   };
   for (const Piece& piece : pieces) {
     screen.host.SetPrintForeground(piece.foreground);
     screen.host.Print(piece.text);
   }
-  screen.host.SetPrintForeground(15);
+  screen.host.SetPrintForeground(kWhite);
 }
 
 // The options dialogue; nothing when it is given up with Esc.
@@ -118,16 +120,17 @@ class LineSource {
       : letter_(letter),
         file_(std::move(file)),
         reader_(std::make_unique<RecordReader>(*file_, std::numeric_limits<std::uint64_t>::max())) {}
-  bool Next(std::string& line) {
+  // The next line; nothing after the last.
+  std::optional<std::string> Next() {
     if (!reader_) {
-      if (i_ > last_) return false;
-      line = letter_[i_++];
-      return true;
+      if (i_ > last_) return std::nullopt;
+      return letter_[i_++];
     }
-    if (cut_) return false;
-    const bool got = WithStep(FailureStep::ReadStoredLetter, [&] { return reader_->Next(line, kTextFileByteLimit); });
-    cut_ = got && reader_->continued();
-    return got;
+    if (cut_) return std::nullopt;
+    std::optional<std::string> line =
+        WithStep(FailureStep::ReadStoredLetter, [&] { return reader_->Next(kTextFileByteLimit); });
+    cut_ = line && reader_->continued();
+    return line;
   }
 
  private:
@@ -145,15 +148,17 @@ class PrintRun {
   PrintRun(Screen& screen, platform::File& printer, const SuiteConfig& suite, const PrintOptions& options)
       : screen_(screen), printer_(printer), suite_(suite), options_(options) {}
 
-  // The lines come from openSource, opened once the run has begun.
-  void Body(const std::function<LineSource()>& openSource, bool formLetter) {
+  // The lines come from openSource, opened once the run has begun; a form
+  // letter puts them between its blocks.
+  void Body(const std::function<LineSource()>& openSource, PrintSource kind) {
+    const bool formLetter = kind == PrintSource::FormLetter;
     SendControlString(suite_.printer.startOfRun);
     if (suite_.printer.emphasisOn) SendControlString(suite_.printer.emphasis);
     if (formLetter) OpeningBlocks();
     LineSource source = openSource();
-    std::string line;
     bool firstLine = true;
-    while (source.Next(line)) {
+    while (const std::optional<std::string> next = source.Next()) {
+      const std::string& line = *next;
       AddToPageCount(1);
       if (pageLineCount_ > options_.BodyLimit() && !PageBreak()) return;
       TextLine(TrimTrailingBlanks(line));
@@ -288,7 +293,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
       if (storedName.empty()) return LineSource(letter);
       return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
     };
-    PrintRun(screen, *printer, suite, *options).Body(openSource, source == PrintSource::FormLetter);
+    PrintRun(screen, *printer, suite, *options).Body(openSource, source);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on
     // instead of the question answered last.

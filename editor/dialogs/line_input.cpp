@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scan_codes.h"
+
 namespace quarlo {
 
 namespace {
@@ -10,26 +12,39 @@ namespace {
 // (its text is never taken as keys: "y" in a paste answers no question) and
 // a mouse report passes unseen.
 bool IsKey(platform::Platform& host, const platform::InputEvent& event) {
-  if (event.kind == platform::InputEvent::Kind::kPaste) host.Tone(3000, 0.1);
+  if (event.kind == platform::InputEvent::Kind::kPaste) ErrorTone(host);
   return event.kind == platform::InputEvent::Kind::kKey;
 }
 
+// The line being typed, and the cursor's place in it (0: before its first
+// character); the host's cursor stands on the screen where it does.
+struct Field {
+  std::string text;
+  std::size_t cursor = 0;
+};
+
 // Types text into the field as keys would be typed, from the field's cursor.
-void TypeIntoField(platform::Platform& host, std::string& text, int& inputCursor, int& inputLength,
-                   const std::string& typed) {
+void TypeIntoField(platform::Platform& host, Field& field, const std::string& typed) {
   for (const char ch : typed) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 254) continue;
     if (host.CursorColumn() >= 79) return;  // the field ends at column 78
     host.Print(std::string(1, ch));
-    ++inputCursor;
-    if (inputCursor <= inputLength) {
-      text[static_cast<std::size_t>(inputCursor - 1)] = ch;
-    } else {
-      text += ch;
-      inputLength = static_cast<int>(text.size());
-    }
+    if (field.cursor < field.text.size()) field.text[field.cursor] = ch;
+    else field.text += ch;
+    ++field.cursor;
   }
+}
+
+// Moves the cursor one character left (-1) or right (+1) within what has
+// been typed; at either end the error tone sounds instead.
+void MoveInField(platform::Platform& host, Field& field, int step) {
+  if (step < 0 ? field.cursor == 0 : field.cursor == field.text.size()) {
+    ErrorTone(host);
+    return;
+  }
+  field.cursor = static_cast<std::size_t>(static_cast<int>(field.cursor) + step);
+  host.Locate(host.CursorRow(), host.CursorColumn() + step);
 }
 
 }  // namespace
@@ -55,16 +70,12 @@ std::string WaitKeyUpper(platform::Platform& host) {
 }
 
 Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype) {
-  Answer answer;
-  std::string& text = answer.text;
-  int inputCursor = 0;
-  int inputLength = 0;
+  Field field;
   host.SetCursorShape(1, 30);
   host.SetCursorVisible(true);
-  if (overtype) {
-    text = FixedWidth(*overtype);
-    inputLength = kLineWidth;
-  }
+  if (overtype) field.text = FixedWidth(*overtype);
+  const std::string left = {'\0', static_cast<char>(platform::scan::kLeft.plain)};
+  const std::string right = {'\0', static_cast<char>(platform::scan::kRight.plain)};
   for (;;) {
     const std::optional<platform::InputEvent> event = host.PollEvent();
     if (!event || event->kind == platform::InputEvent::Kind::kMouse) continue;
@@ -73,42 +84,14 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
       // pasted tab parts words, as in the letter.
       std::string line = event->text.substr(0, event->text.find('\n'));
       std::replace(line.begin(), line.end(), '\t', ' ');
-      TypeIntoField(host, text, inputCursor, inputLength, line);
+      TypeIntoField(host, field, line);
       continue;
     }
-    answer.key = event->key;
-    const std::string& k = answer.key;
-    if (k.empty()) continue;
-    bool left = false, right = false;
-    if (k == kEnterKey || k == kEscKey) {
-      text = TrimTrailingBlanks(text);
-      return answer;
-    }
-    if (k == "\b") left = true;
-    if (k.size() == 2 && k[0] == '\0') {
-      left = k[1] == 0x4B;
-      right = k[1] == 0x4D;
-      if (!left && !right) continue;
-    }
-    if (left) {
-      if (inputCursor == 0) {
-        host.Tone(3000, 0.1);
-      } else {
-        --inputCursor;
-        host.Locate(host.CursorRow(), host.CursorColumn() - 1);
-      }
-      continue;
-    }
-    if (right) {
-      if (inputCursor == inputLength) {
-        host.Tone(3000, 0.1);
-      } else {
-        ++inputCursor;
-        host.Locate(host.CursorRow(), host.CursorColumn() + 1);
-      }
-      continue;
-    }
-    if (k.size() == 1) TypeIntoField(host, text, inputCursor, inputLength, k);
+    const std::string& k = event->key;
+    if (k == kEnterKey || k == kEscKey) return {TrimTrailingBlanks(field.text), k};
+    if (k == "\b" || k == left) MoveInField(host, field, -1);
+    else if (k == right) MoveInField(host, field, +1);
+    else if (k.size() == 1) TypeIntoField(host, field, k);
   }
 }
 

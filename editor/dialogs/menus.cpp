@@ -1,19 +1,29 @@
 #include "editor/dialogs/menus.h"
 
+#include <optional>
 #include <string>
 
 #include "editor/dialogs/line_input.h"
 #include "editor/screen/windows.h"
 #include "editor/text/numbers.h"
+#include "platform/scan_codes.h"
 
 namespace quarlo {
 namespace {
 
 constexpr int kHighlightOn = 0x70;
 constexpr int kHighlightOff = 0x0F;
-// The second characters of F3..F8 and F1: the position is the menu chosen.
-const std::string kMenuKeyTable = "=>?@AB;";
-const char kLeftScan = 'K', kRightScan = 'M', kUpScan = 'H', kDownScan = 'P';
+namespace scan = platform::scan;
+
+constexpr unsigned char FunctionKey(int n) { return scan::kFunction[scan::kAlone][n - 1]; }
+
+// The function key that opens each menu.
+struct MenuKey {
+  unsigned char scan;
+  int menu;
+};
+constexpr MenuKey kMenuKeys[] = {{FunctionKey(3), 1}, {FunctionKey(4), 2}, {FunctionKey(5), 3}, {FunctionKey(6), 4},
+                                 {FunctionKey(7), 5}, {FunctionKey(8), 6}, {FunctionKey(1), 7}};
 
 // Where the menus' names stand on row 2 of the bar's picture, for clicks.
 struct BarName {
@@ -51,7 +61,7 @@ void PaintItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition 
   const WindowEntry& w = kWindowTable[MenuWindow(at.menu) - 1];
   const int row = at.item + 6;
   const int column = w.screenOffset / 2 + 2;
-  const int attributeOffset = (row - 1) * 160 + (column - 1) * 2 + 1;
+  const int attributeOffset = platform::CellOffset(row, column) + 1;
   FillAttributes(screen, ItemsOf(items, at.menu).highlightLength, attributeOffset, attribute);
 }
 
@@ -89,6 +99,64 @@ Click ClickAt(std::span<const MenuItemKey> items, const MenuPosition& at, const 
   return {Click::Kind::Close};
 }
 
+// A click: moves to another menu, or ends menu mode with a choice.
+std::optional<MenuChoice> OnClick(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at,
+                                  const platform::MouseEvent& mouse) {
+  const Click click = ClickAt(items, at, mouse);
+  switch (click.kind) {
+    case Click::Kind::Nothing:
+      return std::nullopt;
+    case Click::Kind::OpenMenu:
+      if (click.value != at.menu) SwitchToMenu(screen, items, at, click.value);
+      return std::nullopt;
+    case Click::Kind::ChooseItem:
+      at.item = click.value;
+      return MenuChoice{false, at};
+    case Click::Kind::Close:
+      return MenuChoice{true, at};
+  }
+  return std::nullopt;
+}
+
+// A key: moves the highlight or to another menu, or ends menu mode with a
+// choice (an item's letter, Enter, or Esc).
+std::optional<MenuChoice> OnKey(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at,
+                                const std::string& key) {
+  const bool extended = key.size() == 2;
+  const char c = UpperCase(key.substr(key.size() - 1))[0];
+  // The comma and the full stop stand for Left and Right.
+  const unsigned char move = extended ? static_cast<unsigned char>(c) : c == ',' ? scan::kLeft.plain
+                                                                     : c == '.' ? scan::kRight.plain
+                                                                                : 0;
+  if (move == scan::kRight.plain) {
+    SwitchToMenu(screen, items, at, at.menu == kMenuCount ? 1 : at.menu + 1);
+    return std::nullopt;
+  }
+  if (move == scan::kLeft.plain) {
+    SwitchToMenu(screen, items, at, at.menu == 1 ? kMenuCount : at.menu - 1);
+    return std::nullopt;
+  }
+  if (extended) {
+    if (move == scan::kUp.plain) {
+      MoveToItem(screen, items, at, at.item - 1);
+    } else if (move == scan::kDown.plain) {
+      MoveToItem(screen, items, at, at.item + 1);
+    } else {
+      for (const MenuKey& menuKey : kMenuKeys)
+        if (move == menuKey.scan) SwitchToMenu(screen, items, at, menuKey.menu);
+    }
+    return std::nullopt;  // every other extended key means nothing here
+  }
+  const std::size_t letter = ItemsOf(items, at.menu).letters.find(c);
+  if (letter != std::string::npos) {
+    at.item = static_cast<int>(letter) + 1;
+    return MenuChoice{false, at};
+  }
+  if (c == '\r') return MenuChoice{false, at};
+  if (c == '\x1b') return MenuChoice{true, at};
+  return std::nullopt;
+}
+
 }  // namespace
 
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
@@ -114,61 +182,21 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const Menu
   for (;;) {
     const std::optional<platform::InputEvent> event = screen.host.PollEvent();
     if (!event) continue;
-    if (event->kind == platform::InputEvent::Kind::kPaste) {
-      ErrorTone(screen);  // a paste is no choice
-      continue;
+    std::optional<MenuChoice> choice;
+    switch (event->kind) {
+      case platform::InputEvent::Kind::kPaste:
+        ErrorTone(screen);  // a paste is no choice
+        break;
+      case platform::InputEvent::Kind::kMouse:
+        choice = OnClick(screen, items, at, event->mouse);
+        break;
+      case platform::InputEvent::Kind::kKey:
+        if (!event->key.empty()) choice = OnKey(screen, items, at, event->key);
+        break;
     }
-    if (event->kind == platform::InputEvent::Kind::kMouse) {
-      const Click click = ClickAt(items, at, event->mouse);
-      if (click.kind == Click::Kind::OpenMenu && click.value != at.menu) SwitchToMenu(screen, items, at, click.value);
-      if (click.kind == Click::Kind::ChooseItem) {
-        at.item = click.value;
-        menus.remembered = at;
-        return {false, at};
-      }
-      if (click.kind == Click::Kind::Close) {
-        menus.remembered = at;
-        return {true, at};
-      }
-      continue;
-    }
-    const std::string& key = event->key;
-    if (key.empty()) continue;
-    const bool extended = key.size() == 2;
-    const char c = UpperCase(key.substr(key.size() - 1))[0];
-    // The comma and the full stop stand for Left and Right.
-    const char move = extended ? c : c == ',' ? kLeftScan : c == '.' ? kRightScan : '\0';
-    if (move == kRightScan) {
-      SwitchToMenu(screen, items, at, at.menu == kMenuCount ? 1 : at.menu + 1);
-      continue;
-    }
-    if (move == kLeftScan) {
-      SwitchToMenu(screen, items, at, at.menu == 1 ? kMenuCount : at.menu - 1);
-      continue;
-    }
-    if (extended) {
-      const std::size_t menuKey = kMenuKeyTable.find(c);
-      if (c == kUpScan)
-        MoveToItem(screen, items, at, at.item - 1);
-      else if (c == kDownScan)
-        MoveToItem(screen, items, at, at.item + 1);
-      else if (menuKey != std::string::npos)
-        SwitchToMenu(screen, items, at, static_cast<int>(menuKey) + 1);
-      continue;  // every other extended key means nothing here
-    }
-    const std::size_t letter = ItemsOf(items, at.menu).letters.find(c);
-    if (letter != std::string::npos) {
-      at.item = static_cast<int>(letter) + 1;
+    if (choice) {
       menus.remembered = at;
-      return {false, at};
-    }
-    if (c == '\r') {
-      menus.remembered = at;
-      return {false, at};
-    }
-    if (c == '\x1b') {
-      menus.remembered = at;
-      return {true, at};
+      return *choice;
     }
   }
 }

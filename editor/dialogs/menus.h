@@ -34,7 +34,7 @@ struct MenuChoice {
 };
 
 // Menu mode: the bar and the pull-down at the remembered position until an
-// item is chosen or Esc. extraLine is drawn when menu 5 opens (its widths).
+// item is chosen or Esc. menu5Line is drawn when menu 5 opens (its widths).
 MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const MenuItemKey> items,
                           const std::string& menu5Line);
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line);

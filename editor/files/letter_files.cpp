@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
@@ -145,15 +147,15 @@ std::string_view WithoutUnfinishedCharacter(std::string_view bytes) {
   return bytes;
 }
 
-// A record's characters in code page 437; lost is set when the conversion
-// from UTF-8 changed one.
-std::string RecordText(const RawRecord& record, const FileFormat& format, bool firstRecord, bool& lost) {
-  if (format.encoding == Encoding::Cp437) return record.bytes;
+// A record's characters in code page 437, and whether the conversion from
+// UTF-8 changed one.
+cp437::Converted RecordText(const RawRecord& record, const FileFormat& format, bool firstRecord) {
+  if (format.encoding == Encoding::Cp437) return {record.bytes};
   std::string_view bytes = record.bytes;
   if (firstRecord && format.byteOrderMark && bytes.starts_with(kByteOrderMark))
     bytes.remove_prefix(kByteOrderMark.size());
   if (record.cut) bytes = WithoutUnfinishedCharacter(bytes);
-  return cp437::Utf8ToCp437(bytes, &lost);
+  return cp437::Utf8ToCp437(bytes);
 }
 
 bool HasText(std::string_view bytes) { return bytes.find_first_not_of(' ') != std::string_view::npos; }
@@ -161,9 +163,8 @@ bool HasText(std::string_view bytes) { return bytes.find_first_not_of(' ') != st
 // True when what the reader has not given yet holds more than blanks: text
 // that a load leaves out, and a save over the file would lose.
 bool TextFollows(RecordReader& reader) {
-  std::string piece;
-  while (reader.Next(piece, kLongestLineBytes))
-    if (HasText(piece)) return true;
+  while (const std::optional<std::string> piece = reader.Next(kLongestLineBytes))
+    if (HasText(*piece)) return true;
   return false;
 }
 
@@ -171,18 +172,19 @@ bool TextFollows(RecordReader& reader) {
 // page the file turns out to be, and no more.
 std::vector<RawRecord> ReadLoadRecords(RecordReader& reader) {
   std::vector<RawRecord> records;
-  std::string piece;
   int lines = 0;  // the fewest the records so far fill
-  while (lines < kLoadLimit && reader.Next(piece, kLongestLineBytes)) {
+  while (lines < kLoadLimit) {
+    std::optional<std::string> piece = reader.Next(kLongestLineBytes);
+    if (!piece) break;
     const std::size_t room = static_cast<std::size_t>(kLoadLimit - lines) * kLineWidth;
     RawRecord record;
-    record.bytes = piece;
+    record.bytes = std::move(*piece);
     CharacterCount count;
-    count.Add(piece);
+    count.Add(record.bytes);
     while (reader.continued() && count.Fewest() <= room) {
-      reader.Next(piece, kLongestLineBytes);
-      record.bytes += piece;
-      count.Add(piece);
+      const std::string more = reader.Next(kLongestLineBytes).value_or("");
+      record.bytes += more;
+      count.Add(more);
     }
     record.cut = reader.continued();
     lines += std::max<int>(1, static_cast<int>((count.Fewest() + kLineWidth - 1) / kLineWidth));
@@ -245,7 +247,9 @@ LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const Reco
       loaded.cut = loaded.cut || HasText(records[r].bytes);
       continue;
     }
-    const std::string text = RecordText(records[r], loaded.format, r == 0, loaded.lost);
+    const cp437::Converted record = RecordText(records[r], loaded.format, r == 0);
+    loaded.lost |= record.lost;
+    const std::string& text = record.text;
     std::size_t at = 0;
     do {
       loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
@@ -266,19 +270,20 @@ std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset
     // record without an end ends at the reader's byte limit).
     ScannedFile scanned(file, scan);
     RecordReader reader(scanned, kTextFileByteLimit);
-    std::string record;
-    while (static_cast<int>(records.size()) < kLineCapacity && reader.Next(record, kLongestLineBytes)) {
+    while (static_cast<int>(records.size()) < kLineCapacity) {
+      std::optional<std::string> record = reader.Next(kLongestLineBytes);
+      if (!record) break;
       const bool cut = reader.continued();
       reader.SkipRest();
-      records.push_back({record, cut});
+      records.push_back({std::move(*record), cut});
       progress(static_cast<int>(records.size()));
     }
   });
   const FileFormat format = scan.Found(charset);
+  // An insert leaves its file alone: a lost character is nothing to ask about.
   std::vector<std::string> lines;
-  bool lost = false;  // an insert leaves its file alone: nothing to ask about
   for (std::size_t r = 0; r < records.size(); ++r)
-    lines.push_back(RecordText(records[r], format, r == 0, lost).substr(0, kLineWidth));
+    lines.push_back(RecordText(records[r], format, r == 0).text.substr(0, kLineWidth));
   return lines;
 }
 

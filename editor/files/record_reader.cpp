@@ -1,13 +1,11 @@
 #include "editor/files/record_reader.h"
 
-#include <algorithm>
-
 namespace quarlo {
 
-int RecordReader::Peek() {
+int TextBytes::Peek() {
   if (ended_) return -1;
   if (at_ == size_) {
-    size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
+    size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(blockSize_, bytesLeft_));
     bytesLeft_ -= size_;
     at_ = 0;
     if (size_ == 0) {
@@ -23,27 +21,27 @@ int RecordReader::Peek() {
   return c;
 }
 
-int RecordReader::Get() {
+int TextBytes::Get() {
   const int c = Peek();
   if (c >= 0) ++at_;
   return c;
 }
 
-bool RecordReader::Next(std::string& out, std::size_t maxLength) {
-  out.clear();
-  if (!continued_ && Peek() < 0) return false;
+std::optional<std::string> RecordReader::Next(std::size_t maxLength) {
+  if (!continued_ && Peek() < 0) return std::nullopt;
   continued_ = false;
+  std::string out;
   for (;;) {
     const int c = Peek();
-    if (c < 0) return true;
+    if (c < 0) return out;
     if (c == '\r' || c == '\n') {
       Get();
       if (c == '\r' && Peek() == '\n') Get();
-      return true;
+      return out;
     }
     if (out.size() >= maxLength) {
       continued_ = true;
-      return true;
+      return out;
     }
     out += static_cast<char>(Get());
   }

@@ -5,9 +5,11 @@
 // past a byte limit: what lies beyond it is taken as the end of the file, so
 // a huge file cannot keep a reader busy or fill the memory.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -19,25 +21,41 @@ namespace quarlo {
 // file.
 constexpr std::uint64_t kTextFileByteLimit = 1 << 20;
 
+// The bytes of an outside text file one at a time, read in blocks and
+// never past a byte limit; a Ctrl-Z ends them as the file's end does.
+class TextBytes {
+ public:
+  static constexpr std::size_t kBlockSize = 4096;
+  TextBytes(platform::File& file, std::uint64_t byteLimit, std::size_t blockSize = kBlockSize)
+      : file_(file), bytesLeft_(byteLimit), blockSize_(std::min(blockSize, kBlockSize)) {}
+  // The next byte, or -1 at the end; Get also takes it.
+  int Peek();
+  int Get();
+
+ private:
+  platform::File& file_;
+  std::uint64_t bytesLeft_;
+  std::size_t blockSize_;
+  char buffer_[kBlockSize];
+  std::size_t size_ = 0;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+};
+
 class RecordReader {
  public:
-  RecordReader(platform::File& file, std::uint64_t byteLimit) : file_(file), bytesLeft_(byteLimit) {}
-  // The next record, or its next piece of at most maxLength bytes; false at
-  // the end of the file. continued() tells whether the record goes on.
-  bool Next(std::string& out, std::size_t maxLength = std::numeric_limits<std::size_t>::max());
+  RecordReader(platform::File& file, std::uint64_t byteLimit) : bytes_(file, byteLimit) {}
+  // The next record, or its next piece of at most maxLength bytes; nothing
+  // at the end of the file. continued() tells whether the record goes on.
+  std::optional<std::string> Next(std::size_t maxLength = std::numeric_limits<std::size_t>::max());
   bool continued() const { return continued_; }
   // Discards the rest of a record that Next cut.
   void SkipRest();
 
  private:
-  int Peek();
-  int Get();
-  platform::File& file_;
-  std::uint64_t bytesLeft_;
-  char buffer_[4096];
-  std::size_t size_ = 0;
-  std::size_t at_ = 0;
-  bool ended_ = false;
+  int Peek() { return bytes_.Peek(); }
+  int Get() { return bytes_.Get(); }
+  TextBytes bytes_;
   bool continued_ = false;
 };
 

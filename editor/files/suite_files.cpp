@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
@@ -21,36 +23,36 @@ class SuiteText {
  public:
   // Reads no more than the text-file byte limit; the rest is taken as the
   // end of the file.
-  explicit SuiteText(platform::File& file) : file_(file) {}
+  explicit SuiteText(platform::File& file) : bytes_(file, kTextFileByteLimit, kBlockSize) {}
 
-  // The rest of the current line; false at the end of the file.
-  bool ReadLine(std::string& out) {
-    out.clear();
-    if (Peek() < 0) return false;
-    while (!AtLineEnd()) Keep(out, Get());
+  // The rest of the current line; nothing at the end of the file.
+  std::optional<std::string> ReadLine() {
+    if (Peek() < 0) return std::nullopt;
+    std::string line;
+    while (!AtLineEnd()) Keep(line, Get());
     EndLine();
-    return true;
+    return line;
   }
 
   // An item: blanks before it are skipped; a quoted item runs to its closing
   // quote and may hold commas; otherwise it runs to the next comma or the end
-  // of the line. The comma or line end after it is consumed. False at the end
-  // of the file.
-  bool ReadItem(std::string& out) {
-    out.clear();
-    if (Peek() < 0) return false;
+  // of the line. The comma or line end after it is consumed. Nothing at the
+  // end of the file.
+  std::optional<std::string> ReadItem() {
+    if (Peek() < 0) return std::nullopt;
+    std::string item;
     while (Peek() == ' ') Get();
     if (Peek() == '"') {
       Get();
-      while (!AtLineEnd() && Peek() != '"') Keep(out, Get());
+      while (!AtLineEnd() && Peek() != '"') Keep(item, Get());
       if (Peek() == '"') Get();
       std::string dropped;
       ReadToComma(dropped);
     } else {
-      ReadToComma(out);
-      while (!out.empty() && out.back() == ' ') out.pop_back();
+      ReadToComma(item);
+      while (!item.empty() && item.back() == ' ') item.pop_back();
     }
-    return true;
+    return item;
   }
 
  private:
@@ -72,44 +74,27 @@ class SuiteText {
     const int c = Get();
     if (c == '\r' && Peek() == '\n') Get();
   }
-  int Peek() {
-    if (ended_) return -1;
-    if (at_ == size_) {
-      size_ = bytesLeft_ == 0 ? 0 : file_.Read(buffer_, std::min<std::uint64_t>(sizeof buffer_, bytesLeft_));
-      bytesLeft_ -= size_;
-      at_ = 0;
-      if (size_ == 0) ended_ = true;
-    }
-    if (!ended_ && buffer_[at_] == 0x1A) ended_ = true;
-    return ended_ ? -1 : static_cast<unsigned char>(buffer_[at_]);
-  }
-  int Get() {
-    const int c = Peek();
-    if (c >= 0) ++at_;
-    return c;
-  }
+  int Peek() { return bytes_.Peek(); }
+  int Get() { return bytes_.Get(); }
 
-  platform::File& file_;
-  std::uint64_t bytesLeft_ = kTextFileByteLimit;
-  char buffer_[512];
-  std::size_t size_ = 0;
-  std::size_t at_ = 0;
-  bool ended_ = false;
+  static constexpr std::size_t kBlockSize = 512;
+  TextBytes bytes_;
 };
 
 [[noreturn]] void EndedEarly(FailureStep step) { throw Failure{step, dos_error::kInputPastEnd}; }
 
-void ReadLineOrFail(SuiteText& text, std::string& out, FailureStep step) {
-  if (!text.ReadLine(out)) EndedEarly(step);
+// The next line; a file that ends before it is the failure of step.
+std::string LineOrFail(SuiteText& text, FailureStep step) {
+  std::optional<std::string> line = text.ReadLine();
+  if (!line) EndedEarly(step);
+  return std::move(*line);
 }
 
 // Entry k joins lines 2k-1 and 2k.
 void ReadPathEntries(SuiteFiles& files, SuiteText& text) {
-  std::string first, second;
   for (int k = 1; k <= kPathEntryCount; ++k) {
-    ReadLineOrFail(text, first, FailureStep::ReadPathFile);
-    ReadLineOrFail(text, second, FailureStep::ReadPathFile);
-    files.paths[static_cast<std::size_t>(k)] = first + second;
+    const std::string first = LineOrFail(text, FailureStep::ReadPathFile);
+    files.paths[static_cast<std::size_t>(k)] = first + LineOrFail(text, FailureStep::ReadPathFile);
   }
 }
 
@@ -117,13 +102,12 @@ void ReadPathEntries(SuiteFiles& files, SuiteText& text) {
 // past as items and lines, and only the six printer strings at its end kept.
 void ReadControlStrings(SuiteFiles& files, SuiteText& text) {
   constexpr FailureStep step = FailureStep::ReadControlFile;
-  std::string skipped;
   auto skipItems = [&](int n) {
     for (int i = 0; i < n; ++i)
-      if (!text.ReadItem(skipped)) EndedEarly(step);
+      if (!text.ReadItem()) EndedEarly(step);
   };
   auto skipLines = [&](int n) {
-    for (int i = 0; i < n; ++i) ReadLineOrFail(text, skipped, step);
+    for (int i = 0; i < n; ++i) LineOrFail(text, step);
   };
   skipItems(5);
   skipLines(12);
@@ -133,13 +117,13 @@ void ReadControlStrings(SuiteFiles& files, SuiteText& text) {
   }
   skipLines(32);
   for (int k = 1; k <= kControlStringCount; ++k)
-    ReadLineOrFail(text, files.controlStrings[static_cast<std::size_t>(k)], step);
+    files.controlStrings[static_cast<std::size_t>(k)] = LineOrFail(text, step);
 }
 
 // "NN  text": the slot number at the start, the setting from the 5th character.
 void ReadLetterSettings(SuiteFiles& files, SuiteText& text) {
-  std::string line;
-  while (text.ReadLine(line)) {
+  while (const std::optional<std::string> next = text.ReadLine()) {
+    const std::string& line = *next;
     const double slot = RoundHalfEven(LeadingNumber(line));
     if (slot > kLastSettingSlot)
       throw Failure{FailureStep::ReadSettingsFile, dos_error::kSubscriptOutOfRange};

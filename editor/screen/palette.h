@@ -6,6 +6,15 @@
 
 namespace quarlo {
 
+// The PC colours (0-15) the editor names itself, outside the colour sets.
+namespace pc_colour {
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kLightGreen = 10;
+constexpr int kLightRed = 12;
+constexpr int kWhite = 15;
+}  // namespace pc_colour
+
 struct ColourSet {
   int border = 0;
   int text = 7;        // attribute: background * 16 + foreground

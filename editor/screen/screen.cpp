@@ -24,7 +24,7 @@ void Warn(Screen& screen, const View& view, TypingModes& modes, const std::strin
 
 void PutText(Screen& screen, const std::string& text, int row, int column, int attribute) {
   std::uint8_t* video = screen.host.VideoMemory();
-  int offset = (row - 1) * 160 + (column - 1) * 2;
+  int offset = platform::CellOffset(row, column);
   for (unsigned char ch : text) {
     if (offset < 0 || offset + 1 >= platform::kVideoBytes) break;
     video[offset] = ch;
@@ -43,7 +43,7 @@ void FillAttributes(Screen& screen, int count, int offset, int value) {
 }
 
 int ReadAttribute(Screen& screen, int row, int column) {
-  return screen.host.VideoMemory()[(row - 1) * 160 + (column - 1) * 2 + 1];
+  return screen.host.VideoMemory()[platform::CellOffset(row, column) + 1];
 }
 
 void MakeTextColoursCurrent(Screen& screen) {
@@ -73,7 +73,8 @@ void BeginMessageLine(Screen& screen) {
   CursorToMessageLine(screen);
 }
 
-void ErrorTone(Screen& screen) { screen.host.Tone(3000, 0.1); }
+void ErrorTone(Screen& screen) { ErrorTone(screen.host); }
+void ErrorTone(platform::Platform& host) { host.Tone(3000, 0.1); }
 void MarginTone(Screen& screen) { screen.host.Tone(5000, 0.5); }
 
 void WriteLineOnRow(Screen& screen, const std::string& line, int row) {
@@ -95,14 +96,15 @@ void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, i
   if (row >= 1 && row <= 24) WriteLineOnRow(screen, letter[n], row);
 }
 
-void ScrollTextArea(Screen& screen, int function, int startRow) {
+void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
+  const int function = direction == Scroll::Up ? platform::kBiosScrollUp : platform::kBiosScrollDown;
   screen.host.BiosScroll(function, startRow, 0, 23, 79, 1, screen.palette.TextAttribute());
 }
 
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n) {
   const int r = n - view.topLine;
   if (r >= 0 && r <= 22) {
-    ScrollTextArea(screen, 7, r);
+    ScrollTextArea(screen, Scroll::Down, r);
     WriteLetterRow(screen, letter, n, r + 1);
   }
   if (r >= 0 && r <= 23) WriteLetterRow(screen, letter, n, r + 1);
@@ -115,7 +117,7 @@ void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n
 }
 
 void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
-  ScrollTextArea(screen, 6, 0);
+  ScrollTextArea(screen, Scroll::Up);
   ++view.topLine;
   WriteLineOnRow(screen, letter[view.bottomLine()], 24);
 }
@@ -169,7 +171,7 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
 
 bool StatusLineShown(Screen& screen) {
   static const std::string kStart = StatusText(View{}).substr(0, 45);  // up to "Line#="
-  const std::uint8_t* video = screen.host.VideoMemory() + 24 * 160;
+  const std::uint8_t* video = screen.host.VideoMemory() + platform::CellOffset(25, 1);
   for (std::size_t i = 0; i < kStart.size(); ++i)
     if (video[2 * i] != static_cast<std::uint8_t>(kStart[i])) return false;
   return true;

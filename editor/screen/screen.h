@@ -49,6 +49,7 @@ void CursorToMessageLine(Screen& screen);
 // every prompt and message starts, so no tail of an older text stays.
 void BeginMessageLine(Screen& screen);
 void ErrorTone(Screen& screen);
+void ErrorTone(platform::Platform& host);
 void MarginTone(Screen& screen);
 
 // ---- The text area.
@@ -59,9 +60,10 @@ void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row);
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view);
 // Line n on its row when the row is in the text area.
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n);
-// Scrolls screen rows startRow+1..24 (startRow 0-based) by one row: function
-// 6 up, 7 down; the freed row is blank in the text attribute.
-void ScrollTextArea(Screen& screen, int function, int startRow = 0);
+// Scrolls screen rows startRow+1..24 (startRow 0-based) by one row; the
+// freed row is blank in the text attribute.
+enum class Scroll { Up, Down };
+void ScrollTextArea(Screen& screen, Scroll direction, int startRow = 0);
 // A blank line was inserted at line n: the rows below it move down.
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n);
 // Line n was split at the cursor onto a new line n + 1.

@@ -42,7 +42,7 @@ void SwapRectangle(Screen& screen, int saveOffset, int screenOffset, int sourceO
   auto& buffer = screen.windows;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const int cell = screenOffset + r * 160 + c * 2;
+      const int cell = screenOffset + r * platform::kRowBytes + c * 2;
       if (cell + 1 >= platform::kVideoBytes || sourceOffset + 1 >= kWindowBufferSize ||
           saveOffset + 1 >= kWindowBufferSize)
         return;

@@ -1,6 +1,7 @@
 #include "editor/text/words.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -52,15 +53,14 @@ std::vector<WordPlace> WordsOfLine(const std::string& line, int from) {
 std::string Cp437ToUtf8(const std::string& text) { return platform::cp437::Cp437ToUtf8(text); }
 
 std::optional<std::string> Utf8ToCp437(const std::string& utf8) {
-  bool lost = false;
-  std::string text = platform::cp437::Utf8ToCp437(utf8, &lost);
+  platform::cp437::Converted converted = platform::cp437::Utf8ToCp437(utf8);
   // Only what can be typed into a letter, each character as itself.
-  const bool typable = std::all_of(text.begin(), text.end(), [](char ch) {
+  const bool typable = std::all_of(converted.text.begin(), converted.text.end(), [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
     return c >= 32 && c <= 254 && c != 127;
   });
-  if (lost || !typable) return std::nullopt;
-  return text;
+  if (converted.lost || !typable) return std::nullopt;
+  return std::move(converted.text);
 }
 
 bool IsUtf8(const std::string& bytes) {

@@ -13,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,6 +33,7 @@
 #include "platform/recmgr/recmgr_socket.h"
 #include "platform/recmgr/recmgr_wire.h"
 #include "platform/recmgr/stale_socket.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -62,49 +66,47 @@ struct Options {
   bool foreground = false;
 };
 
-bool ParseStatus(const char* text, int16_t& value) {
+std::optional<int16_t> ParseStatus(const char* text) {
   char* end = nullptr;
   errno = 0;
   long parsed = std::strtol(text, &end, 10);
   if (errno != 0 || end == text || *end != '\0' || parsed < INT16_MIN || parsed > INT16_MAX) {
-    return false;
+    return std::nullopt;
   }
-  value = static_cast<int16_t>(parsed);
-  return true;
+  return static_cast<int16_t>(parsed);
 }
 
-// False when the program is to end at once with exitStatus (help, bad usage).
-bool ParseOptions(int argc, char** argv, Options& options, int& exitStatus) {
+// The options of the command line, or the exit status the program ends
+// with at once (help, version, bad usage).
+std::variant<Options, int> ParseOptions(int argc, char** argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
     if (option == "--help" || option == "-h") {
       std::fputs(kUsage, stdout);
-      exitStatus = 0;
-      return false;
+      return 0;
     } else if (option == "--version" || option == "-V") {
       std::puts("recmgr " QUARLO_VERSION);
-      exitStatus = 0;
-      return false;
+      return 0;
     } else if (option == "--foreground") {
       options.foreground = true;
     } else if ((option == "--reset-status" || option == "--stop-status") && hasValue) {
-      int16_t& status = option == "--reset-status" ? options.resetStatus : options.stopStatus;
-      if (!ParseStatus(argv[++i], status)) {
+      const std::optional<int16_t> status = ParseStatus(argv[++i]);
+      if (!status) {
         std::fprintf(stderr, "recmgr: %s needs a number from -32768 to 32767, not '%s'\n",
                      option.c_str(), argv[i]);
-        exitStatus = 2;
-        return false;
+        return 2;
       }
+      (option == "--reset-status" ? options.resetStatus : options.stopStatus) = *status;
     } else if (option == "--log" && hasValue) {
       options.logPath = argv[++i];
     } else {
       std::fprintf(stderr, "recmgr: bad option '%s'\n%s", argv[i], kUsage);
-      exitStatus = 2;
-      return false;
+      return 2;
     }
   }
-  return true;
+  return options;
 }
 
 void Fail(const std::string& what) {
@@ -349,85 +351,99 @@ bool Daemonize(const std::string& path) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (int exitStatus = 0; !ParseOptions(argc, argv, options, exitStatus)) return exitStatus;
-
-  const std::string path = SocketPath();
-  const std::optional<sockaddr_un> address = wire::SocketAddress(path);
-  if (!address) {
-    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
-    return 1;
-  }
-  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(DirectoryOf(path))) return 1;
-
-  // One record manager per socket. The lock is held for the whole resident
-  // life (the child inherits it), so two starting at once cannot both take
-  // the socket over; the probe catches one that runs without the lock file.
+// One record manager per socket: the lock on path.lock, held for the whole
+// resident life (the child inherits it), so two starting at once cannot both
+// take the socket over; the probe catches one that runs without the lock
+// file. Nothing when another is resident or the lock file cannot be opened.
+std::optional<platform::UniqueFd> TakeSocketLock(const std::string& path) {
   const std::string lockPath = path + ".lock";
-  int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0) {
+  platform::UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock) {
     Fail("cannot open " + lockPath);
-    return 1;
+    return std::nullopt;
   }
-  if (flock(lock, LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(path)) {
+  if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(path)) {
     std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n",
                  path.c_str());
-    return 1;
+    return std::nullopt;
   }
+  return lock;
+}
 
-  // With the lock held, a socket file left at the path belongs to a record
-  // manager that is gone; it is removed only when it is ours to remove.
+// With the lock held, a socket file left at the path belongs to a record
+// manager that is gone; it is removed only when it is ours to remove.
+bool RemoveStaleSocket(const std::string& path) {
   struct stat existing{};
-  if (lstat(path.c_str(), &existing) == 0) {
-    struct stat directory{};
-    if (stat(DirectoryOf(path).c_str(), &directory) != 0) {
-      Fail("cannot inspect " + DirectoryOf(path));
-      return 1;
-    }
-    if (const auto refusal = StaleSocketRefusal(existing, directory, geteuid())) {
-      std::fprintf(stderr, "recmgr: %s %s; not removing it\n", path.c_str(), refusal->c_str());
-      return 1;
-    }
-    if (unlink(path.c_str()) != 0) {
-      Fail("cannot remove stale socket " + path);
-      return 1;
-    }
+  if (lstat(path.c_str(), &existing) != 0) return true;
+  struct stat directory{};
+  if (stat(DirectoryOf(path).c_str(), &directory) != 0) {
+    Fail("cannot inspect " + DirectoryOf(path));
+    return false;
   }
+  if (const auto refusal = StaleSocketRefusal(existing, directory, geteuid())) {
+    std::fprintf(stderr, "recmgr: %s %s; not removing it\n", path.c_str(), refusal->c_str());
+    return false;
+  }
+  if (unlink(path.c_str()) != 0) {
+    Fail("cannot remove stale socket " + path);
+    return false;
+  }
+  return true;
+}
 
-  const wire::Descriptor listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (listener.get() < 0) {
+// The socket file this record manager bound: removed when it goes, unless
+// another record manager has replaced it meanwhile.
+class SocketFile {
+ public:
+  explicit SocketFile(std::string path) : path_(std::move(path)) {}
+  ~SocketFile() {
+    struct stat now{};
+    if (!known_ || (lstat(path_.c_str(), &now) == 0 && now.st_dev == ours_.st_dev && now.st_ino == ours_.st_ino))
+      unlink(path_.c_str());
+  }
+  SocketFile(const SocketFile&) = delete;
+  SocketFile& operator=(const SocketFile&) = delete;
+  // Notes which file is ours; false when it cannot be looked at.
+  bool Identify() { return known_ = lstat(path_.c_str(), &ours_) == 0; }
+
+ private:
+  std::string path_;
+  struct stat ours_{};
+  bool known_ = false;
+};
+
+// A listening socket at path, private to this user.
+struct Listener {
+  wire::Descriptor socket;
+  std::unique_ptr<SocketFile> file;
+};
+
+std::optional<Listener> Listen(const std::string& path, const sockaddr_un& address) {
+  Listener listener{wire::Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)), nullptr};
+  if (!listener.socket) {
     Fail("socket");
-    return 1;
+    return std::nullopt;
   }
   const mode_t oldMask = umask(0177);
   const int bound =
-      bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+      bind(listener.socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
   umask(oldMask);
   if (bound != 0) {
     Fail("cannot bind " + path);
-    return 1;
+    return std::nullopt;
   }
-  struct stat ours{};
-  if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &ours) != 0 ||
-      listen(listener.get(), static_cast<int>(kConnectionLimit)) != 0) {
+  listener.file = std::make_unique<SocketFile>(path);
+  if (chmod(path.c_str(), 0600) != 0 || !listener.file->Identify() ||
+      listen(listener.socket.get(), static_cast<int>(kConnectionLimit)) != 0) {
     Fail("cannot listen on " + path);
-    unlink(path.c_str());
-    return 1;
+    return std::nullopt;
   }
+  return listener;
+}
 
-  int logFd = -1;
-  if (!options.logPath.empty()) {
-    logFd = open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (logFd < 0) {
-      Fail("cannot open log " + options.logPath);
-      unlink(path.c_str());
-      return 1;
-    }
-  }
-
+// SIGTERM, SIGINT and SIGHUP unload; they are blocked but for the wait for
+// callers. A caller that goes away mid-answer must not end the program.
+void InstallUnloadSignals() {
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction unloadAction{};
   unloadAction.sa_handler = OnUnloadSignal;
@@ -439,24 +455,46 @@ int main(int argc, char** argv) {
     sigaddset(&unloadSignals, signalNumber);
   }
   sigprocmask(SIG_BLOCK, &unloadSignals, nullptr);
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::variant<Options, int> parsed = ParseOptions(argc, argv);
+  if (const int* exitStatus = std::get_if<int>(&parsed)) return *exitStatus;
+  const Options& options = std::get<Options>(parsed);
+
+  const std::string path = SocketPath();
+  const std::optional<sockaddr_un> address = wire::SocketAddress(path);
+  if (!address) {
+    std::fprintf(stderr, "recmgr: socket path too long: %s\n", path.c_str());
+    return 1;
+  }
+  if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(DirectoryOf(path))) return 1;
+  const std::optional<platform::UniqueFd> lock = TakeSocketLock(path);
+  if (!lock || !RemoveStaleSocket(path)) return 1;
+  const std::optional<Listener> listener = Listen(path, *address);
+  if (!listener) return 1;
+
+  platform::UniqueFd log;
+  if (!options.logPath.empty()) {
+    log = platform::UniqueFd(open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (!log) {
+      Fail("cannot open log " + options.logPath);
+      return 1;
+    }
+  }
+
+  InstallUnloadSignals();
   if (options.foreground) {
     std::printf("recmgr: resident, pid %d, socket %s\n", static_cast<int>(getpid()),
                 path.c_str());
     std::fflush(stdout);
   } else if (!Daemonize(path)) {
-    unlink(path.c_str());
     return 1;
   }
 
-  RecordManager manager(options, logFd);
-  ServeUntilUnloaded(listener.get(), manager);
-
-  // Unload: remove the socket, unless another record manager has replaced it
-  // meanwhile.
-  struct stat now{};
-  if (lstat(path.c_str(), &now) == 0 && now.st_dev == ours.st_dev && now.st_ino == ours.st_ino) {
-    unlink(path.c_str());
-  }
+  RecordManager manager(options, log.get());
+  ServeUntilUnloaded(listener->socket.get(), manager);
   return 0;
 }

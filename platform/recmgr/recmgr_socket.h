@@ -11,24 +11,14 @@
 
 #include <sys/un.h>
 
+#include "platform/unique_fd.h"
+
 namespace recmgr::wire {
 
 using Clock = std::chrono::steady_clock;
 
 // A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor();
-  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using Descriptor = platform::UniqueFd;
 
 // The address of the socket file at path; nullopt when the path is too long.
 std::optional<sockaddr_un> SocketAddress(const std::string& path);

@@ -164,10 +164,10 @@ std::string ScriptedPlatform::Text(int row, int column, int length) const {
 }
 
 int ScriptedPlatform::Character(int row, int column) const {
-  return video_[(row - 1) * 160 + (column - 1) * 2];
+  return video_[CellOffset(row, column)];
 }
 int ScriptedPlatform::Attribute(int row, int column) const {
-  return video_[(row - 1) * 160 + (column - 1) * 2 + 1];
+  return video_[CellOffset(row, column) + 1];
 }
 
 std::unique_ptr<Dictionary> ScriptedPlatform::OpenDictionary(const std::string& language) {

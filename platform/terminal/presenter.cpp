@@ -253,7 +253,7 @@ std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, in
   return best;
 }
 
-std::string Presenter::CheapestMove(int row, int column, bool forPrinting) const {
+std::string Presenter::CheapestMove(int row, int column, AfterMove after) const {
   const bool known = cursorRow_ >= 0 && cursorColumn_ >= 0;
   if (known && !pendingWrap_ && cursorRow_ == row && cursorColumn_ == column) return "";
   std::string best = terminal_.Format("cup", row, column);
@@ -269,7 +269,7 @@ std::string Presenter::CheapestMove(int row, int column, bool forPrinting) const
   } else if (known && pendingWrap_) {
     // The next character goes to the start of the next row by itself,
     // unless that would scroll.
-    if (forPrinting && row == cursorRow_ + 1 && column == 0 && regionBottom_ >= 0 &&
+    if (after == AfterMove::kPrint && row == cursorRow_ + 1 && column == 0 && regionBottom_ >= 0 &&
         cursorRow_ != regionBottom_ && row < rows_)
       return "";
     // Waiting to wrap, the cursor is in the row but only absolute columns are sure.
@@ -279,8 +279,8 @@ std::string Presenter::CheapestMove(int row, int column, bool forPrinting) const
   return best;
 }
 
-void Presenter::MoveTo(std::string& out, int row, int column, bool forPrinting) {
-  out += CheapestMove(row, column, forPrinting);
+void Presenter::MoveTo(std::string& out, int row, int column, AfterMove after) {
+  out += CheapestMove(row, column, after);
   cursorRow_ = row;
   cursorColumn_ = column;
   pendingWrap_ = false;
@@ -308,14 +308,14 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
       // Written into the cell before it, and pushed into the corner by
       // inserting that cell's own character in front of it.
       WriteCell(out, row, column - 1, character, attribute);
-      MoveTo(out, row, column - 1, false);
+      MoveTo(out, row, column - 1, AfterMove::kOther);
       out += caps_.ich1.empty() ? terminal_.Format("ich", 1) : caps_.ich1;
       WriteCell(out, row, column - 1, before.character, before.attribute);
     }
     shown_[row * kScreenColumns + column] = {character, attribute, true};  // else left as it is
     return;
   }
-  MoveTo(out, row, column, true);
+  MoveTo(out, row, column, AfterMove::kPrint);
   SetLook(out, colours::ForAttribute(mode_, attribute));
   if (guard) out += caps_.rmam;
   cp437::AppendUtf8(out, cp437::ToUnicode(character));
@@ -335,7 +335,8 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
 void Presenter::WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look) {
   if (count <= 0) return;
   const bool erase = caps_.bce && !look.reverse && !caps_.el.empty() && column + count == columns_;
-  MoveTo(out, row, column, !erase);  // el must not start at a cursor waiting to wrap
+  // el must not start at a cursor waiting to wrap
+  MoveTo(out, row, column, erase ? AfterMove::kOther : AfterMove::kPrint);
   SetLook(out, look);
   if (erase) {
     out += caps_.el;
@@ -404,7 +405,7 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
     }
   }
   if (!best) return false;
-  MoveTo(out, row, first, false);
+  MoveTo(out, row, first, AfterMove::kOther);
   out += best->bytes;
   const int k = std::abs(best->shift);
   if (best->shift > 0) {
@@ -443,7 +444,7 @@ void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
         if (erase.empty() || ech.size() < erase.size()) erase = ech;
       }
       if (!erase.empty() && static_cast<int>(erase.size()) < changed) {
-        MoveTo(out, row, c, false);
+        MoveTo(out, row, c, AfterMove::kOther);
         SetLook(out, look);
         out += erase;
         for (int i = c; i < end; ++i) shown[i] = wanted(i);
@@ -495,7 +496,7 @@ void Presenter::ApplyScrolls(std::string& out) {
     if (!can || s.top < 0 || s.bottom >= rows_ || s.top >= s.bottom) continue;  // the rows are written over
     SetScrollRegion(out, s.top, s.bottom);
     const int at = s.up ? s.bottom : s.top;
-    MoveTo(out, at, cursorRow_ == at && cursorColumn_ >= 0 ? cursorColumn_ : 0, false);
+    MoveTo(out, at, cursorRow_ == at && cursorColumn_ >= 0 ? cursorColumn_ : 0, AfterMove::kOther);
     const std::string& one = s.up ? caps_.ind : caps_.ri;
     const bool many = s.up ? caps_.indn : caps_.rin;
     std::string repeated = one.empty() ? std::string() : Repeat(one, s.lines);
@@ -534,7 +535,7 @@ void Presenter::ShowNotice(std::string& out) {
 void Presenter::PlaceCursor(std::string& out, const Frame& frame) {
   const int row = std::clamp(frame.cursorRow, 1, kScreenRows) - 1;
   const int column = std::clamp(frame.cursorColumn, 1, kScreenColumns) - 1;
-  MoveTo(out, row, column, false);
+  MoveTo(out, row, column, AfterMove::kOther);
   const int visibility = frame.cursorVisible ? 1 : 0;
   if (visibility != shownVisibility_) {
     out += visibility ? caps_.cnorm : caps_.civis;

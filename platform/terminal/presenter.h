@@ -82,8 +82,11 @@ class Presenter {
   bool ShiftRow(std::string& out, int row, const std::uint8_t* cells);
   void WriteCell(std::string& out, int row, int column, std::uint8_t character, std::uint8_t attribute);
   void WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look);
-  void MoveTo(std::string& out, int row, int column, bool forPrinting);
-  std::string CheapestMove(int row, int column, bool forPrinting) const;
+  // What follows a cursor move: a character printed, which a cursor waiting
+  // to wrap takes to the start of the next row by itself, or anything else.
+  enum class AfterMove { kPrint, kOther };
+  void MoveTo(std::string& out, int row, int column, AfterMove after);
+  std::string CheapestMove(int row, int column, AfterMove after) const;
   std::optional<std::string> HorizontalMove(int fromColumn, int row, int column) const;
   std::optional<std::string> VerticalMove(int fromRow, int row) const;
   static void AppendSgr(std::string& sgr, const std::string& next);

@@ -72,10 +72,6 @@ struct termios g_shellModes;
 // The Linux console's lock keys as they were at start (-1: not the console):
 // start-up switches Caps Lock and Num Lock off, the end puts them back.
 int g_consoleLocks = -1;
-
-void RestoreConsoleLocks() {
-  if (g_consoleLocks >= 0) ioctl(STDIN_FILENO, KDSKBLED, static_cast<char>(g_consoleLocks));
-}
 bool g_haveShellModes = false;
 char g_restoreSequence[1024];
 volatile std::size_t g_restoreLength = 0;
@@ -86,6 +82,10 @@ constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGAB
 // if the terminal had gone away (so the letter is kept); a second one while
 // the first has been pending for a second ends it at once.
 constexpr int kEndSignals[] = {SIGTERM, SIGINT};
+
+void RestoreConsoleLocks() {
+  if (g_consoleLocks >= 0) ioctl(STDIN_FILENO, KDSKBLED, static_cast<char>(g_consoleLocks));
+}
 
 void WakeUp() {
   if (g_wakePipe[1] < 0) return;
@@ -123,15 +123,19 @@ void RestoreFromSignal() {
   RestoreConsoleLocks();
 }
 
-void OnFatalSignal(int sig) {
-  RestoreFromSignal();
-  // Ends the program the way the signal would have: with the default action,
-  // delivered at once or as soon as this handler returns.
+void SetDefaultAction(int sig) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
+}
+
+void OnFatalSignal(int sig) {
+  RestoreFromSignal();
+  // Ends the program the way the signal would have: with the default action,
+  // delivered at once or as soon as this handler returns.
+  SetDefaultAction(sig);
   raise(sig);
 }
 
@@ -163,11 +167,7 @@ void InstallSuspendHandler() {
 void OnSuspend(int) {
   const bool wasActive = g_active;
   RestoreFromSignal();
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  SetDefaultAction(SIGTSTP);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);

@@ -66,21 +66,18 @@ TEST(Cp437, Utf8BecomesTheCodePageWithPlainLookAlikesAndQuestionMarks) {
       {"cut \xE2\x82", "cut ??", true},
   };
   for (const ConversionCase& c : cases) {
-    bool lost = false;
-    EXPECT_EQ(cp437::Utf8ToCp437(c.utf8, &lost), c.cp437) << c.utf8;
-    EXPECT_EQ(lost, c.lost) << c.utf8;
+    const cp437::Converted converted = cp437::Utf8ToCp437(c.utf8);
+    EXPECT_EQ(converted.text, c.cp437) << c.utf8;
+    EXPECT_EQ(converted.lost, c.lost) << c.utf8;
   }
-  bool lost = true;  // never cleared
-  cp437::Utf8ToCp437("plain", &lost);
-  EXPECT_TRUE(lost);
 }
 
 TEST(Cp437, EveryByteButTheNoBreakSpaceComesBackFromUtf8) {
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
-    bool lost = false;
-    EXPECT_EQ(cp437::Utf8ToCp437(cp437::Cp437ToUtf8(byte), &lost), b == 0xFF ? " " : byte) << b;
-    EXPECT_EQ(lost, b == 0xFF) << b;
+    const cp437::Converted converted = cp437::Utf8ToCp437(cp437::Cp437ToUtf8(byte));
+    EXPECT_EQ(converted.text, b == 0xFF ? " " : byte) << b;
+    EXPECT_EQ(converted.lost, b == 0xFF) << b;
   }
   EXPECT_EQ(cp437::Cp437ToUtf8("Caf\x82\t\xC9\xCD\xBB"), "Café\t╔═╗");
 }
