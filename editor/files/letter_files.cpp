@@ -74,6 +74,10 @@ class FormatScan {
     }
     const std::string_view rest = text;
     for (std::size_t i = 0; valid_ && i < rest.size();) {
+      if (static_cast<unsigned char>(rest[i]) < 0x80) {  // ASCII: one byte, one character
+        ++i;
+        continue;
+      }
       const cp437::Utf8Character c = cp437::FirstUtf8Character(rest.substr(i));
       if (c.length < 0 && !last) {
         pending_ = rest.substr(i);

@@ -1,5 +1,7 @@
 #include "editor/files/record_reader.h"
 
+#include <algorithm>
+
 namespace quarlo {
 
 int TextBytes::Peek() {
@@ -27,24 +29,32 @@ int TextBytes::Get() {
   return c;
 }
 
+void TextBytes::TakeText(std::string& out, std::size_t most) {
+  while (most > 0 && Peek() >= 0) {
+    const char* begin = buffer_ + at_;
+    const char* end = buffer_ + std::min(size_, at_ + most);
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n' || c == 0x1A; });
+    out.append(begin, stop);
+    const auto taken = static_cast<std::size_t>(stop - begin);
+    at_ += taken;
+    most -= taken;
+    if (stop != end) return;  // at the end of the record or the file
+  }
+}
+
 std::optional<std::string> RecordReader::Next(std::size_t maxLength) {
   if (!continued_ && Peek() < 0) return std::nullopt;
   continued_ = false;
   std::string out;
-  for (;;) {
-    const int c = Peek();
-    if (c < 0) return out;
-    if (c == '\r' || c == '\n') {
-      Get();
-      if (c == '\r' && Peek() == '\n') Get();
-      return out;
-    }
-    if (out.size() >= maxLength) {
-      continued_ = true;
-      return out;
-    }
-    out += static_cast<char>(Get());
+  bytes_.TakeText(out, maxLength);
+  const int c = Peek();
+  if (c == '\r' || c == '\n') {
+    Get();
+    if (c == '\r' && Peek() == '\n') Get();
+  } else if (c >= 0) {
+    continued_ = true;  // cut at maxLength
   }
+  return out;
 }
 
 void RecordReader::SkipRest() {

@@ -31,6 +31,9 @@ class TextBytes {
   // The next byte, or -1 at the end; Get also takes it.
   int Peek();
   int Get();
+  // Takes up to `most` bytes that are no CR, LF or Ctrl-Z and appends them
+  // to `out`, a block at a time: a record's text without a call per byte.
+  void TakeText(std::string& out, std::size_t most);
 
  private:
   platform::File& file_;

@@ -369,7 +369,8 @@ std::optional<std::string> TerminalPlatform::Start() {
     columns_ = ws.ws_col;
   }
   presenter_.emplace(*terminal_, rows_, columns_);
-  decoder_.emplace(keys::BuildKeyTable(*terminal_));
+  // The key table is built when the first bytes come in, so that building
+  // it does not hold up the first screen.
   const char* mouse = std::getenv("QUARLO_MOUSE");
   mouse_ = !(mouse && std::strcmp(mouse, "off") == 0);
   bell_ = terminal_->String("bel");
@@ -594,6 +595,7 @@ bool TerminalPlatform::ReadAvailable() {
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
+      if (!decoder_) decoder_.emplace(keys::BuildKeyTable(*terminal_));
       decoder_->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       lastByte_ = std::chrono::steady_clock::now();
       return true;
@@ -621,6 +623,7 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
 // What the decoder has complete, answers and lock reports dealt with.
 std::optional<InputEvent> TerminalPlatform::TakeEvent() {
   while (waiting_.empty()) {
+    if (!decoder_) return std::nullopt;  // nothing has come in yet
     auto d = decoder_->Next(MillisecondsSince(lastByte_));
     if (!d) return std::nullopt;
     Handle(*d);
@@ -645,7 +648,7 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
       if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
       return event;
     }
-    int timeout = decoder_->MillisecondsToWait(MillisecondsSince(lastByte_));
+    int timeout = decoder_ ? decoder_->MillisecondsToWait(MillisecondsSince(lastByte_)) : -1;
     // Even the read that never waits waits while the screen does not fit
     // (a print run stops where it is until the user can see it again), and
     // for the rest of a sequence begun (an Esc typed stays an Esc).
@@ -658,7 +661,7 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
       case Event::kSignal:
       case Event::kTimeout:
         CheckHangup();
-        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending && !decoder_->Holding()) return std::nullopt;
+        if (mode == ReadMode::kPoll && !TooSmall() && !g_resizePending && !(decoder_ && decoder_->Holding())) return std::nullopt;
         break;
     }
   }
