@@ -57,25 +57,6 @@ Next LeaveParagraphAlone(Screen& screen, const Letter& letter, View& view) {
 
 [[noreturn]] void Refuse() { throw Failure{FailureStep::FormatText, dos_error::kSubscriptOutOfRange}; }
 
-// The line-number overlay of the paragraph prompt goes however the command
-// ends: a refill's redraw has removed it already, a failure is reported
-// without it.
-class OverlayGoesAtEnd {
- public:
-  OverlayGoesAtEnd(Screen& screen, const Letter& letter, const View& view)
-      : screen_(screen), letter_(letter), view_(view) {}
-  ~OverlayGoesAtEnd() {
-    if (LineNumbersShown(screen_)) ToggleLineNumbers(screen_, letter_, view_);
-  }
-  OverlayGoesAtEnd(const OverlayGoesAtEnd&) = delete;
-  OverlayGoesAtEnd& operator=(const OverlayGoesAtEnd&) = delete;
-
- private:
-  Screen& screen_;
-  const Letter& letter_;
-  const View& view_;
-};
-
 }  // namespace
 
 std::string FormatWidthsLine(const TypingModes& modes) {
@@ -97,16 +78,14 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
     view.cursorColumn = 0;
     return ShowAfterRefill(screen, letter, view, 1);
   }
-  std::optional<OverlayGoesAtEnd> overlay;
+  // The overlay of the paragraph question goes however the command ends: a
+  // refill's redraw has removed it already, a failure is reported without it.
+  std::optional<LineNumbersWhileAsking> overlay;
   if (scope == RefillScope::ByLineNumber) {
-    ShowLineNumbers(screen, view);
     overlay.emplace(screen, letter, view);
     const Answer answer = AskAtCursor(screen, "Type a line number included in the paragraph to format-->");
     const int n = ReadTypedNumber(answer.text, FailureStep::FormatParagraphLine);
-    if (n < 1 || n > kLineCapacity) {
-      ToggleLineNumbers(screen, letter, view);
-      return Next::ResumeEditing;
-    }
+    if (n < 1 || n > kLineCapacity) return Next::ResumeEditing;
     view.currentLine = n;
   }
   BeginMessageLine(screen);

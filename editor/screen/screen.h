@@ -76,15 +76,18 @@ void ShowLineNumbers(Screen& screen, const View& view);
 bool LineNumbersShown(Screen& screen);
 void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view);
 // Shows the line numbers while it lives, for the questions that ask for
-// lines; they go again however the questions end, so that a number that
-// does not fit is reported without them.
+// lines; they go again however the questions end (unless a redraw has
+// taken them already), so that a number that does not fit is reported
+// without them.
 class LineNumbersWhileAsking {
  public:
   LineNumbersWhileAsking(Screen& screen, const Letter& letter, const View& view)
       : screen_(screen), letter_(letter), view_(view) {
     ShowLineNumbers(screen, view);
   }
-  ~LineNumbersWhileAsking() { ToggleLineNumbers(screen_, letter_, view_); }
+  ~LineNumbersWhileAsking() {
+    if (LineNumbersShown(screen_)) ToggleLineNumbers(screen_, letter_, view_);
+  }
   LineNumbersWhileAsking(const LineNumbersWhileAsking&) = delete;
   LineNumbersWhileAsking& operator=(const LineNumbersWhileAsking&) = delete;
 

@@ -123,13 +123,17 @@ void RestoreFromSignal() {
   RestoreConsoleLocks();
 }
 
-void SetDefaultAction(int sig) {
+// Async-signal-safe, so the handlers below may use it too.
+void SetAction(int sig, void (*handler)(int), int flags) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = SIG_DFL;
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
 }
+
+void SetDefaultAction(int sig) { SetAction(sig, SIG_DFL, 0); }
 
 void OnFatalSignal(int sig) {
   RestoreFromSignal();
@@ -155,14 +159,7 @@ void OnSuspend(int);
 
 // A stop asked for (SIGTSTP: kill, or a job-control shell): the shell gets
 // its terminal back first, and the editor takes it again when continued.
-void InstallSuspendHandler() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnSuspend;
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
-}
+void InstallSuspendHandler() { SetAction(SIGTSTP, OnSuspend, SA_RESTART); }
 
 void OnSuspend(int) {
   const bool wasActive = g_active;
@@ -191,23 +188,12 @@ void OnContinue(int) {
 }
 
 void InstallSignalHandlers() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnResize;
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = OnHangup;
-  sigaction(SIGHUP, &sa, nullptr);
-  sa.sa_handler = OnContinue;
-  sigaction(SIGCONT, &sa, nullptr);
+  SetAction(SIGWINCH, OnResize, SA_RESTART);
+  SetAction(SIGHUP, OnHangup, SA_RESTART);
+  SetAction(SIGCONT, OnContinue, SA_RESTART);
   InstallSuspendHandler();
-  sa.sa_handler = OnEndSignal;
-  sa.sa_flags = SA_RESTART;
-  for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
-  sa.sa_handler = OnFatalSignal;
-  sa.sa_flags = SA_NODEFER;
-  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+  for (int sig : kEndSignals) SetAction(sig, OnEndSignal, SA_RESTART);
+  for (int sig : kFatalSignals) SetAction(sig, OnFatalSignal, SA_NODEFER);
   // A printer command that goes away must not end the editor: the write
   // fails with EPIPE instead.
   signal(SIGPIPE, SIG_IGN);
