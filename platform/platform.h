@@ -49,7 +49,7 @@ struct MouseEvent {
 // One thing from the user: a DOS key (as PollKey returns them), a paste, or
 // a mouse report.
 struct InputEvent {
-  enum class Kind { kKey, kPaste, kMouse };
+  enum class Kind { kKey, kPaste, kMouse, kNotice };
   Kind kind = Kind::kKey;
   // kKey: one character, or "\0" + scan code.
   std::string key;
@@ -59,6 +59,8 @@ struct InputEvent {
   // anything else ?); every line break is one "\n"; a tab stays "\t" for the
   // editor to expand to the next ruler stop; no other control character is
   // left in it.
+  // kNotice: advice about the terminal for the user, to be shown once on
+  // row 25 (that tmux holds Esc too long); it comes soon after start.
   std::string text;
   MouseEvent mouse;  // kMouse
 };
@@ -147,9 +149,6 @@ class Platform {
   // at every colour-set change: a terminal that draws the cursor in a
   // colour of its own gets one that stands out against them.
   virtual void UseTextColours(int /*foreground*/, int /*background*/) {}
-  // Advice about the terminal for the user, to be shown once on row 25 at
-  // start ("" when there is none), e.g. that tmux holds Esc too long.
-  virtual std::string TerminalAdvice() { return ""; }
 
   // ---- Keyboard. A key is one character, or "\0" + scan code.
   // PollKey returns "" when no key is waiting; it may block until input or a
@@ -163,7 +162,7 @@ class Platform {
   // returns nullopt where PollKey would return "". An editor that reads
   // only PollKey, WaitKey and PollKeyNow still works: to those a paste comes
   // as its characters typed one by one (a line break as Enter) and mouse
-  // reports are dropped.
+  // reports and notices are dropped.
   virtual InputEvent WaitEvent() { return {InputEvent::Kind::kKey, WaitKey(), "", {}}; }
   virtual std::optional<InputEvent> PollEvent() {
     std::string key = PollKey();

@@ -64,6 +64,10 @@ KeyPass EditLoopPass(Editor& e) {
     return {PasteText(e.screen, e.letter, e.view, e.modes, event->text), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kMouse)
     return {MouseInText(e.screen, e.letter, e.view, event->mouse), ChangeKind::Command};
+  if (event->kind == platform::InputEvent::Kind::kNotice) {
+    ShowMessage(e.screen, event->text);
+    return {Next::EditLoop, ChangeKind::Typing};
+  }
   const std::string& key = event->key;
   if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
   const KeyBinding* binding = FindBinding(key);

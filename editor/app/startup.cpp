@@ -31,9 +31,6 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.file.startLetter = letterName;
   e.file.charset = ReadCharsetSetting(e.host);
   const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file);
-  // Said once, at start: what the terminal does that the user can mend
-  // (tmux holding Esc too long).
-  if (const std::string advice = e.host.TerminalAdvice(); !advice.empty()) ShowMessage(e.screen, advice);
   return {next, std::nullopt};
 }
 

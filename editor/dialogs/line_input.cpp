@@ -78,7 +78,10 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
   const std::string right = {'\0', static_cast<char>(platform::scan::kRight.plain)};
   for (;;) {
     const std::optional<platform::InputEvent> event = host.PollEvent();
-    if (!event || event->kind == platform::InputEvent::Kind::kMouse) continue;
+    // A notice would overwrite the field on row 25: it is dropped.
+    if (!event || event->kind == platform::InputEvent::Kind::kMouse ||
+        event->kind == platform::InputEvent::Kind::kNotice)
+      continue;
     if (event->kind == platform::InputEvent::Kind::kPaste) {
       // A paste fills the field with its first line and does not end it; a
       // pasted tab parts words, as in the letter.

@@ -190,6 +190,9 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const Menu
       case platform::InputEvent::Kind::kMouse:
         choice = OnClick(screen, items, at, event->mouse);
         break;
+      case platform::InputEvent::Kind::kNotice:
+        ShowMessage(screen, event->text);
+        break;
       case platform::InputEvent::Kind::kKey:
         if (!event->key.empty()) choice = OnKey(screen, items, at, event->key);
         break;

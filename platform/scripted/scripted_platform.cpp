@@ -47,6 +47,10 @@ void ScriptedPlatform::Mouse(const MouseEvent& report) {
   events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kMouse, "", "", report}});
 }
 
+void ScriptedPlatform::Notice(const std::string& text) {
+  events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kNotice, "", text, {}}});
+}
+
 InputEvent ScriptedPlatform::WaitEvent() {
   // Reports the key reads went past are gone.
   while (!events_.empty() && events_.front().keysBefore < keysRead_) events_.pop_front();

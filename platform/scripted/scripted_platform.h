@@ -62,11 +62,13 @@ class ScriptedPlatform : public HostBase {
   }
   std::size_t KeysLeft() const { return keys_.size(); }  // of the script, not yet read
   // Events beside keys, in script order with them: a paste (code page 437
-  // text, lines ended by "\n") and a mouse report. WaitEvent and PollEvent
-  // return them whole; the key reads see a paste as its characters typed (a
-  // line break as Enter) and never see a mouse report, as on the terminal.
+  // text, lines ended by "\n"), a mouse report and a notice about the
+  // terminal. WaitEvent and PollEvent return them whole; the key reads see a
+  // paste as its characters typed (a line break as Enter) and never see a
+  // mouse report or a notice, as on the terminal.
   void Paste(const std::string& text);
   void Mouse(const MouseEvent& report);
+  void Notice(const std::string& text);
   void Click(int row, int column) { Mouse({row, column, MouseEvent::Button::kLeft, true, false, false}); }
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;

@@ -245,7 +245,6 @@ class TerminalPlatform final : public HostBase {
   void UseTextColours(int foreground, int background) override {
     cursorColour_ = cursor_colour::ForText(foreground, background);
   }
-  std::string TerminalAdvice() override { return tmux::EscapeTimeAdvice(std::getenv("TMUX")); }
 
   void Tone(int, double) override {
     if (g_active) WriteAll(bell_);
@@ -325,6 +324,8 @@ class TerminalPlatform final : public HostBase {
   std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
   std::deque<InputEvent> waiting_;   // decoded, not yet taken
   std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
+  // tmux asked for its escape-time at start; its answer becomes a notice.
+  std::optional<tmux::EscapeTimeQuery> escapeTime_;
 };
 
 TerminalPlatform::~TerminalPlatform() {
@@ -334,6 +335,8 @@ TerminalPlatform::~TerminalPlatform() {
 
 std::optional<std::string> TerminalPlatform::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::string(kNotTerminal);
+  // First, so that tmux answers while the rest starts.
+  escapeTime_ = tmux::EscapeTimeQuery::Start(std::getenv("TMUX"));
 
   // No locale is set: the cells go out as UTF-8 and the input is read as
   // UTF-8 by our own code, and the editor reads numbers with a decimal point.
@@ -592,8 +595,9 @@ bool TerminalPlatform::ReadAvailable() {
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
-  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
-  const int ready = poll(fds, 2, timeoutMs);
+  struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0},
+                          {escapeTime_ ? escapeTime_->fd() : -1, POLLIN, 0}};
+  const int ready = poll(fds, 3, timeoutMs);
   if (ready < 0) return errno == EINTR ? Event::kSignal : Event::kClosed;
   if (ready == 0) return Event::kTimeout;
   if (fds[1].revents != 0) {
@@ -601,6 +605,13 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
     while (read(g_wakePipe[0], drain, sizeof drain) > 0) {
     }
     return Event::kSignal;
+  }
+  if (fds[2].revents != 0) {
+    if (const std::optional<std::string> advice = escapeTime_->Read()) {
+      escapeTime_.reset();
+      if (!advice->empty()) waiting_.push_back({InputEvent::Kind::kNotice, "", *advice, {}});
+    }
+    if (fds[0].revents == 0) return Event::kInput;
   }
   if (fds[0].revents & (POLLERR | POLLNVAL)) return Event::kClosed;
   return ReadAvailable() ? Event::kInput : Event::kClosed;
@@ -669,6 +680,7 @@ std::string TerminalPlatform::KeyOf(ReadMode mode) {
         for (char c : event->text) pasteKeys_.push_back(c == '\n' ? "\r" : std::string(1, c));
         break;
       case InputEvent::Kind::kMouse:
+      case InputEvent::Kind::kNotice:
         if (mode != ReadMode::kWait) return "";
         break;
     }
@@ -706,6 +718,7 @@ void TerminalPlatform::StartProgram(const std::string& name) {
   if (path.empty()) throw HostError{dos_error::kFileNotFound};
 
   const std::string program = path.substr(path.rfind('/') + 1);
+  escapeTime_.reset();  // not left to the program as a child of its own
   Stop();
   // An ignored signal would stay ignored in the new program.
   const auto pipeAction = signal(SIGPIPE, SIG_DFL);

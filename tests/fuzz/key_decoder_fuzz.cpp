@@ -55,6 +55,8 @@ void Check(const keys::Decoded& d, bool reportLocks) {
     case platform::InputEvent::Kind::kMouse:
       if (e.mouse.row < 1 || e.mouse.column < 1) std::abort();
       break;
+    case platform::InputEvent::Kind::kNotice:
+      std::abort();  // notices come from the host, never from the bytes
   }
 }
 

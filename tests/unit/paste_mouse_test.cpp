@@ -1,6 +1,7 @@
 // Pastes and the mouse: a paste is text, never keys (in the letter, a prompt,
 // a menu, a question), one undo step; clicks and the wheel in the letter and
-// in the menus.
+// in the menus. And the host's notice about the terminal, which comes among
+// them.
 
 #include "tests/unit/editor_fixture.h"
 
@@ -138,6 +139,39 @@ TEST_F(PasteMouseTest, ClicksInTheMenusOpenChooseAndClose) {
   host.Type("x");
   Go();
   EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "x");  // back in the letter, typing
+}
+
+// The notice comes after the first screen, whatever is open then: row 25
+// shows it until the editor next writes there, and the keys go on.
+TEST_F(PasteMouseTest, ANoticeShowsOnRow25InTheLetterAndInAMenuAndIsDroppedInAPrompt) {
+  const std::string notice = "tmux escape-time is 500 ms: Esc+key may act as Alt";
+  std::vector<std::string> row25;
+  host.beforeKeyRead = [&] { row25.push_back(host.Text(25, 1, static_cast<int>(notice.size()))); };
+  const auto shown = [&] { return std::count(row25.begin(), row25.end(), notice); };
+
+  host.Notice(notice);
+  host.Type("a");
+  Go();
+  EXPECT_GT(shown(), 0) << "in the letter";
+  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "a");
+
+  row25.clear();
+  host.Press(F(3));
+  host.Notice(notice);
+  host.Press(kEsc);
+  host.Type("b");
+  Go();
+  EXPECT_GT(shown(), 0) << "in a menu";
+  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "ab");
+
+  // Load's name prompt, given up.
+  row25.clear();
+  host.Press(F(3));
+  host.Type("L");
+  host.Notice(notice);
+  host.Press(kEsc);
+  Go();
+  EXPECT_EQ(shown(), 0) << "in a prompt";
 }
 
 }  // namespace

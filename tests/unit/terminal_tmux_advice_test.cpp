@@ -1,10 +1,12 @@
-// The escape-time advice asks the tmux found on PATH; here a stand-in that
-// answers what the test says.
+// The escape-time advice: what each answer of tmux calls for, and the
+// question itself put to a stand-in `tmux` found first on PATH.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -13,15 +15,36 @@
 
 namespace {
 
+using platform::tmux::AdviceForEscapeTime;
+using platform::tmux::EscapeTimeQuery;
+
+constexpr const char* kInsideTmux = "/tmp/tmux-0/default,1234,0";
+
+TEST(TmuxAdvice, OnlyAnEscapeTimeAbove100MsIsReported) {
+  struct Case {
+    const char* answer;
+    bool advised;
+  };
+  const Case cases[] = {{"500\n", true}, {"101\n", true}, {"100\n", false},
+                        {"10\n", false}, {"garbage\n", false}, {"", false}};
+  for (const auto& c : cases) {
+    const std::string advice = AdviceForEscapeTime(c.answer);
+    EXPECT_EQ(!advice.empty(), c.advised) << c.answer;
+    if (!c.advised) continue;
+    EXPECT_NE(advice.find(std::string(c.answer, 3) + " ms"), std::string::npos) << advice;
+    EXPECT_NE(advice.find("set -sg escape-time 10"), std::string::npos) << advice;
+    EXPECT_LE(advice.size(), 80u) << "row 25 holds 80 characters";
+  }
+}
+
 class FakeTmux {
  public:
-  // A `tmux` that prints `answer` for "show -sv escape-time".
-  explicit FakeTmux(const std::string& answer) {
+  // A `tmux` that runs `body` for "show -sv escape-time".
+  explicit FakeTmux(const std::string& body) {
     char pattern[] = "/tmp/quarlo-tmux-test.XXXXXX";
     dir_ = mkdtemp(pattern);
     const std::string script = dir_ + "/tmux";
-    std::ofstream(script) << "#!/bin/sh\n[ \"$*\" = \"show -sv escape-time\" ] && printf '%s\\n' '" << answer
-                          << "'\n";
+    std::ofstream(script) << "#!/bin/sh\n[ \"$*\" = \"show -sv escape-time\" ] || exit 1\n" << body << "\n";
     chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
@@ -36,36 +59,51 @@ class FakeTmux {
   std::string dir_, oldPath_;
 };
 
-TEST(TmuxAdvice, ALongEscapeTimeInsideTmuxIsReported) {
-  const char* inside = "/tmp/tmux-0/default,1234,0";
-  struct Case {
-    const char* answer;
-    const char* tmuxVariable;
-    bool advised;
-  };
-  const Case cases[] = {
-      {"500", inside, true},  {"101", inside, true},   {"100", inside, false},
-      {"10", inside, false},  {"garbage", inside, false}, {"500", nullptr, false},
-      {"500", "", false},
-  };
-  for (const auto& c : cases) {
-    FakeTmux tmux(c.answer);
-    const std::string advice = platform::tmux::EscapeTimeAdvice(c.tmuxVariable);
-    EXPECT_EQ(!advice.empty(), c.advised) << c.answer << " " << (c.tmuxVariable ? c.tmuxVariable : "(unset)");
-    if (c.advised) {
-      EXPECT_NE(advice.find(std::string(c.answer) + " ms"), std::string::npos) << advice;
-      EXPECT_NE(advice.find("set -sg escape-time 10"), std::string::npos) << advice;
-      EXPECT_LE(advice.size(), 80u) << "row 25 holds 80 characters";
-    }
+// Polls the query as the terminal's input wait does, for up to 5 s.
+std::optional<std::string> AnswerOf(EscapeTimeQuery& query) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+    struct pollfd p = {query.fd(), POLLIN, 0};
+    poll(&p, 1, 100);
+    if (auto advice = query.Read()) return advice;
   }
+  return std::nullopt;
 }
 
-TEST(TmuxAdvice, NoTmuxToAskMeansNoAdvice) {
+TEST(TmuxAdvice, TheQueryAnswersWithoutHoldingUpTheCaller) {
+  FakeTmux tmux("sleep 0.3; echo 500");
+  const auto started = std::chrono::steady_clock::now();
+  std::optional<EscapeTimeQuery> query = EscapeTimeQuery::Start(kInsideTmux);
+  ASSERT_TRUE(query);
+  EXPECT_FALSE(query->Read()) << "nothing yet: tmux is still answering";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+  const std::optional<std::string> advice = AnswerOf(*query);
+  ASSERT_TRUE(advice);
+  EXPECT_NE(advice->find("500 ms"), std::string::npos) << *advice;
+}
+
+TEST(TmuxAdvice, NoQueryOutsideTmuxOrWithoutATmuxToAsk) {
+  {
+    FakeTmux tmux("echo 500");
+    EXPECT_FALSE(EscapeTimeQuery::Start(nullptr));
+    EXPECT_FALSE(EscapeTimeQuery::Start(""));
+  }
   const char* path = std::getenv("PATH");
   const std::string old = path ? path : "";
   setenv("PATH", "/nonexistent", 1);
-  EXPECT_EQ(platform::tmux::EscapeTimeAdvice("/tmp/tmux-0/default,1,0"), "");
+  const bool started = EscapeTimeQuery::Start(kInsideTmux).has_value();
   setenv("PATH", old.c_str(), 1);
+  EXPECT_FALSE(started);
+}
+
+TEST(TmuxAdvice, AQueryGivenUpEndsATmuxThatNeverAnswers) {
+  FakeTmux tmux("exec sleep 60");
+  const auto started = std::chrono::steady_clock::now();
+  {
+    std::optional<EscapeTimeQuery> query = EscapeTimeQuery::Start(kInsideTmux);
+    ASSERT_TRUE(query);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 }  // namespace
