@@ -138,7 +138,9 @@ measure() {
   esac
   tm kill-server >/dev/null 2>&1 || true
   # The program starts when .go appears, after the output is being recorded.
-  tm start-server \; set -g default-terminal tmux-256color \; set -g status off \; \
+  # tmux is set up as the README asks of QUARLO's users (escape-time 10):
+  # with tmux's 500 ms QUARLO adds a notice saying so after its first screen.
+  tm start-server \; set -g default-terminal tmux-256color \; set -g status off \; set -sg escape-time 10 \; \
     new-session -d -x 80 -y 25 -s bench -e TERM=tmux-256color \
     "cd $(printf '%q' "$DIR") && while [ ! -e .go ]; do sleep 0.01; done; date +%s%N >.t0; exec $cmd" ||
     { echo "side_by_side: tmux could not start" >&2; exit 1; }

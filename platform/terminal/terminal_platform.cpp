@@ -324,7 +324,9 @@ class TerminalPlatform final : public HostBase {
   std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
   std::deque<InputEvent> waiting_;   // decoded, not yet taken
   std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
-  // tmux asked for its escape-time at start; its answer becomes a notice.
+  // tmux is asked for its escape-time once the first screen is out (a
+  // tmux client takes a few milliseconds); its answer becomes a notice.
+  bool tmuxAsked_ = false;
   std::optional<tmux::EscapeTimeQuery> escapeTime_;
 };
 
@@ -335,8 +337,6 @@ TerminalPlatform::~TerminalPlatform() {
 
 std::optional<std::string> TerminalPlatform::Start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::string(kNotTerminal);
-  // First, so that tmux answers while the rest starts.
-  escapeTime_ = tmux::EscapeTimeQuery::Start(std::getenv("TMUX"));
 
   // No locale is set: the cells go out as UTF-8 and the input is read as
   // UTF-8 by our own code, and the editor reads numbers with a decimal point.
@@ -637,6 +637,10 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
   for (;;) {
     CheckHangup();
     Flush();
+    if (!tmuxAsked_) {
+      tmuxAsked_ = true;
+      escapeTime_ = tmux::EscapeTimeQuery::Start(std::getenv("TMUX"));
+    }
     if (mode == ReadMode::kNow) {
       struct pollfd p = {STDIN_FILENO, POLLIN, 0};
       if (poll(&p, 1, 0) > 0 && !ReadAvailable()) EndOfInput();

@@ -2,8 +2,8 @@
 // Advice for running QUARLO inside tmux, whose defaults get in its way.
 //
 // Asking tmux takes a few milliseconds (a tmux client starts and talks to
-// its server), so the question goes out at start and the answer is taken
-// when it comes, after the first screen is out.
+// its server), so the question runs beside the editor and the answer is
+// taken when it comes.
 
 #include <sys/types.h>
 
