@@ -365,44 +365,61 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
   const bool canDelete = caps_.dch || !caps_.dch1.empty();
   if (!canInsert && !canDelete) return false;
   Cell* shown = &shown_[row * kScreenColumns];
-  auto same = [&](const Cell& cell, int c) { return Shows(cell, cells[2 * c], cells[2 * c + 1]); };
+  // Each cell as one number, an unknown one as a number no cell wanted has,
+  // and the bytes each wanted cell costs to write: the search below
+  // compares numbers only (it runs for every changed row of every update).
+  constexpr std::uint32_t kUnknown = 0x10000;
+  std::array<std::uint32_t, kScreenColumns> want, have;
+  std::array<int, kScreenColumns> bytes;
+  for (int c = 0; c < kScreenColumns; ++c) {
+    want[c] = static_cast<std::uint32_t>(cells[2 * c] << 8 | cells[2 * c + 1]);
+    have[c] = shown[c].known ? static_cast<std::uint32_t>(shown[c].character << 8 | shown[c].attribute) : kUnknown;
+    bytes[c] = static_cast<int>(Utf8Length(cells[2 * c]));
+  }
   int first = 0;
-  while (first < kScreenColumns && same(shown[first], first)) ++first;
+  while (first < kScreenColumns && have[first] == want[first]) ++first;
   if (first == kScreenColumns) return false;
   for (int c = first; c < kScreenColumns; ++c)
-    if (!shown[c].known) return false;
-  auto mismatches = [&](auto&& cellAt) {
+    if (have[c] == kUnknown) return false;
+  // A row of one cell repeated (a cleared row) shows the same moved: no
+  // shift can leave less to write.
+  if (std::all_of(have.begin() + first, have.end(), [&](std::uint32_t v) { return v == have[first]; })) return false;
+  // The bytes of the cells still to write when the row shows `have` moved
+  // right (shift > 0, blank unknown cells come in) or left (shift < 0).
+  auto mismatches = [&](int shift) {
     int n = 0;
-    for (int c = first; c < kScreenColumns; ++c)
-      if (!same(cellAt(c), c)) n += static_cast<int>(Utf8Length(cells[2 * c]));
+    for (int c = first; c < kScreenColumns; ++c) {
+      const int from = c - shift;
+      const std::uint32_t now = from < first || from >= kScreenColumns ? kUnknown : have[from];
+      if (now != want[c]) n += bytes[c];
+    }
     return n;
   };
-  const int plain = mismatches([&](int c) { return shown[c]; });
+  const int plain = mismatches(0);
   struct Choice {
     int cost;
     int shift;  // > 0 inserted, < 0 deleted
     std::string bytes;
   };
   std::optional<Choice> best;
+  // The shortest way to insert or delete k characters: the one-character
+  // string repeated, or the parameterised one.
+  auto sequence = [&](const std::string& one, bool parameterised, const char* name, int k) {
+    std::string s = k == 1 && !one.empty() ? one : parameterised ? terminal_.Format(name, k) : Repeat(one, k);
+    if (k > 1 && !one.empty() && Repeat(one, k).size() < s.size()) s = Repeat(one, k);
+    return s;
+  };
+  auto consider = [&](int shift, auto&& bytesOfShift) {
+    const int rest = mismatches(shift);
+    // No sequence is shorter than a byte: then it is not worth making.
+    if (rest + 1 >= plain || (best && rest + 1 >= best->cost)) return;
+    std::string bytes = bytesOfShift();
+    const int cost = static_cast<int>(bytes.size()) + rest;
+    if (cost < plain && (!best || cost < best->cost)) best = Choice{cost, shift, std::move(bytes)};
+  };
   for (int k = 1; k <= kMostShift && first + k < kScreenColumns; ++k) {
-    if (canInsert) {
-      std::string s = k == 1 && !caps_.ich1.empty() ? caps_.ich1 : caps_.ich ? terminal_.Format("ich", k)
-                                                                             : Repeat(caps_.ich1, k);
-      if (k > 1 && !caps_.ich1.empty() && Repeat(caps_.ich1, k).size() < s.size()) s = Repeat(caps_.ich1, k);
-      const int cost = static_cast<int>(s.size()) + mismatches([&](int c) {
-                         return c < first + k ? Cell{} : shown[c - k];
-                       });
-      if (cost < plain && (!best || cost < best->cost)) best = Choice{cost, k, s};
-    }
-    if (canDelete) {
-      std::string s = k == 1 && !caps_.dch1.empty() ? caps_.dch1 : caps_.dch ? terminal_.Format("dch", k)
-                                                                             : Repeat(caps_.dch1, k);
-      if (k > 1 && !caps_.dch1.empty() && Repeat(caps_.dch1, k).size() < s.size()) s = Repeat(caps_.dch1, k);
-      const int cost = static_cast<int>(s.size()) + mismatches([&](int c) {
-                         return c + k < kScreenColumns ? shown[c + k] : Cell{};
-                       });
-      if (cost < plain && (!best || cost < best->cost)) best = Choice{cost, -k, s};
-    }
+    if (canInsert) consider(k, [&] { return sequence(caps_.ich1, caps_.ich, "ich", k); });
+    if (canDelete) consider(-k, [&] { return sequence(caps_.dch1, caps_.dch, "dch", k); });
   }
   if (!best) return false;
   MoveTo(out, row, first, AfterMove::kOther);
