@@ -92,9 +92,13 @@ e2e_start() {
   cmd="cd $(printf '%q' "$PWD") && env TERM=$E2E_TERM $(printf '%q ' "$@")"
   cmd="$cmd; status=\$?; stty -a > $(printf '%q' "$E2E_STTY_FILE") 2>&1"
   cmd="$cmd; echo \$status > $(printf '%q' "$E2E_EXIT_FILE"); exec sleep 600"
+  # tmux set up as the README asks (escape-time 10), so that QUARLO's notice
+  # about a long one does not come in among a test's screens;
+  # E2E_ESCAPE_TIME=500 keeps tmux's own default.
   e2e_tmux start-server \; \
     set -g default-terminal "$E2E_TERM" \; \
     set -g status off \; \
+    set -sg escape-time "${E2E_ESCAPE_TIME:-10}" \; \
     new-session -d -x 80 -y 25 -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "$cmd" ||
     e2e_fail "tmux could not start the session"
 }

@@ -1,8 +1,9 @@
 # The terminal modes and input of the terminal front end: mouse reports and
 # bracketed paste on while QUARLO runs and off after it, QUARLO_MOUSE=off, a
 # paste with typographic quotes arriving as plain quotes, Shift-Tab under
-# TERM=linux (whose terminfo spells it otherwise than tmux sends it), and the
-# enlarge notice of a window one row short.
+# TERM=linux (whose terminfo spells it otherwise than tmux sends it), the
+# enlarge notice of a window one row short, and the notice about tmux's
+# escape-time.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -39,5 +40,14 @@ e2e_wait_row 2 "One more row is needed"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_row 25 "$E2E_STATUS"
 e2e_wait_cursor 1 12
+
+# ---- tmux's own escape-time of 500 ms: said on row 25 after the first
+# screen, which shows the start-up menu; gone at the next status line.
+E2E_ESCAPE_TIME=500 e2e_start tmux-256color "$QUARLO"
+e2e_wait_row 1 "$E2E_MENU_BAR"
+e2e_wait_row 25 "tmux escape-time is 500 ms: Esc+key may act as Alt (set -sg escape-time 10)"
+e2e_keys Escape
+e2e_keys Down
+e2e_wait_row 25 "${E2E_STATUS}2"
 
 echo "terminal modes and input work"
