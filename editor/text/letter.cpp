@@ -24,8 +24,14 @@ void Letter::SetLines(int first, std::string_view lines) {
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 int LastUsedLine(const Letter& letter) {
-  const std::size_t last = letter.Lines(1, kLineCapacity).find_last_not_of(' ');
-  return last == std::string_view::npos ? 0 : static_cast<int>(last / kWidth) + 1;
+  // Most of a letter is its blank tail, and it is asked for at every key: the
+  // tail goes by in runs of lines (a compare each), the last run line by line.
+  constexpr int kRun = 24;
+  static const std::string kBlankRun(kRun * kWidth, ' ');
+  int n = kLineCapacity;
+  while (n >= kRun && letter.Lines(n - kRun + 1, kRun) == kBlankRun) n -= kRun;
+  while (n >= 1 && letter[n] == kBlankLine) --n;
+  return n;
 }
 
 std::string FixedWidth(std::string_view source, std::size_t width) {
