@@ -44,8 +44,7 @@ Letter MakeLetter() {
         x = y;
       }
     }
-    line.resize(kLineWidth, ' ');
-    letter[n] = line;
+    letter.SetLine(n, line);
   }
   return letter;
 }
@@ -108,8 +107,8 @@ void BM_ReplaceWholeLetter(benchmark::State& bench) {
     benchmark::DoNotOptimize(ReplaceText(e.screen, e.letter, e.view));
   }
   bool replaced = false;
-  for (const std::string& line : e.letter.lines)
-    replaced = replaced || line.find("purchase order") != std::string::npos;
+  for (int n = 1; n <= kLineCapacity; ++n)
+    replaced = replaced || e.letter[n].find("purchase order") != std::string_view::npos;
   if (!replaced) bench.SkipWithError("nothing was replaced");
 }
 BENCHMARK(BM_ReplaceWholeLetter);

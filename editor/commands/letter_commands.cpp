@@ -264,7 +264,7 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
     }
   }
   if (!overwrite) InsertBlankLines(letter, start, count);
-  for (int i = 0; i < count; ++i) letter[start + i] = FixedWidth(records[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < count; ++i) letter.SetLine(start + i, records[static_cast<std::size_t>(i)]);
 
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);

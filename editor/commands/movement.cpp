@@ -7,7 +7,7 @@
 
 namespace quarlo {
 
-void StoreEditLine(Letter& letter, const View& view) { letter[view.currentLine] = FixedWidth(view.editLine); }
+void StoreEditLine(Letter& letter, const View& view) { letter.SetLine(view.currentLine, view.editLine); }
 
 Letter LetterWithEditLine(const Letter& letter, const View& view) {
   Letter whole = letter;
@@ -98,7 +98,7 @@ Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes&
     RedrawTextArea(screen, letter, view);
   }
   if (highlight) {
-    const std::string piece = letter[highlight->line].substr(
+    const std::string_view piece = letter[highlight->line].substr(
         static_cast<std::size_t>(std::max(highlight->column - 1, 0)), static_cast<std::size_t>(highlight->length));
     PutText(screen, piece, view.RowOf(highlight->line), view.cursorColumn + 1, screen.palette.current.highlight);
   }

@@ -124,7 +124,7 @@ class LineSource {
   std::optional<std::string> Next() {
     if (!reader_) {
       if (i_ > last_) return std::nullopt;
-      return letter_[i_++];
+      return std::string(letter_[i_++]);
     }
     if (cut_) return std::nullopt;
     std::optional<std::string> line =

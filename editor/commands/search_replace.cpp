@@ -51,7 +51,7 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
   if (phrase.empty()) return ReportNoSearchText(screen, "No Search phrase or word!! ");
   ShowMessage(screen, "Highlighting-->" + phrase);
   for (int i = view.topLine; i <= view.bottomLine(); ++i) {
-    const std::string& line = letter[i];
+    const std::string_view line = letter[i];
     for (std::size_t p = line.find(phrase); p != std::string::npos; p = line.find(phrase, p + 1))
       PutText(screen, line.substr(p, phrase.size()), view.RowOf(i), static_cast<int>(p) + 1,
               screen.palette.current.highlight);

@@ -27,7 +27,7 @@ std::optional<UnknownWord> NextUnknownWord(const Letter& letter, int line, int f
                                            const std::set<std::string>& ignored) {
   for (const int last = LastUsedLine(letter); line <= last; ++line, from = 0) {
     for (const WordPlace& place : WordsOfLine(letter[line], from)) {
-      std::string text = letter[line].substr(static_cast<std::size_t>(place.column), static_cast<std::size_t>(place.length));
+      std::string text(letter[line].substr(static_cast<std::size_t>(place.column), static_cast<std::size_t>(place.length)));
       if (!ignored.contains(text) && !dictionary.Knows(Cp437ToUtf8(text))) return UnknownWord{line, place, std::move(text)};
     }
   }

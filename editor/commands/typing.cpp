@@ -29,7 +29,7 @@ enum class Typed { AsModes, Pasted };
 
 // The letter's last line holds text that one more line would push out.
 bool LastLineTaken(const Letter& letter, const View& view) {
-  const std::string& last = view.currentLine == kLineCapacity ? view.editLine : letter[kLineCapacity];
+  const std::string_view last = view.currentLine == kLineCapacity ? view.editLine : letter[kLineCapacity];
   return !IsBlankLine(last);
 }
 

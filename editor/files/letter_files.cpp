@@ -198,7 +198,7 @@ std::vector<RawRecord> ReadLoadRecords(RecordReader& reader) {
 }
 
 // A line's bytes in the file: trailing blanks removed, then the line end.
-std::string LineBytes(const std::string& line, const FileFormat& format) {
+std::string LineBytes(std::string_view line, const FileFormat& format) {
   const std::string text = TrimTrailingBlanks(line);
   return (format.encoding == Encoding::Utf8 ? cp437::Cp437ToUtf8(text) : text) +
          (format.lineEnds == LineEnds::Lf ? "\n" : "\r\n");
@@ -256,7 +256,7 @@ LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const Reco
     const std::string& text = record.text;
     std::size_t at = 0;
     do {
-      loaded.text[k++] = FixedWidth(text.substr(at, kLineWidth));
+      loaded.text.SetLine(k++, std::string_view(text).substr(at, kLineWidth));
       at += kLineWidth;
     } while (at < text.size() && k <= kLoadLimit);
     loaded.split = loaded.split || text.size() > kLineWidth;

@@ -22,7 +22,7 @@ void Warn(Screen& screen, const View& view, TypingModes& modes, const std::strin
 
 }  // namespace
 
-void PutText(Screen& screen, const std::string& text, int row, int column, int attribute) {
+void PutText(Screen& screen, std::string_view text, int row, int column, int attribute) {
   std::uint8_t* video = screen.host.VideoMemory();
   int offset = platform::CellOffset(row, column);
   for (unsigned char ch : text) {
@@ -77,12 +77,13 @@ void ErrorTone(Screen& screen) { ErrorTone(screen.host); }
 void ErrorTone(platform::Platform& host) { host.Tone(3000, 0.1); }
 void MarginTone(Screen& screen) { screen.host.Tone(5000, 0.5); }
 
-void WriteLineOnRow(Screen& screen, const std::string& line, int row) {
+void WriteLineOnRow(Screen& screen, std::string_view line, int row) {
   PutText(screen, line, row, 1, screen.palette.TextAttribute());
 }
 
 void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row) {
-  PutText(screen, letter[n] + " ", row, 1, screen.palette.TextAttribute());
+  PutText(screen, letter[n], row, 1, screen.palette.TextAttribute());
+  PutText(screen, " ", row, kLineWidth + 1, screen.palette.TextAttribute());
 }
 
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/screen/palette.h"
 #include "editor/screen/view.h"
@@ -34,7 +35,7 @@ struct Screen {
 // Writes text into consecutive cells from (row, column), each with the
 // attribute; a text longer than the row runs on into the next row; nothing
 // is written past the last cell. The cursor does not move.
-void PutText(Screen& screen, const std::string& text, int row, int column, int attribute);
+void PutText(Screen& screen, std::string_view text, int row, int column, int attribute);
 // Writes value into count bytes, every second byte from a video byte offset.
 void FillAttributes(Screen& screen, int count, int offset, int value);
 int ReadAttribute(Screen& screen, int row, int column);
@@ -54,7 +55,7 @@ void MarginTone(Screen& screen);
 
 // ---- The text area.
 // The 79 characters of a line at column 1 of a row.
-void WriteLineOnRow(Screen& screen, const std::string& line, int row);
+void WriteLineOnRow(Screen& screen, std::string_view line, int row);
 // Letter line n on a row, 80 cells in the text attribute.
 void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row);
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view);

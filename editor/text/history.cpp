@@ -21,18 +21,26 @@ std::optional<History::Step> History::Diff(const Letter& before, const Letter& a
   while (s < nb - p && s < na - p && before[nb - s] == after[na - s]) ++s;
   Step step;
   step.first = p + 1;
-  for (int i = p + 1; i <= nb - s; ++i) step.before.push_back(before[i]);
-  for (int i = p + 1; i <= na - s; ++i) step.after.push_back(after[i]);
+  for (int i = p + 1; i <= nb - s; ++i) step.before.emplace_back(before[i]);
+  for (int i = p + 1; i <= na - s; ++i) step.after.emplace_back(after[i]);
   return step;
 }
 
 void History::Apply(Letter& letter, int first, std::size_t remove, const std::vector<std::string>& insert) {
-  std::vector<std::string> used(letter.lines.begin() + 1, letter.lines.begin() + 1 + LastUsedLine(letter));
-  const auto at = used.begin() + std::min<std::ptrdiff_t>(first - 1, static_cast<std::ptrdiff_t>(used.size()));
-  const auto end = at + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(remove), used.end() - at);
-  used.insert(used.erase(at, end), insert.begin(), insert.end());
-  used.resize(kLineCapacity, kBlankLine);
-  std::copy(used.begin(), used.end(), letter.lines.begin() + 1);
+  // Of the used lines, those from first on (remove of them at most) give way
+  // to insert; what follows them closes up behind, and the rest is blank.
+  const int used = LastUsedLine(letter);
+  const int kept = std::min(first - 1, used);
+  const int removed = std::min(static_cast<int>(remove), used - kept);
+  Letter result;
+  result.SetLines(1, letter.Lines(1, kept));
+  int n = kept + 1;
+  for (const std::string& line : insert) {
+    if (n > kLineCapacity) break;
+    result.SetLine(n++, line);
+  }
+  result.SetLines(n, letter.Lines(kept + removed + 1, used - kept - removed));
+  letter = result;
 }
 
 void History::Reset(const Letter& letter) {
@@ -46,9 +54,8 @@ void History::Reset(const Letter& letter) {
 namespace {
 // True when a and b differ in line n alone.
 bool OnlyLineDiffers(const Letter& a, const Letter& b, int n) {
-  for (int i = 1; i <= kLineCapacity; ++i)
-    if (i != n && a[i] != b[i]) return false;
-  return true;
+  return a.Lines(1, n - 1) == b.Lines(1, n - 1) &&
+         a.Lines(n + 1, kLineCapacity - n) == b.Lines(n + 1, kLineCapacity - n);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace quarlo {
 
@@ -13,25 +14,40 @@ constexpr int kLastTopLine = kLineCapacity - 23;  // 289: the top line of the la
 
 inline const std::string kBlankLine(kLineWidth, ' ');
 
-struct Letter {
-  Letter() { lines.fill(kBlankLine); }
-  std::string& operator[](int n) { return lines[static_cast<std::size_t>(n)]; }
-  const std::string& operator[](int n) const { return lines[static_cast<std::size_t>(n)]; }
+// The lines stand one after another in one block inside the letter, with
+// nothing on the heap: the editor copies and compares the whole letter for
+// every key (the history, the changed mark), and that is one memcpy or
+// memcmp. Lines are read as views and written only through SetLine and
+// SetLines, which keep every line at 79 characters.
+class Letter {
+ public:
+  Letter() { text_.fill(' '); }
+  // Line n (1..312). The view is const so that `letter[n] = text`, which
+  // would only change the view, does not compile.
+  const std::string_view operator[](int n) const { return Lines(n, 1); }
+  // Lines first..first+count-1 as one run of count * 79 characters.
+  std::string_view Lines(int first, int count) const {
+    return {text_.data() + Offset(first), static_cast<std::size_t>(count) * kLineWidth};
+  }
+  // Line n becomes text padded with blanks or cut to 79.
+  void SetLine(int n, std::string_view text);
+  // The whole 79-character lines of `lines` become lines first.. (those that
+  // would fall past 312 are lost). `lines` may be a view into this letter.
+  void SetLines(int first, std::string_view lines);
   bool operator==(const Letter&) const = default;
 
-  std::array<std::string, kLineCapacity + 1> lines;  // 1..312; 0 unused
+ private:
+  static std::size_t Offset(int n) { return static_cast<std::size_t>(n - 1) * kLineWidth; }
+  std::array<char, static_cast<std::size_t>(kLineCapacity) * kLineWidth> text_;
 };
 
 // The last line that holds a non-blank character; 0 for a blank letter.
 int LastUsedLine(const Letter& letter);
-bool IsBlankLine(const std::string& line);
+bool IsBlankLine(std::string_view line);
 
 // source padded with blanks or cut to width.
-std::string FixedWidth(const std::string& source, std::size_t width = kLineWidth);
-// Stores source into destination at the destination's fixed width.
-void StoreFixedWidth(std::string& destination, const std::string& source,
-                     std::size_t width = kLineWidth);
-std::string TrimTrailingBlanks(const std::string& text);
+std::string FixedWidth(std::string_view source, std::size_t width = kLineWidth);
+std::string TrimTrailingBlanks(std::string_view text);
 
 // Inserts count blank lines at first; the last count lines are lost.
 void InsertBlankLines(Letter& letter, int first, int count);

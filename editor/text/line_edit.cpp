@@ -32,8 +32,8 @@ std::string DeleteWordAt(const std::string& line, int column) {
 }
 
 WrapResult WrapLine(Letter& letter, int n, int column, int typingLimit) {
-  const std::string line = letter[n];
-  const std::string tail = line.substr(std::min<std::size_t>(static_cast<std::size_t>(column), line.size()));
+  const std::string_view line = letter[n];
+  const std::string tail(line.substr(std::min<std::size_t>(static_cast<std::size_t>(column), line.size())));
   const std::size_t blank = line.find_last_of(' ', static_cast<std::size_t>(typingLimit - 1));
   if (blank == std::string::npos) {
     InsertBlankLines(letter, n + 1, 1);
@@ -41,7 +41,7 @@ WrapResult WrapLine(Letter& letter, int n, int column, int typingLimit) {
   }
   SplitLine(letter, n, static_cast<int>(blank) + 1);
   // The tail is found again in the new line, with blanks after both.
-  const std::size_t at = (letter[n + 1] + kBlankLine).find(tail + kBlankLine);
+  const std::size_t at = (std::string(letter[n + 1]) + kBlankLine).find(tail + kBlankLine);
   return {true, at == std::string::npos ? 0 : static_cast<int>(at)};
 }
 

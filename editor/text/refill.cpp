@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kLastWorkEntry = 336;  // the holding buffer has entries 0..336
 
-bool IsMarkerLine(const std::string& line) { return !line.empty() && (line[0] == '|' || line[0] == '\\'); }
+bool IsMarkerLine(std::string_view line) { return !line.empty() && (line[0] == '|' || line[0] == '\\'); }
 
 // The refilled lines are built in a holding buffer and written back only
 // when all of them fit, so a refused refill leaves the letter untouched.
@@ -44,8 +44,14 @@ class Work {
 
   // Lines from..312 become entries from..k-1, the rest blank.
   void WriteBack(Letter& letter, int from, int k, bool collapse) {
-    for (int i = from; i <= kLineCapacity; ++i)
-      letter[i] = i < k ? FixedWidth(collapse ? CollapseBlanks((*this)[i]) : (*this)[i]) : kBlankLine;
+    for (int i = from; i <= kLineCapacity; ++i) {
+      if (i >= k)
+        letter.SetLine(i, "");
+      else if (collapse)
+        letter.SetLine(i, CollapseBlanks((*this)[i]));
+      else
+        letter.SetLine(i, (*this)[i]);
+    }
   }
 
  private:
@@ -94,7 +100,7 @@ RefillResult RefillLetter(Letter& letter, int width) {
   int k = 1;
   int i = 1;
   while (i <= lastLine && k <= kLineCapacity) {
-    const std::string& line = letter[i];
+    const std::string_view line = letter[i];
     if (IsBlankLine(line) || IsMarkerLine(line)) {
       work[k++] = line;
       work[k].clear();

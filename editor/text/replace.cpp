@@ -5,8 +5,8 @@ namespace {
 constexpr std::size_t kBreakColumn = 78;
 }
 
-std::string ReplaceInLine(const std::string& text, const std::string& oldWord, const std::string& newWord) {
-  std::string t = text;
+std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord) {
+  std::string t(text);
   std::size_t from = 0;
   for (std::size_t p; !oldWord.empty() && (p = t.find(oldWord, from)) != std::string::npos;) {
     t.replace(p, oldWord.size(), newWord);
@@ -26,12 +26,12 @@ BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text) {
     InsertBlankLines(letter, line + 1, 1);
     const std::size_t blank = text.find_last_of(' ', kBreakColumn - 1);
     const std::size_t b = blank == std::string::npos ? kBreakColumn : blank + 1;
-    letter[line] = FixedWidth(text.substr(0, b));
+    letter.SetLine(line, std::string_view(text).substr(0, b));
     text.erase(0, b);
     broken.kept.push_back(static_cast<int>(b));
     ++line;
   }
-  letter[line] = FixedWidth(text);
+  letter.SetLine(line, text);
   broken.lastLine = line;
   return broken;
 }
@@ -55,7 +55,7 @@ ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const s
 }
 
 PlaceReplaced ReplaceAtColumn(Letter& letter, int line, int column, int length, const std::string& replacement) {
-  std::string text = letter[line];
+  std::string text(letter[line]);
   text.replace(static_cast<std::size_t>(column), static_cast<std::size_t>(length), replacement);
   const BrokenLine broken = StoreBrokenLine(letter, line, TrimTrailingBlanks(text));
   PlaceReplaced placed{{broken.lastLine, !broken.kept.empty(), broken.refused}, line,

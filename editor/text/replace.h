@@ -11,7 +11,7 @@ namespace quarlo {
 
 // Every oldWord in text becomes newWord (the substitute is not searched
 // again); the result is the text without trailing blanks plus one blank.
-std::string ReplaceInLine(const std::string& text, const std::string& oldWord, const std::string& newWord);
+std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord);
 
 struct ReplaceResult {
   int lastLine;        // the last line worked on

@@ -29,7 +29,7 @@ bool IsWordLetter(unsigned char c) {
                      [c](const ByteRange& r) { return c >= r.first && c <= r.last; });
 }
 
-std::vector<WordPlace> WordsOfLine(const std::string& line, int from) {
+std::vector<WordPlace> WordsOfLine(std::string_view line, int from) {
   std::vector<WordPlace> words;
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
   for (std::size_t i = 0; i < line.size();) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarlo {
@@ -21,7 +22,7 @@ struct WordPlace {
 // The words of a line that start at column `from` or later: runs of letters
 // with apostrophes allowed inside (don't, O'Brien). A run holding a digit is
 // no word (numbers, A4, 2nd).
-std::vector<WordPlace> WordsOfLine(const std::string& line, int from = 0);
+std::vector<WordPlace> WordsOfLine(std::string_view line, int from = 0);
 
 // Code page 437 text in UTF-8.
 std::string Cp437ToUtf8(const std::string& text);

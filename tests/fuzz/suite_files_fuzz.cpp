@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Editor e(host);
   e.suite = ConfigFrom(files);
-  e.letter[1] = FixedWidth("Dear Sir,");
+  e.letter.SetLine(1, "Dear Sir,");
   host.Type("\r");
   for (int i = 0; i < 16; ++i) host.Press(platform::key::kEnter);
   fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.suite, "FUZZ.LTR", PrintSource::FormLetter); });

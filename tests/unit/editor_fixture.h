@@ -64,15 +64,11 @@ class EditorTest : public ::testing::Test {
   }
   // Puts text on letter lines (1-based) and redraws, as if it had been typed.
   void SetLine(int n, const std::string& text) {
-    s.letter[n] = FixedWidth(text);
+    s.letter.SetLine(n, text);
     if (n == s.view.currentLine) s.view.editLine = s.letter[n];
     if (s.view.Shows(n)) WriteLetterRow(s.screen, s.letter, n, s.view.RowOf(n));
   }
-  std::string LineText(int n) const {
-    const std::string& l = s.letter[n];
-    const auto end = l.find_last_not_of(' ');
-    return end == std::string::npos ? "" : l.substr(0, end + 1);
-  }
+  std::string LineText(int n) const { return TrimTrailingBlanks(s.letter[n]); }
   std::string StatusRow() const { return host.Text(25, 1, 60); }
   int CursorScreenRow() const { return host.CursorRow(); }
   int CursorScreenColumn() const { return host.CursorColumn(); }

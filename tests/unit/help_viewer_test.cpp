@@ -216,7 +216,7 @@ TEST_F(HelpTest, CharacterCountIsTextPlusOnePerLine) {
       {{{1, std::string(79, 'x')}}, 80},
   };
   for (const Case& c : cases) {
-    for (int i = 1; i <= kLineCapacity; ++i) s.letter[i] = kBlankLine;
+    for (int i = 1; i <= kLineCapacity; ++i) s.letter.SetLine(i, kBlankLine);
     for (const auto& [n, text] : c.lines) SetLine(n, text);
     EXPECT_EQ(CountLetterCharacters(s.letter), c.count);
   }

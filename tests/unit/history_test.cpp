@@ -10,7 +10,7 @@ namespace {
 
 Letter With(std::initializer_list<std::pair<int, std::string>> lines) {
   Letter letter;
-  for (const auto& [n, text] : lines) letter[n] = FixedWidth(text);
+  for (const auto& [n, text] : lines) letter.SetLine(n, text);
   return letter;
 }
 
@@ -43,7 +43,7 @@ TEST(HistoryTest, UndoAndRedoRestoreEachStepAndItsCursor) {
 
 TEST(HistoryTest, StepsKeepOnlyWhatChangedEvenWhenLinesMove) {
   Letter before;
-  for (int i = 1; i <= 300; ++i) before[i] = FixedWidth("line " + std::to_string(i));
+  for (int i = 1; i <= 300; ++i) before.SetLine(i, "line " + std::to_string(i));
   History history;
   history.Reset(before);
   Letter after = before;
@@ -55,7 +55,7 @@ TEST(HistoryTest, StepsKeepOnlyWhatChangedEvenWhenLinesMove) {
   EXPECT_EQ(letter, before);
 
   // A full letter loses its last line: the lines moved are kept whole.
-  for (int i = 301; i <= kLineCapacity; ++i) before[i] = FixedWidth("line " + std::to_string(i));
+  for (int i = 301; i <= kLineCapacity; ++i) before.SetLine(i, "line " + std::to_string(i));
   history.Reset(before);
   after = before;
   InsertBlankLines(after, 5, 1);
@@ -136,7 +136,7 @@ TEST(HistoryTest, KeepsAtLeast500StepsAndAtMost4MegabytesDroppingTheOldest) {
   History big;
   for (int i = 0; i < 200; ++i) {
     Letter full;
-    for (int n = 1; n <= kLineCapacity; ++n) full[n] = FixedWidth(std::string(79, static_cast<char>('a' + i % 26)));
+    for (int n = 1; n <= kLineCapacity; ++n) full.SetLine(n, std::string(79, static_cast<char>('a' + i % 26)));
     big.Note(full, ChangeKind::Command, {1, 0}, {1, 0});
   }
   EXPECT_LE(big.bytes(), History::kMaxBytes);

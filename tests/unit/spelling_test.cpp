@@ -140,7 +140,7 @@ TEST_F(SpellingTest, AddPutsTheWordInTheWordListAndTheNextStartKnowsIt) {
     RunEditor(next);
   } catch (const platform::InputClosed&) {
   }
-  next.letter[1] = FixedWidth("Quarlo writes letters Ordeville M\x81llers");
+  next.letter.SetLine(1, "Quarlo writes letters Ordeville M\x81llers");
   nextHost.Press({kAltS, "a", "a"});
   try {
     Drive(next, Next::ResumeEditing);

@@ -86,8 +86,8 @@ std::string LineEndingIn(const std::string& tail, std::size_t length) {
 TEST(ReplaceAtColumn, ALineThatGrowsPast79BreaksAtItsLastBlank) {
   Letter letter;
   const std::string line = LineEndingIn(" lettr is", 79);  // "lettr" at column 71
-  letter[1] = line;
-  letter[2] = FixedWidth("next");
+  letter.SetLine(1, line);
+  letter.SetLine(2, "next");
   const PlaceReplaced placed = ReplaceAtColumn(letter, 1, 71, 5, "letter");
   EXPECT_TRUE(placed.result.linesInserted);
   EXPECT_FALSE(placed.result.refused);
@@ -103,7 +103,7 @@ TEST(ReplaceAtColumn, ALineThatGrowsPast79BreaksAtItsLastBlank) {
 
 TEST(ReplaceAtColumn, TheTextAfterAMovedReplacementIsFollowedToItsNewLine) {
   Letter letter;
-  letter[1] = LineEndingIn(" Thsi, ok", 79);
+  letter.SetLine(1, LineEndingIn(" Thsi, ok", 79));
   const PlaceReplaced placed = ReplaceAtColumn(letter, 1, 71, 4, "This is");  // a suggestion with a blank
   EXPECT_EQ(TrimTrailingBlanks(letter[2]), "is, ok");
   EXPECT_EQ(placed.line, 2);
@@ -113,7 +113,7 @@ TEST(ReplaceAtColumn, TheTextAfterAMovedReplacementIsFollowedToItsNewLine) {
 TEST(ReplaceAtColumn, ALineThatDoesNotGrowPast79StaysWhole) {
   Letter letter;
   const std::string line = LineEndingIn(" Thsi", 79);
-  letter[1] = line;
+  letter.SetLine(1, line);
   const PlaceReplaced placed = ReplaceAtColumn(letter, 1, 75, 4, "This");
   EXPECT_FALSE(placed.result.linesInserted);
   EXPECT_EQ(letter[1], line.substr(0, 75) + "This");
@@ -124,7 +124,7 @@ TEST(ReplaceAtColumn, ALineThatDoesNotGrowPast79StaysWhole) {
 TEST(ReplaceAtColumn, Line312IsNotBrokenAndKeepsItsText) {
   Letter letter;
   const std::string line = LineEndingIn(" lettr", 79);
-  letter[kLineCapacity] = line;
+  letter.SetLine(kLineCapacity, line);
   const PlaceReplaced placed = ReplaceAtColumn(letter, kLineCapacity, 74, 5, "letter");
   EXPECT_TRUE(placed.result.refused);
   EXPECT_EQ(letter[kLineCapacity], line);

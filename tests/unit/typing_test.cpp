@@ -41,7 +41,7 @@ TEST_P(TypingTest, ChangesTheLinesAndMovesTheCursor) {
   for (const auto& k : c.keys) host.Press(k);
   Continue();
   // The next command would store the edited line first.
-  StoreFixedWidth(s.letter[s.view.currentLine], s.view.editLine);
+  s.letter.SetLine(s.view.currentLine, s.view.editLine);
   for (std::size_t i = 0; i < c.after.size(); ++i) {
     const int n = c.line + static_cast<int>(i);
     EXPECT_EQ(LineText(n), c.after[i]) << "line " << n;
@@ -129,7 +129,7 @@ TEST_F(EditorTest, TypingAParagraphWrapsEveryLine) {
   for (int i = 0; i < 30; ++i) text += "word" + std::to_string(i % 10) + " ";
   host.Type(text);
   Continue();
-  StoreFixedWidth(s.letter[s.view.currentLine], s.view.editLine);
+  s.letter.SetLine(s.view.currentLine, s.view.editLine);
   std::string joined;
   for (int n = 1; n <= s.view.currentLine; ++n) {
     EXPECT_LE(LineText(n).size(), 70u) << "line " << n;
