@@ -156,8 +156,7 @@ class WatchedRun final : public File {
   void KillCommand() {
     if (child_ <= 0) return;
     kill(-child_, SIGKILL);
-    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    WaitForChild(child_);
     child_ = -1;
   }
 
@@ -212,6 +211,14 @@ Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& 
   pid_t pid = -1;
   const int error = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, args.data(), environ);
   return {error, pid};
+}
+
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, 0) == pid) return status;
+    if (errno != EINTR) return -1;
+  }
 }
 
 std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked) {

@@ -40,4 +40,8 @@ struct Spawned {
 Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int output,
                     int errors, bool ownGroup);
 
+// Waits for a started program to end, again after a signal; its wait
+// status (as waitpid gives it), or -1 when there is no such child.
+int WaitForChild(pid_t pid);
+
 }  // namespace platform::printer

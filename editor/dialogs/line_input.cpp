@@ -78,7 +78,7 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
   const std::string right = {'\0', static_cast<char>(platform::scan::kRight.plain)};
   for (;;) {
     const std::optional<platform::InputEvent> event = host.PollEvent();
-    // A notice would overwrite the field on row 25: it is dropped.
+    // A notice is dropped: shown now it would write over the question.
     if (!event || event->kind == platform::InputEvent::Kind::kMouse ||
         event->kind == platform::InputEvent::Kind::kNotice)
       continue;

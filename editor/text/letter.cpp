@@ -40,10 +40,15 @@ std::string FixedWidth(std::string_view source, std::size_t width) {
   return line;
 }
 
-std::string TrimTrailingBlanks(std::string_view text) {
+namespace {
+// The length of text without its trailing blanks.
+std::size_t TrimmedLength(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+  return end == std::string_view::npos ? 0 : end + 1;
 }
+}  // namespace
+
+std::string TrimTrailingBlanks(std::string_view text) { return std::string(text.substr(0, TrimmedLength(text))); }
 
 void InsertBlankLines(Letter& letter, int first, int count) {
   if (count <= 0) return;
@@ -69,10 +74,7 @@ void SplitLine(Letter& letter, int n, int column) {
 
 int CountLetterCharacters(const Letter& letter) {
   int count = 0;
-  for (int i = 1, last = LastUsedLine(letter); i <= last; ++i) {
-    const std::size_t end = letter[i].find_last_not_of(' ');
-    count += (end == std::string_view::npos ? 0 : static_cast<int>(end) + 1) + 1;
-  }
+  for (int i = 1, last = LastUsedLine(letter); i <= last; ++i) count += static_cast<int>(TrimmedLength(letter[i])) + 1;
   return count;
 }
 

@@ -91,8 +91,7 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
     if (fds[1].revents != 0) drain(outRead, result.output, std::string::npos);
     if (fds[2].revents != 0) drain(errRead, result.errors, kLongestAnswer);
   }
-  while (waitpid(child.pid, &result.status, 0) < 0 && errno == EINTR) {
-  }
+  result.status = printer::WaitForChild(child.pid);
   return result;
 }
 

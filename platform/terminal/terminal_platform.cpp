@@ -293,6 +293,7 @@ class TerminalPlatform final : public HostBase {
   std::string KeyOf(ReadMode mode);
   std::optional<InputEvent> TakeEvent();
   bool ReadAvailable();
+  void TakeEscapeTimeAnswer();
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
   void EnterModes(const std::string& firstQuery = "");
@@ -594,6 +595,14 @@ bool TerminalPlatform::ReadAvailable() {
   }
 }
 
+// tmux's answer, once it is all there, as a notice among the input events.
+void TerminalPlatform::TakeEscapeTimeAnswer() {
+  const std::optional<std::string> advice = escapeTime_->Read();
+  if (!advice) return;
+  escapeTime_.reset();
+  if (!advice->empty()) waiting_.push_back({InputEvent::Kind::kNotice, "", *advice, {}});
+}
+
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
   struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0},
                           {escapeTime_ ? escapeTime_->fd() : -1, POLLIN, 0}};
@@ -607,10 +616,7 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
     return Event::kSignal;
   }
   if (fds[2].revents != 0) {
-    if (const std::optional<std::string> advice = escapeTime_->Read()) {
-      escapeTime_.reset();
-      if (!advice->empty()) waiting_.push_back({InputEvent::Kind::kNotice, "", *advice, {}});
-    }
+    TakeEscapeTimeAnswer();
     if (fds[0].revents == 0) return Event::kInput;
   }
   if (fds[0].revents & (POLLERR | POLLNVAL)) return Event::kClosed;

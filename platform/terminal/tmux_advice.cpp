@@ -54,8 +54,7 @@ EscapeTimeQuery::~EscapeTimeQuery() {
   // Still asking (tmux's server busy, or gone): not waited for.
   if (waitpid(child_, nullptr, WNOHANG) == 0) {
     kill(child_, SIGKILL);
-    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    printer::WaitForChild(child_);
   }
 }
 
@@ -73,9 +72,7 @@ std::optional<std::string> EscapeTimeQuery::Read() {
     break;  // the end of the answer
   }
   answer_.Close();
-  while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  child_ = -1;
+  printer::WaitForChild(std::exchange(child_, -1));
   return AdviceForEscapeTime(text_);
 }
 
