@@ -1,0 +1,69 @@
+#pragma once
+// The settings file, quarlo.conf: `name = value` lines with `#` comments.
+// Reading never fails: a line that cannot be used is reported and ignored.
+// Writing changes only the lines of the settings it sets, so comments, blank
+// lines and lines QUARLO does not know stay as the user wrote them.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarlo {
+
+inline const std::string kSettingsFileName = "quarlo.conf";
+constexpr std::size_t kSettingsFileMaxBytes = 64 * 1024;
+
+enum class SettingKind { Choice, Number, Text };
+
+// One row per setting. `environment` names the variable that wins over the
+// file for the run (empty: the file alone sets it).
+struct SettingRow {
+  std::string_view name;
+  SettingKind kind;
+  std::vector<std::string_view> choices;  // Choice: the first is the default
+  int low = 0, high = 0;                  // Number: the range
+  std::string_view defaultValue;          // Number and Text
+  std::string_view environment;
+  std::string_view caption;               // the preferences panel's text
+};
+
+const std::vector<SettingRow>& SettingRows();
+const SettingRow* FindSetting(std::string_view name);
+
+// The value in the form the file holds it, or why it is not a value of the
+// row ("on" and "off" for a yes/no choice also as yes/no, true/false, 1/0).
+struct CheckedValue {
+  std::optional<std::string> value;
+  std::string problem;
+};
+CheckedValue CheckSettingValue(const SettingRow& row, std::string_view text);
+
+struct SettingsProblem {
+  int line;             // 1-based
+  std::string message;  // `unknown setting "wrapp"`
+};
+
+struct ParsedSettings {
+  std::map<std::string, std::string> values;  // name -> checked value
+  std::vector<SettingsProblem> problems;      // in line order
+};
+
+ParsedSettings ParseSettings(std::string_view bytes);
+
+// `quarlo.conf line 4: unknown setting "wrapp"`, the row-25 report.
+std::string SettingsProblemText(const SettingsProblem& problem);
+
+// The file's bytes with `name = value` for each of `values`: a setting's
+// last line is rewritten in place (its comment kept), earlier duplicates are
+// left alone, a setting the file lacks is added at the end.
+std::string UpdateSettings(std::string_view bytes, const std::map<std::string, std::string>& values);
+
+// The value in force for the run: the environment's, when it holds a usable
+// value, else the file's, else the row's default.
+std::string SettingInForce(const SettingRow& row, const ParsedSettings& file,
+                           const std::optional<std::string>& environmentValue);
+
+}  // namespace quarlo
