@@ -45,6 +45,20 @@ WrapResult WrapLine(Letter& letter, int n, int column, int typingLimit) {
   return {true, at == std::string::npos ? 0 : static_cast<int>(at)};
 }
 
+int JoinLines(Letter& letter, int upper) {
+  const std::string head = TrimTrailingBlanks(letter[upper]);
+  const std::string tail = TrimTrailingBlanks(letter[upper + 1]);
+  if (head.size() + tail.size() > static_cast<std::size_t>(kLineWidth)) return -1;
+  letter.SetLine(upper, head + tail);
+  DeleteLines(letter, upper + 1, 1);
+  return static_cast<int>(head.size());
+}
+
+int FirstNonBlank(std::string_view line) {
+  const std::size_t at = line.find_first_not_of(' ');
+  return at == std::string_view::npos ? 0 : static_cast<int>(at);
+}
+
 int NextTabStop(const std::string& ruler, int column) {
   const std::size_t mark = ruler.find('[', static_cast<std::size_t>(column));
   return mark == std::string::npos ? -1 : static_cast<int>(mark) + 1;

@@ -28,6 +28,14 @@ struct WrapResult {
 // lost). Line n must be below 312.
 WrapResult WrapLine(Letter& letter, int n, int column, int typingLimit);
 
+// Line `upper` + 1 joined to the end of line `upper`'s text (the lines below
+// move up; line 312 becomes blank). Nothing changes when the joined text would
+// not fit in 79 characters. Returns the column where the lower text now
+// starts, or -1 when it did not fit.
+int JoinLines(Letter& letter, int upper);
+// The column (0-based) of the line's first non-blank character; 0 for a blank line.
+int FirstNonBlank(std::string_view line);
+
 // The next / previous "[" stop of the ruler from a cursor column; -1: none.
 int NextTabStop(const std::string& ruler, int column);
 int PreviousTabStop(const std::string& ruler, int column);

@@ -1,14 +1,33 @@
 #include "editor/text/replace.h"
 
+#include "editor/text/words.h"
+
 namespace quarlo {
 namespace {
 constexpr std::size_t kBreakColumn = 78;
+
+bool IsLetterOrDigit(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return IsWordLetter(u) || (u >= '0' && u <= '9');
+}
+}  // namespace
+
+std::size_t FindMatch(std::string_view text, std::string_view word, std::size_t from, Matching matching) {
+  if (word.empty()) return std::string_view::npos;
+  for (std::size_t p = text.find(word, from); p != std::string_view::npos; p = text.find(word, p + 1)) {
+    if (matching == Matching::Any) return p;
+    const std::size_t end = p + word.size();
+    if ((p == 0 || !IsLetterOrDigit(text[p - 1])) && (end == text.size() || !IsLetterOrDigit(text[end])))
+      return p;
+  }
+  return std::string_view::npos;
 }
 
-std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord) {
+std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord,
+                          Matching matching) {
   std::string t(text);
   std::size_t from = 0;
-  for (std::size_t p; !oldWord.empty() && (p = t.find(oldWord, from)) != std::string::npos;) {
+  for (std::size_t p; (p = FindMatch(t, oldWord, from, matching)) != std::string::npos;) {
     t.replace(p, oldWord.size(), newWord);
     from = p + newWord.size();  // the substitute is not searched again
   }
@@ -37,10 +56,10 @@ BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text) {
 }
 
 ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const std::string& newWord,
-                             int first, int last) {
+                             int first, int last, Matching matching) {
   ReplaceResult result{first, false, false};
   for (int line = first;; ++line) {
-    const BrokenLine broken = StoreBrokenLine(letter, line, ReplaceInLine(letter[line], oldWord, newWord));
+    const BrokenLine broken = StoreBrokenLine(letter, line, ReplaceInLine(letter[line], oldWord, newWord, matching));
     const int added = static_cast<int>(broken.kept.size());
     result.lastLine = broken.lastLine;
     result.linesInserted = result.linesInserted || added > 0;

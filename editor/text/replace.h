@@ -9,9 +9,17 @@
 
 namespace quarlo {
 
+// How a word matches: anywhere, or only where no letter or digit of code
+// page 437 stands just before or after it ("van" then does not match in
+// "advantage").
+enum class Matching { Any, WholeWord };
+// Where word next stands in text from `from` on; npos when nowhere.
+std::size_t FindMatch(std::string_view text, std::string_view word, std::size_t from, Matching matching);
+
 // Every oldWord in text becomes newWord (the substitute is not searched
 // again); the result is the text without trailing blanks plus one blank.
-std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord);
+std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord,
+                          Matching matching = Matching::Any);
 
 struct ReplaceResult {
   int lastLine;        // the last line worked on
@@ -22,7 +30,7 @@ struct ReplaceResult {
 // blank at or before column 78 onto new lines below (the letter's last lines
 // are lost, and the range grows with them).
 ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const std::string& newWord,
-                             int first, int last);
+                             int first, int last, Matching matching = Matching::Any);
 
 // Text stored as line `line`, broken as ReplaceInRange breaks a long line.
 struct BrokenLine {
