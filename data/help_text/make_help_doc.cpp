@@ -4,5 +4,5 @@
 #include "data/help_text/help_doc_builder.h"
 
 int main(int argc, char** argv) {
-  return quarlo::data::RunGenerator(argc, argv, "make_help_doc", quarlo::help_doc::BuildHelpDoc);
+  return quarlo::data::RunGenerator(argc, argv, "make_help_doc", {quarlo::help_doc::BuildHelpDoc});
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Builds QUARLO.WIN from its readable source (windows.txt): a 7-byte
 // memory-image header (FDh, segment, offset, length, words little-endian)
-// and the image data, each window's cells (character, attribute) at its
-// offset, rows one after another.
+// and the image data, the windows' cells (character, attribute) one window
+// after another, each after a 12-byte gap, rows one after another. Beside
+// it goes the window layout header: where each image lies in the data and
+// where the window stands on the screen, for the editor.
 
 #include <cstdint>
 #include <map>
@@ -12,6 +14,10 @@
 #include <vector>
 
 namespace quarlo::window_file {
+
+// The space before each window's image in the data.
+constexpr int kImageGap = 12;
+constexpr std::size_t kImageBufferSize = 16000;
 
 // The code page 437 bytes of the non-ASCII characters the pictures may use.
 inline int Cp437Byte(char32_t c) {
@@ -43,31 +49,55 @@ inline std::vector<char32_t> DecodeUtf8(const std::string& text) {
   return out;
 }
 
+// Where one window's image lies and where it stands on the screen.
+struct WindowPlace {
+  int imageOffset;
+  int row, column;  // its first cell on the screen, from 1
+  int rows, columns;
+};
+
+struct PackedWindows {
+  std::string data;  // the image data, without the header
+  std::vector<WindowPlace> places;
+};
+
 // Throws std::runtime_error naming the source line at fault.
-inline std::string BuildWindowFile(const std::string& source) {
+inline PackedWindows PackWindows(const std::string& source) {
   std::istringstream in(source);
   std::string line;
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + why);
   };
-  // The inside of a "|...|" line, exactly `columns` characters.
-  auto readRow = [&](int columns) {
-    if (!std::getline(in, line)) fail("picture ends early");
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<char32_t> row = DecodeUtf8(line);
-    if (row.size() != static_cast<std::size_t>(columns) + 2 || row.front() != U'|' || row.back() != U'|')
-      fail("expected " + std::to_string(columns) + " characters between two '|'");
-    return std::vector<char32_t>(row.begin() + 1, row.end() - 1);
+  // The next line that is not blank or a comment; false at the end.
+  auto next = [&] {
+    while (std::getline(in, line)) {
+      ++lineNumber;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] != '#') return true;
+    }
+    line.clear();
+    return false;
+  };
+  // A "|...|" line: its inside, and whether it ends in " *" (repeated).
+  struct Row {
+    std::vector<char32_t> cells;
+    bool repeated = false;
+  };
+  auto asRow = [&](const std::string& text, Row& row) {
+    std::string body = text;
+    row.repeated = body.size() > 2 && body.compare(body.size() - 2, 2, " *") == 0;
+    if (row.repeated) body.resize(body.size() - 2);
+    const std::vector<char32_t> all = DecodeUtf8(body);
+    if (all.size() < 2 || all.front() != U'|' || all.back() != U'|') return false;
+    row.cells.assign(all.begin() + 1, all.end() - 1);
+    return true;
   };
 
   std::map<char32_t, int> colours;
-  std::string data;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  PackedWindows out;
+  bool more = next();
+  while (more) {
     std::istringstream words(line);
     std::string word;
     words >> word;
@@ -76,36 +106,102 @@ inline std::string BuildWindowFile(const std::string& source) {
       words >> letter >> hex;
       if (letter.size() != 1 || hex.empty()) fail("expected: colour X HH");
       colours[static_cast<unsigned char>(letter[0])] = std::stoi(hex, nullptr, 16);
+      more = next();
       continue;
     }
-    if (word != "window") fail("expected a colour or window line");
-    int number = 0, offset = 0, rows = 0, columns = 0;
-    std::string w1, w2, w3;
-    if (!(words >> number >> w1 >> offset >> w2 >> rows >> w3 >> columns) || w1 != "offset" ||
-        w2 != "rows" || w3 != "columns" || rows < 1 || columns < 1 || offset < 0)
-      fail("expected: window N offset O rows R columns C");
-    const std::size_t end = static_cast<std::size_t>(offset) + 2u * rows * columns;
-    if (end > 16000) fail("window does not fit into the 16,000-byte buffer");
-    if (data.size() < end) data.resize(end, '\0');
+    int number = 0;
+    WindowPlace place{};
+    std::string at, r, c;
+    if (word != "window" || !(words >> number >> at >> r >> place.row >> c >> place.column) || at != "at" ||
+        r != "row" || c != "column" || place.row < 1 || place.column < 1)
+      fail("expected: window N at row R column C");
+    if (number != static_cast<int>(out.places.size()) + 1) fail("windows are numbered 1, 2, ... in order");
+
     std::vector<std::vector<char32_t>> picture;
-    for (int r = 0; r < rows; ++r) picture.push_back(readRow(columns));
-    for (int r = 0; r < rows; ++r) {
-      const std::vector<char32_t> attributes = readRow(columns);
-      for (int c = 0; c < columns; ++c) {
-        const int ch = Cp437Byte(picture[r][c]);
+    Row row;
+    while ((more = next()) && line != "attributes") {
+      if (!asRow(line, row) || row.repeated) fail("expected a picture row between two '|', or \"attributes\"");
+      picture.push_back(row.cells);
+    }
+    if (!more) fail("window " + std::to_string(number) + " has no attributes");
+    if (picture.empty()) fail("window " + std::to_string(number) + " has no picture");
+    place.columns = static_cast<int>(picture[0].size());
+    place.rows = static_cast<int>(picture.size());
+    for (const auto& cells : picture)
+      if (static_cast<int>(cells.size()) != place.columns) fail("picture rows differ in length");
+
+    // The attribute rows; one marked " *" stands for as many rows as the
+    // picture has beyond the others.
+    std::vector<Row> maps;
+    while ((more = next()) && asRow(line, row)) maps.push_back(row);
+    int repeatAt = -1;
+    for (std::size_t k = 0; k < maps.size(); ++k)
+      if (maps[k].repeated) {
+        if (repeatAt >= 0) fail("more than one repeated attribute row");
+        repeatAt = static_cast<int>(k);
+      }
+    std::vector<std::vector<char32_t>> attributes;
+    const int extra = place.rows - static_cast<int>(maps.size());
+    for (std::size_t k = 0; k < maps.size(); ++k) {
+      const int copies = static_cast<int>(k) == repeatAt ? extra + 1 : 1;
+      for (int n = 0; n < copies; ++n) attributes.push_back(maps[k].cells);
+    }
+    if (static_cast<int>(attributes.size()) != place.rows)
+      fail("window " + std::to_string(number) + ": attribute rows do not match the picture's rows");
+
+    place.imageOffset = static_cast<int>(out.data.size()) + kImageGap;
+    const std::size_t end = static_cast<std::size_t>(place.imageOffset) + 2u * place.rows * place.columns;
+    if (end > kImageBufferSize) fail("window does not fit into the 16,000-byte buffer");
+    out.data.resize(end, '\0');
+    for (int y = 0; y < place.rows; ++y) {
+      if (static_cast<int>(attributes[y].size()) != place.columns)
+        fail("window " + std::to_string(number) + ": an attribute row differs from the picture's width");
+      for (int x = 0; x < place.columns; ++x) {
+        const int ch = Cp437Byte(picture[y][x]);
         if (ch < 0) fail("a character of window " + std::to_string(number) + " is not in code page 437");
-        const auto colour = colours.find(attributes[c]);
+        const auto colour = colours.find(attributes[y][x]);
         if (colour == colours.end()) fail("attribute letter without a colour line");
-        const std::size_t at = offset + 2u * (r * columns + c);
-        data[at] = static_cast<char>(ch);
-        data[at + 1] = static_cast<char>(colour->second);
+        const std::size_t cell = place.imageOffset + 2u * (y * place.columns + x);
+        out.data[cell] = static_cast<char>(ch);
+        out.data[cell + 1] = static_cast<char>(colour->second);
       }
     }
+    out.places.push_back(place);
   }
+  return out;
+}
+
+inline std::string BuildWindowFile(const std::string& source) {
+  const std::string data = PackWindows(source).data;
   const std::size_t n = data.size();
   const std::string header = {static_cast<char>(0xFD), 0, 0, 0, 0, static_cast<char>(n & 0xFF),
                               static_cast<char>(n >> 8)};
   return header + data;
+}
+
+// The C++ header the editor takes the windows' places from.
+inline std::string BuildWindowLayout(const std::string& source) {
+  const PackedWindows packed = PackWindows(source);
+  std::ostringstream out;
+  out << "#pragma once\n"
+         "// Generated from data/window_images/windows.txt by make_window_file\n"
+         "// (cmake --build build -t window_file); do not edit.\n\n"
+         "namespace quarlo {\n\n"
+         "struct WindowPlace {\n"
+         "  int imageOffset;   // of its image in the window buffer\n"
+         "  int row, column;   // its first cell on the screen\n"
+         "  int rows, columns;\n"
+         "};\n\n"
+         "inline constexpr int kWindowCount = "
+      << packed.places.size()
+      << ";\n"
+         "// Windows 1.. at indices 0..\n"
+         "inline constexpr WindowPlace kWindowPlaces[kWindowCount] = {\n";
+  for (const WindowPlace& p : packed.places)
+    out << "    {" << p.imageOffset << ", " << p.row << ", " << p.column << ", " << p.rows << ", " << p.columns
+        << "},\n";
+  out << "};\n\n}  // namespace quarlo\n";
+  return out.str();
 }
 
 }  // namespace quarlo::window_file

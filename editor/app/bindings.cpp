@@ -18,13 +18,6 @@
 namespace quarlo {
 namespace {
 
-// A function key of the edit loop: its menu at item 1, then menu mode.
-template <int M>
-Next OpenMenuAtFirstItem(Editor& e) {
-  e.menu.remembered = {M, 1};
-  return Next::OpenMainMenu;
-}
-
 Next Nothing(Editor&) { return Next::EditLoop; }
 
 Next Undo(Editor& e, HistoryMove move) {
@@ -42,9 +35,25 @@ std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter &
 std::string Alt(char letter) { return Ext(static_cast<unsigned char>(scan::Letter(letter))); }
 std::string F(int n) { return Ext(scan::kFunction[scan::kAlone][n - 1]); }
 
+// The menus: each opens with its function key, from the edit loop and from
+// another menu. Its pull-down is its picture in windows.txt, its items the
+// rows below.
+const MenuRow kMenus[] = {
+    // menu, function key, name on the bar, its column there, title
+    {1, 3, "Files", 2, "Letter files"},
+    {2, 4, "Print", 11, "Printing"},
+    {3, 5, "Search", 21, "Search and replace"},
+    {4, 6, "Move", 32, "Move, copy, go to"},
+    {5, 7, "Format", 42, "Format and wrap"},
+    {6, 8, "Lines", 53, "Lines and screen"},
+    {7, 1, "Help", 62, "Help"},
+};
+
 // Single characters run as they come; "\0" + scan code keys run after the
-// line typed on is stored and the cursor remembered.
-const std::vector<KeyBinding> kKeyBindings = {
+// line typed on is stored and the cursor remembered. The menus' function
+// keys follow.
+const std::vector<KeyBinding> kKeyBindings = [] {
+  std::vector<KeyBinding> rows = {
     {"\r", nullptr, Vertical::NextLine},
     {"\b", [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {"\x1b", [](Editor&) { return Next::OpenMainMenu; }, {}},
@@ -68,14 +77,7 @@ const std::vector<KeyBinding> kKeyBindings = {
     {Ext(scan::kIns.plain), Nothing, {}, ChangeKind::Typing},  // the host switches the insert bit itself
     {Ext(scan::kHome.plain), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}, ChangeKind::Typing},
     {Ext(scan::kEnd.plain), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}, ChangeKind::Typing},
-    {F(1), OpenMenuAtFirstItem<7>, {}},
     {F(2), [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::AtCursor); }, {}},
-    {F(3), OpenMenuAtFirstItem<1>, {}},
-    {F(4), OpenMenuAtFirstItem<2>, {}},
-    {F(5), OpenMenuAtFirstItem<3>, {}},
-    {F(6), OpenMenuAtFirstItem<4>, {}},
-    {F(7), OpenMenuAtFirstItem<5>, {}},
-    {F(8), OpenMenuAtFirstItem<6>, {}},
     {Ext(scan::kFunction[scan::kAlt][7]), Nothing, {}},  // Alt-F8
     {F(9), [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }, {}},
     {F(10), [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }, {}},
@@ -84,7 +86,7 @@ const std::vector<KeyBinding> kKeyBindings = {
     {Ext(scan::kShiftTab), [](Editor& e) { return TabLeft(e.screen, e.letter, e.view, e.modes); }, {}, ChangeKind::Typing},
     {Alt('W'), [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }, {}},
     {Alt('I'), Nothing, {}},
-    {Alt('H'), OpenMenuAtFirstItem<7>, {}},
+    {Alt('H'), nullptr, {}, ChangeKind::Command, 7},  // the help menu, as F1
     {Alt('E'), ExitDialog, {}},
     {Alt('B'), [](Editor& e) { return BreakLine(e.screen, e.letter, e.view, e.modes); }, {}},
     {Alt('G'), [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},
@@ -98,52 +100,55 @@ const std::vector<KeyBinding> kKeyBindings = {
     {Alt('T'), [](Editor& e) { return EditRuler(e.screen, e.letter, e.view, e.modes); }, {}},
     {Alt('S'),
      [](Editor& e) { return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history); }, {}},
-};
+  };
+  for (const MenuRow& menu : kMenus) rows.push_back({F(menu.functionKey), nullptr, {}, ChangeKind::Command, menu.menu});
+  return rows;
+}();
 
 const std::vector<MenuItem> kMenuItems = {
     // Menu 1: files.
-    {{1, 'S', 30}, [](Editor& e) { return SaveWholeLetter(e.screen, e.letter, e.suite, e.file); }},
-    {{1, 'L', 30}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file); }},
-    {{1, 'M', 30}, [](Editor& e) { return SaveLineRange(e.screen, e.letter, e.view, e.suite, e.file); }},
-    {{1, 'I', 30}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); }},
-    {{1, 'C', 30}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file); }},
-    {{1, 'D', 30}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
+    {{1, 'S', "Save letter"}, [](Editor& e) { return SaveWholeLetter(e.screen, e.letter, e.suite, e.file); }},
+    {{1, 'L', "Load letter"}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file); }},
+    {{1, 'M', "Save a range of lines"}, [](Editor& e) { return SaveLineRange(e.screen, e.letter, e.view, e.suite, e.file); }},
+    {{1, 'I', "Insert a letter file"}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); }},
+    {{1, 'C', "Clear the letter"}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file); }},
+    {{1, 'D', "Directory of files"}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
     // Menu 2: printing.
-    {{2, 'P', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Letter); }},
-    {{2, 'S', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Stored); }},
-    {{2, 'L', 28}, [](Editor& e) { return AskPageLength(e.screen, e.print); }},
-    {{2, 'F', 28}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::FormLetter); }},
+    {{2, 'P', "Print this letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Letter); }},
+    {{2, 'S', "Print a stored letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Stored); }},
+    {{2, 'L', "Page length"}, [](Editor& e) { return AskPageLength(e.screen, e.print); }},
+    {{2, 'F', "Print as form letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::FormLetter); }},
     // Menu 3: search.
-    {{3, 'S', 27}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},
-    {{3, 'N', 27}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},
-    {{3, 'A', 27}, [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }},
-    {{3, 'R', 27}, [](Editor& e) { return ReplaceText(e.screen, e.letter, e.view); }},
+    {{3, 'S', "Search word or phrase"}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},
+    {{3, 'N', "Next match"}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},
+    {{3, 'A', "All on screen"}, [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }},
+    {{3, 'R', "Replace a word"}, [](Editor& e) { return ReplaceText(e.screen, e.letter, e.view); }},
     // Menu 4: moving.
-    {{4, 'M', 26}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Move); }},
-    {{4, 'C', 26}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Copy); }},
-    {{4, 'G', 26}, [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }},
-    {{4, 'F', 26}, [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }},
-    {{4, 'B', 26}, [](Editor& e) { return PageUp(e.screen, e.letter, e.view); }},
-    {{4, 'T', 26}, [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }},
-    {{4, 'E', 26}, [](Editor& e) { return EndOfLetter(e.screen, e.letter, e.view); }},
+    {{4, 'M', "Move lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Move); }},
+    {{4, 'C', "Copy lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Copy); }},
+    {{4, 'G', "Go to line"}, [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }},
+    {{4, 'F', "Forward a page"}, [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }},
+    {{4, 'B', "Back a page"}, [](Editor& e) { return PageUp(e.screen, e.letter, e.view); }},
+    {{4, 'T', "Top of letter"}, [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }},
+    {{4, 'E', "End of letter"}, [](Editor& e) { return EndOfLetter(e.screen, e.letter, e.view); }},
     // Menu 5: formatting.
-    {{5, 'O', 23}, [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::ByLineNumber); }},
-    {{5, 'E', 23}, [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::Letter); }},
-    {{5, 'F', 23}, [](Editor& e) { return SetFormatWidth(e.screen, e.modes); }},
-    {{5, 'W', 23}, [](Editor& e) { return SetWrapWidth(e.screen, e.modes); }},
-    {{5, 'T', 23}, [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }},
+    {{5, 'O', "One paragraph"}, [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::ByLineNumber); }},
+    {{5, 'E', "Entire letter"}, [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::Letter); }},
+    {{5, 'F', "Format width"}, [](Editor& e) { return SetFormatWidth(e.screen, e.modes); }},
+    {{5, 'W', "Wrap width"}, [](Editor& e) { return SetWrapWidth(e.screen, e.modes); }},
+    {{5, 'T', "Wrap on/off"}, [](Editor& e) { return ToggleWrap(e.screen, e.view, e.modes); }},
     // Menu 6: lines.
-    {{6, 'I', 26}, [](Editor& e) { return InsertLineCommand(e.screen, e.letter, e.view); }},
-    {{6, 'D', 26}, [](Editor& e) { return DeleteLineAtCursor(e.screen, e.letter, e.view); }},
-    {{6, 'B', 26}, [](Editor& e) { return BreakLine(e.screen, e.letter, e.view, e.modes); }},
-    {{6, 'H', 26}, [](Editor& e) { return ShowRulerLine(e.screen, e.view, e.modes); }},
-    {{6, 'V', 26}, [](Editor& e) { return ToggleLineNumbersCommand(e.screen, e.letter, e.view); }},
-    {{6, 'C', 26}, [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }},
-    {{6, 'E', 26}, ExitDialog},
+    {{6, 'I', "Insert blank line"}, [](Editor& e) { return InsertLineCommand(e.screen, e.letter, e.view); }},
+    {{6, 'D', "Delete line"}, [](Editor& e) { return DeleteLineAtCursor(e.screen, e.letter, e.view); }},
+    {{6, 'B', "Break line"}, [](Editor& e) { return BreakLine(e.screen, e.letter, e.view, e.modes); }},
+    {{6, 'H', "Show tab ruler"}, [](Editor& e) { return ShowRulerLine(e.screen, e.view, e.modes); }},
+    {{6, 'V', "Line numbers"}, [](Editor& e) { return ToggleLineNumbersCommand(e.screen, e.letter, e.view); }},
+    {{6, 'C', "Colours"}, [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }},
+    {{6, 'E', "Exit the editor"}, ExitDialog},
     // Menu 7: help.
-    {{7, 'H', 27}, [](Editor& e) { return ShowHelpView(e, HelpView::Pages); }},
-    {{7, 'F', 27}, [](Editor& e) { return ShowHelpView(e, HelpView::Summary); }},
-    {{7, 'S', 27}, [](Editor& e) { return ShowHelpView(e, HelpView::Status); }},
+    {{7, 'H', "Help pages"}, [](Editor& e) { return ShowHelpView(e, HelpView::Pages); }},
+    {{7, 'F', "Key summary"}, [](Editor& e) { return ShowHelpView(e, HelpView::Summary); }},
+    {{7, 'S', "Status of the letter"}, [](Editor& e) { return ShowHelpView(e, HelpView::Status); }},
 };
 
 const std::vector<MenuItemKey> kMenuItemKeys = [] {
@@ -151,10 +156,9 @@ const std::vector<MenuItemKey> kMenuItemKeys = [] {
   for (const MenuItem& item : kMenuItems) keys.push_back(item.key);
   return keys;
 }();
+const MenuTable kMenuTable{kMenus, kMenuItemKeys};
 
 }  // namespace
-
-std::span<const KeyBinding> KeyBindings() { return kKeyBindings; }
 
 const KeyBinding* FindBinding(const std::string& key) {
   const auto row = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
@@ -162,8 +166,7 @@ const KeyBinding* FindBinding(const std::string& key) {
   return row == kKeyBindings.end() ? nullptr : &*row;
 }
 
-std::span<const MenuItem> MenuItems() { return kMenuItems; }
-std::span<const MenuItemKey> MenuItemKeys() { return kMenuItemKeys; }
+const MenuTable& Menus() { return kMenuTable; }
 
 Command MenuCommand(int menu, int item) {
   int k = 0;

@@ -21,19 +21,21 @@ struct KeyBinding {
   // Typing: the key edits or moves within the line, and a run of such keys
   // on one line is one undo step; Command: it ends the run.
   ChangeKind kind = ChangeKind::Command;
+  // A row without a command and a move opens this menu at its first item.
+  int menu = 0;
 };
-std::span<const KeyBinding> KeyBindings();
 // The row of a key, or nullptr.
 const KeyBinding* FindBinding(const std::string& key);
 
-// One item of the seven pull-downs.
+// One item of the seven pull-downs: its menu, letter and caption, and what
+// it does.
 struct MenuItem {
-  MenuItemKey key;  // menu, letter, highlight length
+  MenuItemKey key;
   Command command;
 };
-std::span<const MenuItem> MenuItems();
-// The keys of every item, for the menus' movement.
-std::span<const MenuItemKey> MenuItemKeys();
+// The menus and their items: the bar, the pull-downs and their function
+// keys are drawn and looked up from it.
+const MenuTable& Menus();
 // The command of item k of menu m, or nullptr.
 Command MenuCommand(int menu, int item);
 // The command of the item with that letter in menu m, or nullptr.

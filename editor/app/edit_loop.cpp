@@ -21,6 +21,11 @@ bool IsLegalCharacter(const std::string& k) {
 
 KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
   if (binding.command) return {binding.command(e), binding.kind};
+  if (binding.menu) {
+    // A function key of a menu: that menu at item 1, then menu mode.
+    e.menu.remembered = {binding.menu, 1};
+    return {Next::OpenMainMenu, binding.kind};
+  }
   return {VerticalMove(e.screen, e.letter, e.view, e.modes, *binding.vertical), binding.kind};
 }
 
@@ -89,7 +94,7 @@ KeyPass EditLoopPass(Editor& e) {
 
 Next RunMenu(Editor& e) {
   CursorToMessageLine(e.screen);
-  const MenuChoice choice = ChooseFromMenu(e.screen, e.menu, MenuItemKeys(), FormatWidthsLine(e.modes));
+  const MenuChoice choice = ChooseFromMenu(e.screen, e.menu, Menus(), FormatWidthsLine(e.modes));
   CloseMenu(e.screen, choice.position.menu);
   if (choice.cancelled) {
     PlaceEditingCursor(e.screen, e.view.savedCursorRow, e.view.savedCursorColumn);

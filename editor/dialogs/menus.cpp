@@ -17,22 +17,8 @@ namespace scan = platform::scan;
 
 constexpr unsigned char FunctionKey(int n) { return scan::kFunction[scan::kAlone][n - 1]; }
 
-// The function key that opens each menu.
-struct MenuKey {
-  unsigned char scan;
-  int menu;
-};
-constexpr MenuKey kMenuKeys[] = {{FunctionKey(3), 1}, {FunctionKey(4), 2}, {FunctionKey(5), 3}, {FunctionKey(6), 4},
-                                 {FunctionKey(7), 5}, {FunctionKey(8), 6}, {FunctionKey(1), 7}};
-
-// Where the menus' names stand on row 2 of the bar's picture, for clicks.
-struct BarName {
-  int menu;
-  int firstColumn, lastColumn;
-};
+// The menus' names stand on row 2 of the bar's picture, for clicks.
 constexpr int kBarNameRow = 2;
-constexpr BarName kBarNames[] = {{1, 2, 9},   {2, 11, 18}, {3, 21, 29}, {4, 32, 38},
-                                 {5, 42, 50}, {6, 53, 60}, {7, 62, 68}};
 
 // What a click in menu mode means.
 struct Click {
@@ -40,59 +26,54 @@ struct Click {
   int value = 0;  // the menu, or the item
 };
 
-// The items of one menu, in order.
-struct MenuItems {
+// The letters of one menu's items, in order.
+std::string LettersOf(const MenuTable& table, int menu) {
   std::string letters;
-  int highlightLength = 0;
-};
-MenuItems ItemsOf(std::span<const MenuItemKey> items, int menu) {
-  MenuItems out;
-  for (const MenuItemKey& item : items) {
-    if (item.menu != menu) continue;
-    out.letters += item.letter;
-    out.highlightLength = item.highlightLength;
-  }
-  return out;
+  for (const MenuItemKey& item : table.items)
+    if (item.menu == menu) letters += item.letter;
+  return letters;
 }
 
 // The highlight bar of item k is on screen row k + 6, from two columns into
 // its pull-down on.
-void PaintItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition at, int attribute) {
-  const WindowEntry& w = kWindowTable[MenuWindow(at.menu) - 1];
+void PaintItem(Screen& screen, MenuPosition at, int attribute) {
+  const int window = MenuWindow(at.menu);
+  const WindowEntry& w = kWindowTable[window - 1];
   const int row = at.item + 6;
   const int column = w.screenOffset / 2 + 2;
   const int attributeOffset = platform::CellOffset(row, column) + 1;
-  FillAttributes(screen, ItemsOf(items, at.menu).highlightLength, attributeOffset, attribute);
+  FillAttributes(screen, HighlightLength(window), attributeOffset, attribute);
 }
 
 // Shows another pull-down (the current one goes first) at its first item.
-void SwitchToMenu(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at, int menu) {
+void SwitchToMenu(Screen& screen, MenuPosition& at, int menu) {
   CloseWindow(screen, MenuWindow(at.menu));
   at = {menu, 1};
   OpenWindow(screen, MenuWindow(at.menu));
-  PaintItem(screen, items, at, kHighlightOn);
+  PaintItem(screen, at, kHighlightOn);
 }
 
-void MoveToItem(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at, int item) {
-  PaintItem(screen, items, at, kHighlightOff);
-  const int count = static_cast<int>(ItemsOf(items, at.menu).letters.size());
+void MoveToItem(Screen& screen, const MenuTable& table, MenuPosition& at, int item) {
+  PaintItem(screen, at, kHighlightOff);
+  const int count = static_cast<int>(LettersOf(table, at.menu).size());
   at.item = item < 1 ? count : item > count ? 1 : item;
-  PaintItem(screen, items, at, kHighlightOn);
+  PaintItem(screen, at, kHighlightOn);
 }
 
 // A left click: a menu's name opens it, an item of the open pull-down starts
 // it, and a click outside the bar and the pull-down closes the menu.
-Click ClickAt(std::span<const MenuItemKey> items, const MenuPosition& at, const platform::MouseEvent& m) {
+Click ClickAt(const MenuTable& table, const MenuPosition& at, const platform::MouseEvent& m) {
   if (m.button != platform::MouseEvent::Button::kLeft || !m.press) return {Click::Kind::Nothing};
   if (m.row == kBarNameRow)
-    for (const BarName& name : kBarNames)
-      if (m.column >= name.firstColumn && m.column <= name.lastColumn) return {Click::Kind::OpenMenu, name.menu};
-  const WindowEntry& w = kWindowTable[MenuWindow(at.menu) - 1];
+    for (const MenuRow& menu : table.menus)
+      if (m.column >= menu.barColumn && m.column < menu.barColumn + static_cast<int>(BarLabel(menu).size()))
+        return {Click::Kind::OpenMenu, menu.menu};
+  const int window = MenuWindow(at.menu);
+  const WindowEntry& w = kWindowTable[window - 1];
   const int firstColumn = w.screenOffset / 2 + 1;
-  const MenuItems menu = ItemsOf(items, at.menu);
   const int item = m.row - 6, barColumn = firstColumn + 1;
-  if (item >= 1 && item <= static_cast<int>(menu.letters.size()) && m.column >= barColumn &&
-      m.column < barColumn + menu.highlightLength)
+  if (item >= 1 && item <= static_cast<int>(LettersOf(table, at.menu).size()) && m.column >= barColumn &&
+      m.column < barColumn + HighlightLength(window))
     return {Click::Kind::ChooseItem, item};
   const bool inPullDown = m.row <= w.rows && m.column >= firstColumn && m.column < firstColumn + w.columns;
   if (m.row <= 3 || inPullDown) return {Click::Kind::Nothing};
@@ -100,14 +81,14 @@ Click ClickAt(std::span<const MenuItemKey> items, const MenuPosition& at, const 
 }
 
 // A click: moves to another menu, or ends menu mode with a choice.
-std::optional<MenuChoice> OnClick(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at,
+std::optional<MenuChoice> OnClick(Screen& screen, const MenuTable& table, MenuPosition& at,
                                   const platform::MouseEvent& mouse) {
-  const Click click = ClickAt(items, at, mouse);
+  const Click click = ClickAt(table, at, mouse);
   switch (click.kind) {
     case Click::Kind::Nothing:
       return std::nullopt;
     case Click::Kind::OpenMenu:
-      if (click.value != at.menu) SwitchToMenu(screen, items, at, click.value);
+      if (click.value != at.menu) SwitchToMenu(screen, at, click.value);
       return std::nullopt;
     case Click::Kind::ChooseItem:
       at.item = click.value;
@@ -120,7 +101,7 @@ std::optional<MenuChoice> OnClick(Screen& screen, std::span<const MenuItemKey> i
 
 // A key: moves the highlight or to another menu, or ends menu mode with a
 // choice (an item's letter, Enter, or Esc).
-std::optional<MenuChoice> OnKey(Screen& screen, std::span<const MenuItemKey> items, MenuPosition& at,
+std::optional<MenuChoice> OnKey(Screen& screen, const MenuTable& table, MenuPosition& at,
                                 const std::string& key) {
   const bool extended = key.size() == 2;
   const char c = UpperCase(key.substr(key.size() - 1))[0];
@@ -129,25 +110,25 @@ std::optional<MenuChoice> OnKey(Screen& screen, std::span<const MenuItemKey> ite
                                                                      : c == '.' ? scan::kRight.plain
                                                                                 : 0;
   if (move == scan::kRight.plain) {
-    SwitchToMenu(screen, items, at, at.menu == kMenuCount ? 1 : at.menu + 1);
+    SwitchToMenu(screen, at, at.menu == kMenuCount ? 1 : at.menu + 1);
     return std::nullopt;
   }
   if (move == scan::kLeft.plain) {
-    SwitchToMenu(screen, items, at, at.menu == 1 ? kMenuCount : at.menu - 1);
+    SwitchToMenu(screen, at, at.menu == 1 ? kMenuCount : at.menu - 1);
     return std::nullopt;
   }
   if (extended) {
     if (move == scan::kUp.plain) {
-      MoveToItem(screen, items, at, at.item - 1);
+      MoveToItem(screen, table, at, at.item - 1);
     } else if (move == scan::kDown.plain) {
-      MoveToItem(screen, items, at, at.item + 1);
+      MoveToItem(screen, table, at, at.item + 1);
     } else {
-      for (const MenuKey& menuKey : kMenuKeys)
-        if (move == menuKey.scan) SwitchToMenu(screen, items, at, menuKey.menu);
+      for (const MenuRow& menu : table.menus)
+        if (move == FunctionKey(menu.functionKey)) SwitchToMenu(screen, at, menu.menu);
     }
     return std::nullopt;  // every other extended key means nothing here
   }
-  const std::size_t letter = ItemsOf(items, at.menu).letters.find(c);
+  const std::size_t letter = LettersOf(table, at.menu).find(c);
   if (letter != std::string::npos) {
     at.item = static_cast<int>(letter) + 1;
     return MenuChoice{false, at};
@@ -158,6 +139,8 @@ std::optional<MenuChoice> OnKey(Screen& screen, std::span<const MenuItemKey> ite
 }
 
 }  // namespace
+
+std::string BarLabel(const MenuRow& menu) { return "F" + std::to_string(menu.functionKey) + " " + std::string(menu.name); }
 
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
   OpenWindow(screen, kMenuBarWindow);
@@ -173,12 +156,12 @@ void CloseMenu(Screen& screen, int menu) {
   CloseWindow(screen, kMenuBarWindow);
 }
 
-MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const MenuItemKey> items,
+MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& table,
                           const std::string& menu5Line) {
   MenuPosition& at = menus.current;
   at = menus.remembered;
   OpenMenu(screen, at.menu, menu5Line);
-  PaintItem(screen, items, at, kHighlightOn);
+  PaintItem(screen, at, kHighlightOn);
   for (;;) {
     const std::optional<platform::InputEvent> event = screen.host.PollEvent();
     if (!event) continue;
@@ -188,13 +171,13 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const Menu
         ErrorTone(screen);  // a paste is no choice
         break;
       case platform::InputEvent::Kind::kMouse:
-        choice = OnClick(screen, items, at, event->mouse);
+        choice = OnClick(screen, table, at, event->mouse);
         break;
       case platform::InputEvent::Kind::kNotice:
         ShowMessage(screen, event->text);
         break;
       case platform::InputEvent::Kind::kKey:
-        if (!event->key.empty()) choice = OnKey(screen, items, at, event->key);
+        if (!event->key.empty()) choice = OnKey(screen, table, at, event->key);
         break;
     }
     if (choice) {

@@ -3,6 +3,8 @@
 // choosing an item. What an item does is the caller's table.
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "editor/screen/screen.h"
 
@@ -10,12 +12,29 @@ namespace quarlo {
 
 constexpr int kMenuCount = 7;
 
-// One item as the menu shows it: its menu (1..7), its letter, and the length
-// of its highlight bar.
+// One menu as the bar and its pull-down show it.
+struct MenuRow {
+  int menu;                // 1..7; its pull-down is window menu + 1
+  int functionKey;         // F-n opens it, in the edit loop and in the menu
+  std::string_view name;   // on the bar after "Fn "
+  int barColumn;           // where "Fn name" starts on row 2 of the bar
+  std::string_view title;  // row 5 of its pull-down
+};
+// What the bar shows for a menu: "F3 Files".
+std::string BarLabel(const MenuRow& menu);
+
+// One item as its pull-down shows it: its menu, its letter, its caption
+// after the letter.
 struct MenuItemKey {
   int menu;
   char letter;
-  int highlightLength;
+  std::string_view caption;
+};
+
+// The menus and their items, in order.
+struct MenuTable {
+  std::span<const MenuRow> menus;
+  std::span<const MenuItemKey> items;
 };
 
 struct MenuPosition {
@@ -35,7 +54,7 @@ struct MenuChoice {
 
 // Menu mode: the bar and the pull-down at the remembered position until an
 // item is chosen or Esc. menu5Line is drawn when menu 5 opens (its widths).
-MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, std::span<const MenuItemKey> items,
+MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& table,
                           const std::string& menu5Line);
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line);
 void CloseMenu(Screen& screen, int menu);

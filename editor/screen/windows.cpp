@@ -8,23 +8,6 @@
 
 namespace quarlo {
 
-// Image offsets follow one another with a 12-byte gap; the bar keeps its
-// own save slot, the pull-downs share the one after it, and the help and
-// start-up windows (always open alone) use the slot at 0.
-const WindowEntry kWindowTable[kWindowCount] = {
-    // imageOffset, saveOffset, screenOffset, rows, columns
-    {12, 0, 0, 3, 80},         // 1 menu bar
-    {504, 480, 0, 13, 32},     // 2 menu 1
-    {1348, 480, 6, 11, 30},    // 3 menu 2
-    {2020, 480, 28, 11, 29},   // 4 menu 3
-    {2670, 480, 52, 14, 28},   // 5 menu 4
-    {3466, 480, 76, 12, 25},   // 6 menu 5
-    {4078, 480, 94, 14, 28},   // 7 menu 6
-    {4874, 480, 102, 10, 29},  // 8 menu 7
-    {5466, 0, 1768, 11, 71},   // 9 help window
-    {7040, 0, 0, 11, 80},      // 10 start-up window
-};
-
 namespace {
 
 constexpr std::size_t kHeaderSize = 7;

@@ -4,19 +4,25 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include "editor/app/bindings.h"
 #include "editor/dialogs/menus.h"
 #include "editor/screen/windows.h"
 
 namespace quarlo::testing {
 namespace {
 
+// Where menu m's highlight bars stand, from the menu table and the windows.
 struct MenuShape {
   int items;
   int barColumn;
   int barLength;
 };
-const MenuShape kShapes[8] = {{}, {6, 2, 30}, {4, 5, 28}, {4, 16, 27}, {7, 28, 26},
-                              {5, 40, 23}, {7, 49, 26}, {3, 53, 27}};
+MenuShape ShapeOf(int m) {
+  int items = 0;
+  for (const MenuItemKey& item : Menus().items) items += item.menu == m;
+  const WindowEntry& w = kWindowTable[MenuWindow(m) - 1];
+  return {items, w.screenOffset / 2 + 2, HighlightLength(MenuWindow(m))};
+}
 
 class MenuTest : public EditorTest {
  protected:
@@ -24,7 +30,7 @@ class MenuTest : public EditorTest {
 
   // The screen shows pull-down m with item k, and only it, highlighted.
   ::testing::AssertionResult Highlighted(int m, int k) {
-    const MenuShape& shape = kShapes[m];
+    const MenuShape shape = ShapeOf(m);
     for (int item = 1; item <= shape.items; ++item)
       for (int c = shape.barColumn; c < shape.barColumn + shape.barLength; ++c) {
         const int want = item == k ? 0x70 : 0x0F;

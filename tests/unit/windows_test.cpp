@@ -4,7 +4,10 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include <sstream>
+
 #include "data/window_images/window_file_builder.h"
+#include "editor/app/bindings.h"
 #include "editor/screen/windows.h"
 
 namespace quarlo::testing {
@@ -220,31 +223,76 @@ std::pair<int, int> ShippedCell(const std::string& file, int w, int row, int col
   return {static_cast<std::uint8_t>(file.at(at)), static_cast<std::uint8_t>(file.at(at + 1))};
 }
 
-TEST(ShippedWindowFileTest, PullDownsShowTheBarAndTheirLettersInTheHighlightColours) {
+// The characters of row `row` of window w from column `first` on.
+std::string ShippedText(const std::string& file, int w, int row, int first, int count) {
+  std::string text;
+  for (int c = first; c < first + count; ++c) text += static_cast<char>(ShippedCell(file, w, row, c).first);
+  return text;
+}
+
+TEST(ShippedWindowFileTest, PullDownsShowTheBarAndTheMenuTableInTheHighlightColours) {
   const std::string file = ReadFile(kShipped);
-  const char* letters[7] = {"SLMICD", "PSLF", "SNAR", "MCGFBTE", "OEFWT", "IDBHVCE", "HFS"};
-  for (int m = 1; m <= 7; ++m) {
-    const int w = m + 1;
+  for (const MenuRow& menu : Menus().menus) {
+    const int m = menu.menu, w = MenuWindow(m);
     const WindowEntry& e = kWindowTable[w - 1];
     const int left = e.screenOffset / 2 + 1;  // screen column of the window's first cell
     for (int row = 1; row <= 3; ++row)
       for (int c = 1; c <= e.columns; ++c)
         EXPECT_EQ(ShippedCell(file, w, row, c).first, ShippedCell(file, 1, row, left + c - 1).first)
             << "menu " << m << " repeats the bar, row " << row << ", column " << c;
-    const std::string menuLetters = letters[m - 1];
-    ASSERT_EQ(e.rows, static_cast<int>(menuLetters.size()) + 7);
-    for (int k = 1; k <= static_cast<int>(menuLetters.size()); ++k) {
-      std::string caption;
-      for (int c = 2; c <= e.columns - 1; ++c) {
-        const auto [ch, attribute] = ShippedCell(file, w, k + 6, c);
-        EXPECT_EQ(attribute, 0x0F) << "menu " << m << ", item " << k << ", column " << c;
-        caption += static_cast<char>(ch);
-      }
-      const auto first = caption.find_first_not_of(' ');
-      ASSERT_NE(first, std::string::npos) << "menu " << m << ", item " << k;
-      EXPECT_EQ(caption[first], menuLetters[k - 1]) << "menu " << m << ": " << caption;
+    const std::string label = BarLabel(menu);
+    EXPECT_EQ(ShippedText(file, 1, 2, menu.barColumn, static_cast<int>(label.size())), label) << "menu " << m;
+    EXPECT_EQ(ShippedText(file, w, 5, 3, static_cast<int>(menu.title.size()) + 1), std::string(menu.title) + " ")
+        << "menu " << m;
+    int k = 0;
+    for (const MenuItemKey& item : Menus().items) {
+      if (item.menu != m) continue;
+      ++k;
+      ASSERT_LE(k + 7, e.rows) << "menu " << m << " has more items than its picture";
+      for (int c = 2; c <= e.columns - 1; ++c)
+        EXPECT_EQ(ShippedCell(file, w, k + 6, c).second, 0x0F) << "menu " << m << ", item " << k << ", column " << c;
+      const std::string caption = std::string(1, item.letter) + "  " + std::string(item.caption) + " ";
+      EXPECT_EQ(ShippedText(file, w, k + 6, 3, static_cast<int>(caption.size())), caption) << "menu " << m;
     }
+    EXPECT_EQ(e.rows, k + 7) << "menu " << m << " has more picture rows than items";
   }
+}
+
+// The help's page of the menus names every item by a word whose capital is
+// the item's letter: "1 Files: Save, Load, M save lines, ...".
+TEST(ShippedHelpFileTest, MenuPageListsEveryItemByItsLetter) {
+  const std::string source = ReadFile(QUARLO_SOURCE_DATA_DIR "/help_text/quarlo_doc.txt");
+  const std::string page = source.substr(source.find("=== 4 "), source.find("=== 5 ") - source.find("=== 4 "));
+  for (const MenuRow& menu : Menus().menus) {
+    const std::string head = std::to_string(menu.menu) + " " + std::string(menu.name) + ":";
+    const auto at = page.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    // The list ends at a full stop, or at a line end not after a comma.
+    std::string entries;
+    for (std::size_t i = at + head.size(); i < page.size() && page[i] != '.'; ++i) {
+      if (page[i] == '\n' && entries.find_last_not_of(' ') != std::string::npos &&
+          entries[entries.find_last_not_of(' ')] != ',')
+        break;
+      entries += page[i];
+    }
+    std::string letters;
+    std::istringstream list(entries);
+    for (std::string entry; std::getline(list, entry, ',');) {
+      const auto capital = std::find_if(entry.begin(), entry.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+      if (capital != entry.end()) letters += *capital;
+    }
+    std::string want;
+    for (const MenuItemKey& item : Menus().items)
+      if (item.menu == menu.menu) want += item.letter;
+    EXPECT_EQ(letters, want) << head;
+  }
+}
+
+TEST(ShippedWindowFileTest, LayoutHeaderIsTheGeneratedSource) {
+  const std::string source = ReadFile(QUARLO_SOURCE_DATA_DIR "/window_images/windows.txt");
+  EXPECT_TRUE(window_file::BuildWindowLayout(source) ==
+              ReadFile(QUARLO_SOURCE_DATA_DIR "/../editor/screen/window_layout.h"))
+      << "editor/screen/window_layout.h is stale: cmake --build build -t window_file";
 }
 
 TEST(ShippedWindowFileTest, HelpWindowLeavesItsTextAndLabelPlacesBlank) {
@@ -259,16 +307,42 @@ TEST(ShippedWindowFileTest, HelpWindowLeavesItsTextAndLabelPlacesBlank) {
 
 TEST(ShippedWindowFileTest, BuilderRefusesPicturesThatDoNotFit) {
   const std::string colour = "colour a 07\n";
-  EXPECT_THROW(window_file::BuildWindowFile(colour + "window 1 offset 0 rows 1 columns 2\n|ab|\n|a|\n"),
-               std::runtime_error);  // attribute row too short
-  EXPECT_THROW(window_file::BuildWindowFile(colour + "window 1 offset 0 rows 1 columns 1\n|\u20ac|\n|a|\n"),
-               std::runtime_error);  // not in code page 437
-  EXPECT_THROW(window_file::BuildWindowFile(colour + "window 1 offset 15999 rows 1 columns 1\n|a|\n|a|\n"),
+  const std::string head = colour + "window 1 at row 1 column 1\n";
+  const char* bad[] = {
+      "|ab|\nattributes\n|a|\n",              // attribute row too short
+      "|\u20ac|\nattributes\n|a|\n",         // not in code page 437
+      "|a|\nattributes\n|b|\n",               // attribute letter without a colour
+      "|a|\n|b|\nattributes\n|a|\n",         // fewer attribute rows than picture rows
+      "|a|\nattributes\n|a|\n|a|\n",         // more
+      "|a|\n|b|\n|c|\nattributes\n|a| *\n|a| *\n",  // two repeated rows
+      "|a|\n|bc|\nattributes\n|a| *\n",      // picture rows of different lengths
+      "|a|\n",                                  // no attributes
+  };
+  for (const char* body : bad) EXPECT_THROW(window_file::BuildWindowFile(head + body), std::runtime_error) << body;
+  EXPECT_THROW(window_file::BuildWindowFile(colour + "window 2 at row 1 column 1\n|a|\nattributes\n|a|\n"),
+               std::runtime_error);  // not numbered from 1
+  std::string big = head;
+  for (int r = 0; r < 100; ++r) big += "|" + std::string(80, 'a') + "|\n";
+  EXPECT_THROW(window_file::BuildWindowFile(big + "attributes\n|" + std::string(80, 'a') + "| *\n"),
                std::runtime_error);  // past the buffer
-  EXPECT_THROW(window_file::BuildWindowFile(colour + "window 1 offset 0 rows 1 columns 1\n|a|\n|b|\n"),
-               std::runtime_error);  // attribute letter without a colour
-  const std::string one = window_file::BuildWindowFile(colour + "window 1 offset 2 rows 1 columns 1\n|\u2550|\n|a|\n");
-  EXPECT_EQ(one, std::string("\xFD\0\0\0\0\x04\0\0\0\xCD\x07", 11));
+  const std::string one = window_file::BuildWindowFile(head + "|\u2550|\nattributes\n|a|\n");
+  EXPECT_EQ(one, std::string("\xFD\0\0\0\0\x0E\0", 7) + std::string(12, '\0') + "\xCD\x07");
+}
+
+TEST(ShippedWindowFileTest, BuilderPacksWindowsAfterGapsAndRepeatsTheMarkedRow) {
+  const std::string source =
+      "colour a 07\ncolour b 70\n"
+      "window 1 at row 1 column 1\n|x|\nattributes\n|a|\n"
+      "window 2 at row 3 column 5\n|pq|\n|rs|\n|tu|\n|vw|\nattributes\n|aa|\n|bb| *\n|aa|\n";
+  const window_file::PackedWindows packed = window_file::PackWindows(source);
+  ASSERT_EQ(packed.places.size(), 2u);
+  EXPECT_EQ(packed.places[0].imageOffset, 12);
+  EXPECT_EQ(packed.places[1].imageOffset, 12 + 2 + 12);
+  EXPECT_EQ(packed.places[1].row, 3);
+  EXPECT_EQ(packed.places[1].column, 5);
+  EXPECT_EQ(packed.places[1].rows, 4);
+  EXPECT_EQ(packed.places[1].columns, 2);
+  EXPECT_EQ(packed.data.substr(26), std::string("p\x07q\x07r\x70s\x70t\x70u\x70v\x07w\x07"));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Generated from data/window_images/windows.txt by make_window_file
+// (cmake --build build -t window_file); do not edit.
+
+namespace quarlo {
+
+struct WindowPlace {
+  int imageOffset;   // of its image in the window buffer
+  int row, column;   // its first cell on the screen
+  int rows, columns;
+};
+
+inline constexpr int kWindowCount = 10;
+// Windows 1.. at indices 0..
+inline constexpr WindowPlace kWindowPlaces[kWindowCount] = {
+    {12, 1, 1, 3, 80},
+    {504, 1, 1, 13, 32},
+    {1348, 1, 4, 11, 30},
+    {2020, 1, 15, 11, 29},
+    {2670, 1, 27, 14, 28},
+    {3466, 1, 39, 12, 25},
+    {4078, 1, 48, 14, 28},
+    {4874, 1, 52, 10, 29},
+    {5466, 12, 5, 11, 71},
+    {7040, 1, 1, 11, 80},
+};
+
+}  // namespace quarlo
