@@ -273,33 +273,72 @@ class ReplacingFile : public StagedFile {
   std::optional<struct stat> old_;
 };
 
-// A save over a file with several hard links: the links must stay one file,
-// so it is rewritten in place. Its old content is first copied to a backup
-// beside it, which goes once the new content is flushed; a failure puts the
-// old content back from it.
-class InPlaceFile : public StagedFile {
+// A save over a file that must stay the file it is: one with several hard
+// links (they must stay one file), or one owned by someone this process
+// cannot give a new file to. It is rewritten in place. The new content waits
+// in memory; at Commit the old content is first copied to a backup beside it
+// (where the directory lets us), which goes once the new content is flushed;
+// a failure puts the old content back.
+class InPlaceFile : public File {
  public:
-  explicit InPlaceFile(const std::string& target) : StagedFile(DirectoryOf(target)), target_(target) {}
+  explicit InPlaceFile(const std::string& target) : target_(target) {}
+  std::size_t Read(void*, std::size_t) override { return 0; }
+  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
+  void Write(const void* data, std::size_t n) override { bytes_.append(static_cast<const char*>(data), n); }
   void Commit() override {
     UniqueFd target = OpenRegular(target_, O_RDWR | O_NOFOLLOW);
     std::string backupName = target_ + ".quarlo-backup-XXXXXX";
     UniqueFd backup(mkostemp(backupName.data(), O_CLOEXEC));
-    if (backup.get() < 0) FailErrno();
-    if (const int err = CopyOver(target.get(), backup.get())) {
-      unlink(backupName.c_str());
-      FailWith(err);
+    if (backup.get() >= 0) {
+      if (const int err = CopyOver(target.get(), backup.get())) {
+        unlink(backupName.c_str());
+        FailWith(err);
+      }
+      FlushDirectory(DirectoryOf(target_));
+    } else if (errno != EACCES && errno != EPERM && errno != EROFS) {
+      FailErrno();
+    } else {
+      backupName.clear();  // the old content is kept in memory only
     }
-    FlushDirectory(dir_);
-    if (const int err = CopyOver(fd_.get(), target.get())) {
+    std::string old;
+    if (!backup) old = ReadWhole(target.get());
+    if (const int err = WriteOver(target.get(), bytes_)) {
+      const int restored = backup ? CopyOver(backup.get(), target.get()) : WriteOver(target.get(), old);
       // The backup stays when even the old content cannot be written back.
-      if (CopyOver(backup.get(), target.get()) == 0) unlink(backupName.c_str());
+      if (restored == 0 && !backupName.empty()) unlink(backupName.c_str());
       FailWith(err);
     }
-    unlink(backupName.c_str());
+    if (!backupName.empty()) unlink(backupName.c_str());
   }
 
  private:
+  static std::string ReadWhole(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+      const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) FailErrno();
+      if (got == 0) return bytes;
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
+  }
+  // The bytes over the start of the file, which is cut to their length and
+  // flushed; 0 or errno.
+  static int WriteOver(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      done += static_cast<std::size_t>(put);
+    }
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    return Flush(fd);
+  }
+
   std::string target_;
+  std::string bytes_;
 };
 
 // The file a save writes: through a symlink (also one whose target does not
@@ -461,6 +500,15 @@ std::unique_ptr<File> OpenForReading(const std::string& dosName) {
   return std::make_unique<PosixFile>(OpenRegular(ResolvePath(dosName), O_RDONLY));
 }
 
+// The writer for an existing regular file: replaced in one step, unless the
+// file must stay the one it is (several hard links, or an owner this process
+// cannot give the new file to).
+std::unique_ptr<File> WriterOver(const std::string& target, const struct stat& st) {
+  const uid_t self = geteuid();
+  if (st.st_nlink > 1 || (self != 0 && st.st_uid != self)) return std::make_unique<InPlaceFile>(target);
+  return std::make_unique<ReplacingFile>(target, st);
+}
+
 std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
   if (HasIllegalCharacter(dosName)) Fail(dos_error::kBadFileName);
   IgnoreFileSizeSignal();
@@ -477,8 +525,7 @@ std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
     return std::make_unique<PosixFile>(std::move(fd));
   }
   if (!S_ISREG(st.st_mode)) Fail(dos_error::kPathFileAccessError);
-  if (st.st_nlink > 1) return std::make_unique<InPlaceFile>(target);
-  return std::make_unique<ReplacingFile>(target, st);
+  return WriterOver(target, st);
 }
 
 // Makes the directories leading to `path` that are missing, private to the
@@ -506,17 +553,73 @@ std::optional<std::string> ReadHostFile(const std::string& path, std::size_t max
   }
 }
 
+HostTarget FindHostTarget(const std::string& path) {
+  if (path.empty()) Fail(dos_error::kPathNotFound);
+  HostTarget found{FinalTarget(path), HostTarget::Kind::kMissing};
+  struct stat st;
+  if (lstat(found.path.c_str(), &st) != 0) {
+    if (errno != ENOENT) FailErrno();
+    return found;
+  }
+  using Kind = HostTarget::Kind;
+  found.kind = S_ISREG(st.st_mode)    ? Kind::kRegular
+               : S_ISFIFO(st.st_mode) ? Kind::kFifo
+               : S_ISCHR(st.st_mode)  ? Kind::kCharacterDevice
+               : S_ISDIR(st.st_mode)  ? Kind::kDirectory
+                                      : Kind::kOther;
+  return found;
+}
+
+std::string HostTarget::Refusal() const {
+  switch (kind) {
+    case Kind::kMissing:
+    case Kind::kRegular: return "";
+    case Kind::kFifo: return path + " is a FIFO, not a file";
+    case Kind::kCharacterDevice: return path + " is a device, not a file";
+    case Kind::kDirectory: return path + " is a directory";
+    case Kind::kOther: break;
+  }
+  return path + " is not a regular file";
+}
+
+std::unique_ptr<File> ReplaceHostFile(const std::string& path) {
+  const HostTarget target = FindHostTarget(path);
+  if (const std::string why = target.Refusal(); !why.empty()) throw HostError{dos_error::kPathFileAccessError, why};
+  IgnoreFileSizeSignal();
+  struct stat st;
+  if (lstat(target.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return WriterOver(target.path, st);
+  return std::make_unique<ReplacingFile>(target.path, std::nullopt);
+}
+
 void WriteHostFile(const std::string& path, const std::string& bytes) {
   if (path.empty()) Fail(dos_error::kPathNotFound);
   MakeParentDirectories(path);
-  IgnoreFileSizeSignal();
-  const std::string target = FinalTarget(path);
-  struct stat st;
-  std::unique_ptr<File> file = lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                                   ? std::make_unique<ReplacingFile>(target, st)
-                                   : std::make_unique<ReplacingFile>(target, std::nullopt);
+  const std::unique_ptr<File> file = ReplaceHostFile(path);
   file->Write(bytes.data(), bytes.size());
   file->Commit();
+}
+
+std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) {
+  if (path.empty()) Fail(dos_error::kPathNotFound);
+  MakeParentDirectories(path);
+  const HostTarget target = FindHostTarget(path);
+  if (const std::string why = target.Refusal(); !why.empty()) throw HostError{dos_error::kPathFileAccessError, why};
+  IgnoreFileSizeSignal();
+  UniqueFd fd(open(target.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                   0666));
+  if (fd.get() < 0) FailErrno();
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) FailErrno();
+  // Put there since it was looked at: still never written to.
+  if (!S_ISREG(st.st_mode)) throw HostError{dos_error::kPathFileAccessError, path + " is not a regular file"};
+  // A last line without its line end gets one first, so it stays the line it was.
+  char last = '\n';
+  if (st.st_size > 0 && pread(fd.get(), &last, 1, st.st_size - 1) != 1) FailErrno();
+  const std::string bytes = (last == '\n' ? "" : "\n") + line + "\n";
+  if (const int err = WriteAll(fd.get(), bytes)) FailWith(err);
+  if (const int err = Flush(fd.get())) FailWith(err);
+  if (fstat(fd.get(), &st) != 0) FailErrno();
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::unique_ptr<File> OpenRecordFile(const std::string& dosName) {

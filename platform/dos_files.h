@@ -12,7 +12,9 @@
 // directly). A save never leaves a temporary file behind, follows symlinks to
 // the file they name, and rewrites a file with several hard links in place.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +44,39 @@ std::optional<FileIdentity> Identify(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 
-// Plain host paths, for the user's own files.
+// ---- Files QUARLO writes for itself that are not letters (the word list,
+// PDFs, settings, journals, locks), by plain host path. The rules of a letter
+// save hold: a regular file, or a symlink to one, is replaced in one step
+// keeping its mode and, where permitted, its owner; one with several hard
+// links, or owned by another user, is written in place so that it stays the
+// file it is. Anything else there (a device, a FIFO, a socket, a directory)
+// is never replaced nor written: HostError 75 (path/file access error) with
+// the reason as its message.
+
 // A regular file's bytes, at most maxBytes; nothing when it cannot be read.
 std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes);
-// Replaces the file as a save does, making missing directories (mode 0700).
+
+// What a host path names, through symlinks (also one whose target does not
+// exist yet).
+struct HostTarget {
+  enum class Kind { kMissing, kRegular, kFifo, kCharacterDevice, kDirectory, kOther };
+  std::string path;  // the final target
+  Kind kind;
+  // Why the writer will not replace it; "" for a regular or missing file.
+  std::string Refusal() const;
+};
+HostTarget FindHostTarget(const std::string& path);
+
+// A replacement of the file at path: written to on the side, put in place by
+// Commit; without a Commit the old file stays as it was. Refusals and a path
+// that cannot be made fail here, at once.
+std::unique_ptr<File> ReplaceHostFile(const std::string& path);
+// For the user's own files, which make their missing directories (mode
+// 0700): ReplaceHostFile, the bytes, Commit.
 void WriteHostFile(const std::string& path, const std::string& bytes);
+// Appends `line` and a line end to the file (made when missing), after a
+// line end of its own when the file's last line has none, and flushes it to
+// disk; nothing that was there changes. Returns the file's size after it.
+std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line);
 
 }  // namespace platform::dos_files

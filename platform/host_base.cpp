@@ -112,6 +112,9 @@ std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::
 void HostBase::WriteHostFile(const std::string& path, const std::string& bytes) {
   dos_files::WriteHostFile(path, bytes);
 }
+std::uint64_t HostBase::AppendLineToHostFile(const std::string& path, const std::string& line) {
+  return dos_files::AppendLineToHostFile(path, line);
+}
 
 std::optional<std::string> HostBase::Setting(const std::string& name) {
   const char* value = std::getenv(name.c_str());

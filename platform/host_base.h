@@ -41,6 +41,7 @@ class HostBase : public Platform {
   std::optional<FileIdentity> Identify(const std::string& dosName) override;
   std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) override;
   void WriteHostFile(const std::string& path, const std::string& bytes) override;
+  std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) override;
   std::optional<std::string> Setting(const std::string& name) override;
 
   // Presentation state, read by the front ends and by tests.

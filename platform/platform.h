@@ -228,10 +228,18 @@ class Platform {
   // The bytes of a regular file, at most maxBytes; nothing when it is
   // missing or cannot be read.
   virtual std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) = 0;
-  // Replaces a file whole: written beside it, then renamed over it, so it is
-  // either the old file or the new one; its directory is made when missing.
-  // Throws HostError.
+  // The one writer of the files QUARLO keeps that are not letters (word
+  // list, settings, journals, locks). A regular file, or a symlink to one, is
+  // replaced whole in one step, so it is either the old file or the new one,
+  // keeping its mode and owner (several hard links, or another user's file:
+  // written in place); anything else there (a device, a FIFO, a socket, a
+  // directory) is never touched and fails with HostError 75 and the reason.
+  // Missing directories are made. Throws HostError.
   virtual void WriteHostFile(const std::string& path, const std::string& bytes) = 0;
+  // Appends a line (and its line end) to such a file, made when missing,
+  // after a line end when its last line has none, flushed to disk; what was
+  // there stays byte for byte. The same refusals. Returns the file's size.
+  virtual std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) = 0;
 
   // ---- Settings: the value of an environment setting (QUARLO_CHARSET),
   // nothing when it is not set.

@@ -108,6 +108,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
   if (!dictionary) return Next::ResumeEditing;
 
   int changed = 0;
+  std::string listNote;
   int line = view.currentLine, from = view.cursorColumn;
   while (const std::optional<UnknownWord> word = NextUnknownWord(letter, line, from, *dictionary, spelling.ignored)) {
     const WordPlace place = word->place;
@@ -133,7 +134,9 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
         const std::string utf8 = Cp437ToUtf8(word->text);
         dictionary->Accept(utf8);
         spelling.personalWords.push_back(utf8);
-        WithStep(FailureStep::WriteWordList, [&] { AddToWordList(screen.host, utf8); });
+        const std::uint64_t listBytes =
+            WithStep(FailureStep::WriteWordList, [&] { return AddToWordList(screen.host, utf8); });
+        if (const std::string note = WordListInUseNote(listBytes); !note.empty()) listNote = "; " + note;
         break;
       }
       case Decision::Replace: {
@@ -157,7 +160,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
   // A broken line may have taken the cursor below the window.
   JumpToTarget(screen, letter, view, modes, view.currentLine, view.currentLine);
   ResumeEditing(screen, letter, view, modes);
-  ShowMessage(screen, "Spelling checked: " + std::to_string(changed) + " changed");
+  ShowMessage(screen, "Spelling checked: " + std::to_string(changed) + " changed" + listNote);
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }

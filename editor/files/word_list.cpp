@@ -43,14 +43,22 @@ std::string WordListBytes(const std::vector<std::string>& words) {
 std::vector<std::string> ReadWordList(platform::Platform& host) {
   const std::string path = host.UserFilePath(kWordListName);
   if (path.empty()) return {};
-  return ParseWordList(host.ReadHostFile(path, kWordListMaxBytes).value_or(""));
+  std::string bytes = host.ReadHostFile(path, kWordListMaxBytes + 1).value_or("");
+  // Of a list too large to read whole, the line cut at the limit is left out too.
+  if (bytes.size() > kWordListMaxBytes) bytes.erase(bytes.rfind('\n', kWordListMaxBytes - 1) + 1);
+  return ParseWordList(bytes);
 }
 
-void AddToWordList(platform::Platform& host, const std::string& word) {
-  std::vector<std::string> words = ReadWordList(host);
-  if (std::find(words.begin(), words.end(), word) != words.end()) return;
-  words.push_back(word);
-  host.WriteHostFile(host.UserFilePath(kWordListName), WordListBytes(words));
+std::uint64_t AddToWordList(platform::Platform& host, const std::string& word) {
+  const std::vector<std::string> words = ReadWordList(host);
+  if (std::find(words.begin(), words.end(), word) != words.end()) return 0;
+  return host.AppendLineToHostFile(host.UserFilePath(kWordListName), word);
+}
+
+std::string WordListInUseNote(std::uint64_t listBytes) {
+  if (listBytes <= kWordListMaxBytes) return "";
+  return "word list: first " + std::to_string(kWordListMaxBytes >> 10) + " of " +
+         std::to_string((listBytes + 1023) >> 10) + " KB in use";
 }
 
 }  // namespace quarlo

@@ -1,8 +1,10 @@
 #pragma once
 // The personal word list: a plain UTF-8 file, one word a line, in the user's
-// configuration directory. Read at start; each added word rewrites it whole.
+// configuration directory. Read at start; an added word is appended, so every
+// line the user wrote stays as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,14 @@ std::vector<std::string> ParseWordList(const std::string& bytes);
 // One word a line, each ended by LF.
 std::string WordListBytes(const std::vector<std::string>& words);
 
-// The user's word list as it is on disk (none: empty).
+// The user's word list as it is on disk (none: empty); of a list over
+// kWordListMaxBytes, the words of its first kWordListMaxBytes.
 std::vector<std::string> ReadWordList(platform::Platform& host);
-// Adds a word to the list on disk, as it is now (another QUARLO may have
-// added words since this one started), and writes it whole. Throws HostError.
-void AddToWordList(platform::Platform& host, const std::string& word);
+// Adds a word to the list on disk unless it holds it already (another QUARLO
+// may have added words since this one started): one line appended. Returns
+// the list's size after it, 0 when nothing was added. Throws HostError.
+std::uint64_t AddToWordList(platform::Platform& host, const std::string& word);
+// For row 25: how much of a list of that size is in use, "" when all of it.
+std::string WordListInUseNote(std::uint64_t listBytes);
 
 }  // namespace quarlo

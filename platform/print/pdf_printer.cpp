@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/printer_pipe.h"
 #include "platform/unique_fd.h"
 
@@ -136,44 +137,53 @@ class PdfRun : public File {
   bool committed_ = false;
 };
 
-// The file a PDF lands in: created when the run starts, so a bad path fails
-// at once; filled and moved into place at the end; removed when the run is
-// abandoned.
+// Where a PDF lands, chosen when the run starts so a bad path fails at once:
+// with "%n" a new numbered file; else the file at the path, replaced by the
+// writer of QUARLO's own files (so a failed run leaves the last good PDF),
+// or a FIFO or character device that gets the PDF as a stream, watched as a
+// raw printer is. Anything else there is refused with the reason.
 class PdfFileRun : public PdfRun {
  public:
-  PdfFileRun(const std::string& pattern, std::string title, PaperSize paper, std::string renderer)
+  PdfFileRun(const std::string& pattern, std::string title, PaperSize paper, std::string renderer,
+             StopAsked stopAsked)
       : PdfRun(std::move(title), paper, std::move(renderer)) {
     if (pattern.empty()) throw HostError{dos_error::kDeviceUnavailable, "no file name"};
     if (pattern.find("%n") != std::string::npos) {
       // Each run a number of its own: the first whose file is not there yet.
       for (int run = 1; run <= kMostRunNumbers && fd_.get() < 0; ++run) {
-        final_ = RunPath(pattern, run);
-        fd_ = UniqueFd(Create(final_));
+        numbered_ = RunPath(pattern, run);
+        fd_ = UniqueFd(Create(numbered_));
       }
-      written_ = final_;
-    } else {
-      // Written beside the old file and moved over it at the end, so a run
-      // that fails leaves the last good PDF.
-      final_ = pattern;
-      for (int attempt = 0; attempt < kMostRunNumbers && fd_.get() < 0; ++attempt) {
-        written_ = pattern + ".part" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd_ = UniqueFd(Create(written_));
-      }
+      if (fd_.get() < 0) throw HostError{dos_error::kDeviceUnavailable, std::strerror(errno)};
+      return;
     }
-    if (fd_.get() < 0) throw HostError{dos_error::kDeviceUnavailable, std::strerror(errno)};
+    try {
+      using Kind = dos_files::HostTarget::Kind;
+      const dos_files::HostTarget target = dos_files::FindHostTarget(pattern);
+      out_ = target.kind == Kind::kFifo || target.kind == Kind::kCharacterDevice
+                 ? printer::OpenDevice(target.path, std::move(stopAsked))
+                 : dos_files::ReplaceHostFile(pattern);
+    } catch (const HostError& error) {
+      // The printer's own failure, with the file's reason where it has one.
+      throw HostError{dos_error::kDeviceUnavailable,
+                      error.message.empty() ? "cannot write " + pattern : error.message};
+    }
   }
   ~PdfFileRun() override {
-    if (!kept_) unlink(written_.c_str());
+    if (!kept_ && !numbered_.empty()) unlink(numbered_.c_str());
   }
 
  protected:
   void Deliver(const std::string& pdf) override {
+    if (out_) {
+      out_->Write(pdf.data(), pdf.size());
+      out_->Commit();
+      return;
+    }
     if (const int err = WriteAll(fd_.get(), pdf); err != 0)
       throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
     if (const int err = fd_.Close(); err != 0 && err != EINTR)
       throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
-    if (written_ != final_ && rename(written_.c_str(), final_.c_str()) != 0)
-      throw HostError{dos_error::kDeviceIoError, std::strerror(errno)};
     kept_ = true;
   }
 
@@ -187,9 +197,9 @@ class PdfFileRun : public PdfRun {
     return fd;
   }
 
-  UniqueFd fd_;
-  std::string final_;
-  std::string written_;
+  std::unique_ptr<File> out_;  // without "%n"
+  UniqueFd fd_;                // with "%n": the numbered file
+  std::string numbered_;
   bool kept_ = false;
 };
 
@@ -254,8 +264,8 @@ std::string CupsMessage(const std::string& lpErrors) {
 }
 
 std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper, const std::string& renderer) {
-  return std::make_unique<PdfFileRun>(pattern, title, paper, renderer);
+                                         PaperSize paper, const std::string& renderer, StopAsked stopAsked) {
+  return std::make_unique<PdfFileRun>(pattern, title, paper, renderer, std::move(stopAsked));
 }
 
 std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,

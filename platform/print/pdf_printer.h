@@ -32,11 +32,15 @@ std::string RunPath(const std::string& pattern, int run);
 
 // A run that becomes the PDF file at `pattern`: with "%n", the first run
 // number whose file does not exist yet; without, the file is replaced when
-// the run ends. Throws HostError 68 (device unavailable) when the file
-// cannot be created, and at Commit when the renderer cannot be run or finds
-// no font; 57 (device I/O error) when Commit cannot make or write the PDF.
+// the run ends, keeping its mode, owner and links, or a FIFO or character
+// device there gets the PDF as a stream, asking stopAsked while it waits.
+// Throws HostError 68 (device unavailable, with the reason) when the file
+// cannot be created or is something else (a directory, a socket), and at
+// Commit when the renderer cannot be run or finds no font; 57 (device I/O
+// error) when Commit cannot make or write the PDF.
 std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper, const std::string& renderer);
+                                         PaperSize paper, const std::string& renderer,
+                                         StopAsked stopAsked = nullptr);
 
 // A run that Commit hands to CUPS as one PDF job titled `title`, through
 // `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError

@@ -111,7 +111,7 @@ std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::str
         throw HostError{dos_error::kDeviceFault};
       return printer::OpenCommand(where.target, std::move(stopAsked));
     case print::Destination::Kind::kPdfFile:
-      return print::OpenPdfFilePrinter(where.target, jobTitle, paper, renderer());
+      return print::OpenPdfFilePrinter(where.target, jobTitle, paper, renderer(), std::move(stopAsked));
     case print::Destination::Kind::kCups:
       return print::OpenCupsPrinter(where.target, jobTitle, paper, renderer());
     case print::Destination::Kind::kRaw:

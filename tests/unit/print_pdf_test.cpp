@@ -2,9 +2,15 @@
 // the PDF file printer and the CUPS printer (with a stand-in for lp), and
 // how QUARLO_PRINTER names them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -270,6 +276,57 @@ TEST(PdfFilePrinter, AFileThatCannotBeMadeIsAnUnavailableDevice) {
     EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", print::PaperSize::kA4, kRenderer); }).code,
               68)
         << path;
+}
+
+TEST(PdfFilePrinter, AFifoOrDeviceGetsTheStreamAndAnythingElseNotAFileIsRefusedWithItsReason) {
+  TempDir t;
+  // A FIFO with a reader gets the PDF; the FIFO stays.
+  ASSERT_EQ(mkfifo((t / "fifo").c_str(), 0600), 0);
+  const int readEnd = open((t / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  std::atomic<bool> done{false};
+  std::string got;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(readEnd, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+      else if (n == 0 && done) break;
+      else usleep(1000);
+    }
+  });
+  PrintRun(print::OpenPdfFilePrinter(t / "fifo", "stream", print::PaperSize::kA4, kRenderer), "streamed");
+  done = true;
+  reader.join();
+  close(readEnd);
+  EXPECT_TRUE(fs::is_fifo(t / "fifo"));
+  WriteFile(t / "got.pdf", got);
+  EXPECT_EQ(Output("pdftotext '" + (t / "got.pdf") + "' - | head -1"), "streamed\n");
+  fs::remove(t / "got.pdf");
+  // Without a reader it fails at once, as a raw printer does.
+  EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(t / "fifo", "x", print::PaperSize::kA4, kRenderer); }).code, 68);
+
+  // A device node made here (a null device) stays a device.
+  if (mknod((t / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    PrintRun(print::OpenPdfFilePrinter(t / "device", "x", print::PaperSize::kA4, kRenderer), "gone");
+    EXPECT_TRUE(fs::is_character_file(t / "device"));
+  }
+
+  fs::create_directory(t / "dir.pdf");
+  const HostError e = ErrorOf([&] { print::OpenPdfFilePrinter(t / "dir.pdf", "x", print::PaperSize::kA4, kRenderer); });
+  EXPECT_EQ(e.code, 68);
+  EXPECT_NE(e.message.find("is a directory"), std::string::npos) << e.message;
+  EXPECT_TRUE(fs::is_directory(t / "dir.pdf"));
+}
+
+TEST(PdfFilePrinter, APlainNameThroughASymlinkKeepsTheLinkAndTheFilesMode) {
+  TempDir t;
+  WriteFile(t / "real.pdf", "old");
+  fs::permissions(t / "real.pdf", fs::perms(0640));
+  fs::create_symlink("real.pdf", t / "link.pdf");
+  PrintRun(print::OpenPdfFilePrinter(t / "link.pdf", "x", print::PaperSize::kA4, kRenderer), "new");
+  EXPECT_TRUE(fs::is_symlink(t / "link.pdf"));
+  EXPECT_EQ(fs::status(t / "real.pdf").permissions(), fs::perms(0640));
+  EXPECT_EQ(Output("pdftotext '" + (t / "real.pdf") + "' - | head -1"), "new\n");
 }
 
 TEST(PdfFilePrinter, TheRenderersFailureIsTheRunsWithItsReason) {

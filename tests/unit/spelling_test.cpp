@@ -149,6 +149,28 @@ TEST_F(SpellingTest, AddPutsTheWordInTheWordListAndTheNextStartKnowsIt) {
   EXPECT_EQ(config.Read("quarlo/words"), "Quarlo\nwrites\nOrdeville\nletters\nMüllers\n");
 }
 
+TEST_F(SpellingTest, AddAppendsToAHandEditedListAndSaysHowMuchOfALargeOneIsInUse) {
+  // Lines the reader cannot use stay on disk byte for byte.
+  const std::string handEdited = "\n  Ordeville\r\nM\xFCller\n" + std::string(150, 'w') + "\nno line end";
+  std::filesystem::create_directories(config.path() / "quarlo");
+  config.Write("quarlo/words", handEdited);
+  SetLetter({"Quarlo writes"});
+  CheckWith({"a", "i"});
+  EXPECT_EQ(WordListOnDisk(), handEdited + "\nQuarlo\n");
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Spelling checked: 0 changed");
+
+  // A list too large to read whole is still appended to; its words past the
+  // limit are not in use, and row 25 says so.
+  const std::string large = std::string(kWordListMaxBytes + 2000, 'x') + "\nOrdeville\n";
+  config.Write("quarlo/words", large);
+  SetLetter({"Ordeville"});
+  s.view.currentLine = 1;
+  s.view.cursorColumn = 0;
+  CheckWith({"a"});
+  EXPECT_TRUE(WordListOnDisk() == large + "Ordeville\n");
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Spelling checked: 0 changed; word list: first 1024 of 1026 KB in use");
+}
+
 TEST_F(SpellingTest, AWordListThatCannotBeWrittenIsAnErrorReport) {
   host.configDirectory = "";
   SetLetter({"Quarlo"});
