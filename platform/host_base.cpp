@@ -8,17 +8,30 @@
 
 namespace platform {
 
-HostBase::HostBase() {
-  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+HostBase::HostBase(int rows) : rows_(std::clamp(rows, kMinScreenRows, kMaxScreenRows)) {
+  for (int i = 0; i < kMaxScreenRows * kScreenColumns; ++i) {
     video_[2 * i] = ' ';
     video_[2 * i + 1] = 7;
   }
 }
 
+void HostBase::ChangeHeight(int rows) {
+  rows = std::clamp(rows, kMinScreenRows, kMaxScreenRows);
+  const int old = rows_;
+  if (rows == old) return;
+  for (int i = old * kScreenColumns; i < rows * kScreenColumns; ++i) {
+    video_[2 * i] = ' ';
+    video_[2 * i + 1] = 7;
+  }
+  rows_ = rows;
+  if (heightChanged_) heightChanged_(old);
+  cursorRow_ = std::min(cursorRow_, rows_);
+}
+
 void HostBase::BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                           int attribute) {
-  top = std::clamp(top, 0, kScreenRows - 1);
-  bottom = std::clamp(bottom, 0, kScreenRows - 1);
+  top = std::clamp(top, 0, rows_ - 1);
+  bottom = std::clamp(bottom, 0, rows_ - 1);
   left = std::clamp(left, 0, kScreenColumns - 1);
   right = std::clamp(right, 0, kScreenColumns - 1);
   if (top > bottom || left > right) return;
@@ -46,7 +59,7 @@ void HostBase::Print(const std::string& text) {
     video_[offset + 1] = static_cast<std::uint8_t>(printAttribute());
     if (cursorColumn_ < kScreenColumns) {
       ++cursorColumn_;
-    } else if (cursorRow_ < kScreenRows - 1) {
+    } else if (cursorRow_ < rows_ - 1) {
       cursorColumn_ = 1;
       ++cursorRow_;
     }
@@ -56,11 +69,11 @@ void HostBase::Print(const std::string& text) {
 
 void HostBase::PrintNewLine() {
   cursorColumn_ = 1;
-  if (cursorRow_ < kScreenRows - 1) {
+  if (cursorRow_ < rows_ - 1) {
     ++cursorRow_;
   } else {
-    BiosScroll(kBiosScrollUp, 0, 0, kScreenRows - 2, kScreenColumns - 1, 1, printAttribute());
-    cursorRow_ = kScreenRows - 1;
+    BiosScroll(kBiosScrollUp, 0, 0, rows_ - 2, kScreenColumns - 1, 1, printAttribute());
+    cursorRow_ = rows_ - 1;
   }
 }
 
@@ -71,7 +84,7 @@ void HostBase::SetColours(int foreground, int background, int border) {
 }
 
 void HostBase::ClearScreen() {
-  for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
+  for (int i = 0; i < rows_ * kScreenColumns; ++i) {
     video_[2 * i] = ' ';
     video_[2 * i + 1] = static_cast<std::uint8_t>(printAttribute());
   }
@@ -80,7 +93,7 @@ void HostBase::ClearScreen() {
 }
 
 void HostBase::Locate(int row, int column) {
-  cursorRow_ = std::clamp(row, 1, kScreenRows);
+  cursorRow_ = std::clamp(row, 1, rows_);
   cursorColumn_ = std::clamp(column, 1, kScreenColumns);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -13,9 +14,11 @@ namespace platform {
 
 class HostBase : public Platform {
  public:
-  HostBase();
+  explicit HostBase(int rows = kScreenRows);
 
   std::uint8_t* VideoMemory() override { return video_.data(); }
+  int ScreenRows() const override { return rows_; }
+  void OnHeightChange(HeightChanged changed) override { heightChanged_ = std::move(changed); }
   void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                   int attribute) override;
   void Print(const std::string& text) override;
@@ -57,8 +60,14 @@ class HostBase : public Platform {
   virtual void OnScroll(int /*top*/, int /*bottom*/, int /*lines*/, bool /*up*/) {}
   // Toggles the Insert bit as the BIOS does when the Ins key is pressed.
   void ToggleInsertFlag() { keyboardFlags_ ^= kInsertFlag; }
+  // The screen is `rows` high from now on (kept within kMinScreenRows and
+  // kMaxScreenRows); the editor is told when that is a change. Rows that
+  // come in are blank; the cursor stays within the screen.
+  void ChangeHeight(int rows);
 
   std::array<std::uint8_t, kVideoBytes> video_{};
+  int rows_ = kScreenRows;
+  HeightChanged heightChanged_;
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;

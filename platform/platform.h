@@ -16,10 +16,14 @@
 
 namespace platform {
 
+// The DOS screen's height; the terminal's own height is used from 24 rows up
+// to kMaxScreenRows, the last row always being the status and message row.
 constexpr int kScreenRows = 25;
+constexpr int kMinScreenRows = 24;
+constexpr int kMaxScreenRows = 313;  // a text area as tall as the 312-line letter
 constexpr int kScreenColumns = 80;
 constexpr int kRowBytes = kScreenColumns * 2;  // a character and an attribute byte per cell
-constexpr int kVideoBytes = kScreenRows * kRowBytes;  // 4000
+constexpr int kVideoBytes = kMaxScreenRows * kRowBytes;  // the cells of the tallest screen
 // The byte offset of a cell's character in the video memory (1-based row
 // and column); its attribute is the byte after it.
 constexpr int CellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
@@ -60,7 +64,7 @@ struct InputEvent {
   // editor to expand to the next ruler stop; no other control character is
   // left in it.
   // kNotice: advice about the terminal for the user, to be shown once on
-  // row 25 (that tmux holds Esc too long); it comes soon after start.
+  // the last row (that tmux holds Esc too long); it comes soon after start.
   std::string text;
   MouseEvent mouse;  // kMouse
 };
@@ -123,10 +127,18 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // ---- Video: 80 x 25 cells, each a character byte (code page 437) then an
-  // attribute byte, laid out as PC text video memory (CellOffset: (row-1)*160 +
-  // (col-1)*2). The editor writes it directly; the host presents it.
+  // ---- Video: 80 x ScreenRows() cells, each a character byte (code page 437)
+  // then an attribute byte, laid out as PC text video memory (CellOffset:
+  // (row-1)*160 + (col-1)*2). The editor writes it directly; the host presents it.
   virtual std::uint8_t* VideoMemory() = 0;
+  // The screen's height: rows 1..ScreenRows()-1 are the text area, the last
+  // row the status and message row. 25 unless the host says otherwise.
+  virtual int ScreenRows() const { return kScreenRows; }
+  // Told the new height (the old one is passed) when the screen's height has
+  // changed. The host calls it only from inside a key read or a pause,
+  // before it presents the cells, so the editor can draw the new rows.
+  using HeightChanged = std::function<void(int oldRows)>;
+  virtual void OnHeightChange(HeightChanged /*changed*/) {}
   // Video BIOS window scroll: function kBiosScrollUp or kBiosScrollDown;
   // rows/columns 0-based.
   virtual void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
@@ -134,8 +146,8 @@ class Platform {
   // The ordinary text output: prints at the cursor in the current print
   // colours and moves the cursor on.
   virtual void Print(const std::string& text) = 0;
-  // Moves the print cursor to the start of the next row; below row 24 the
-  // rows 1..24 scroll up (the letter-printing display uses it).
+  // Moves the print cursor to the start of the next row; below the last text
+  // row the text area scrolls up (the letter-printing display uses it).
   virtual void PrintNewLine() = 0;
   virtual void SetColours(int foreground, int background, int border) = 0;
   virtual void SetPrintForeground(int foreground) = 0;

@@ -9,13 +9,19 @@
 #include "editor/files/letter_files.h"
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
+#include "editor/screen/screen_height.h"
 #include "editor/text/history.h"
 #include "editor/text/letter.h"
 
 namespace quarlo {
 
 struct Editor {
-  explicit Editor(platform::Platform& host) : host(host), screen(host) {}
+  // The text area is as tall as the host's screen allows, and follows it.
+  explicit Editor(platform::Platform& host) : host(host), screen(host) {
+    view.textRows = host.ScreenRows() - 1;
+    host.OnHeightChange([this](int oldRows) { FollowScreenHeight(screen, letter, view, oldRows); });
+  }
+  ~Editor() { host.OnHeightChange(nullptr); }
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
 

@@ -50,7 +50,7 @@ Next ToggleLineNumbersCommand(Screen& screen, const Letter& letter, const View& 
 
 Next ShowRulerLine(Screen& screen, const View& view, const TypingModes& modes) {
   ClearMessageLine(screen);
-  PutText(screen, modes.ruler, 25, 1, screen.palette.current.message);
+  PutText(screen, modes.ruler, MessageRow(screen), 1, screen.palette.current.message);
   PlaceEditingCursor(screen, view.savedCursorRow, view.savedCursorColumn);
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;

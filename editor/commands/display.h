@@ -1,6 +1,6 @@
 #pragma once
 // What changes only the look of the screen: the colour sets, the line-number
-// overlay and the ruler on row 25.
+// overlay and the ruler on the last row.
 
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"

@@ -29,7 +29,7 @@ constexpr struct {
 
 // The running count of a save, load or insert on the message line.
 void ShowCount(Screen& screen, int column, const std::string& number) {
-  screen.host.Locate(25, column);
+  screen.host.Locate(MessageRow(screen), column);
   screen.host.Print(number);
 }
 
@@ -309,7 +309,7 @@ Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingMod
   }
 
   ClearMessageLine(screen);
-  PutText(screen, kPressEnterText, 25, 1, screen.palette.current.message);
+  PutText(screen, kPressEnterText, MessageRow(screen), 1, screen.palette.current.message);
   WaitKey(screen.host);
   // Back in the menu, that key is no longer asked for.
   ClearMessageLine(screen);

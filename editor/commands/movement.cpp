@@ -71,10 +71,10 @@ Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes
   }
   const int fromRow = view.RowOf(view.currentLine);
   view.currentLine += down ? 1 : -1;
-  if (down && fromRow == 24) {
+  if (down && fromRow == view.textRows) {
     ScrollTextArea(screen, Scroll::Up);
-    WriteLetterRow(screen, letter, view.currentLine, 24);
-    view.topLine = view.currentLine - 23;
+    WriteLetterRow(screen, letter, view.currentLine, view.textRows);
+    view.topLine = view.currentLine - view.textRows + 1;
   } else if (!down && fromRow == 1) {
     ScrollTextArea(screen, Scroll::Down);
     MakeTextColoursCurrent(screen);
@@ -94,7 +94,7 @@ Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes&
   }
   view.currentLine = target;
   if (!view.Shows(target)) {
-    view.topLine = std::min(target, kLastTopLine);
+    view.topLine = std::min(target, view.LastTopLine());
     RedrawTextArea(screen, letter, view);
   }
   if (highlight) {
@@ -116,16 +116,16 @@ Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) 
 }
 
 Next PageUp(Screen& screen, const Letter& letter, View& view) {
-  view.topLine = std::max(view.currentLine - 24, 1);
+  view.topLine = std::max(view.currentLine - view.textRows, 1);
   view.currentLine = view.topLine;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
 
 Next PageDown(Screen& screen, const Letter& letter, View& view) {
-  // At most 288: after a page down to the end, line 312 comes into view by
-  // moving down.
-  view.topLine = std::min(view.currentLine + 24, kLineCapacity - 24);
+  // At most one above the last screenful's top (288 at 24 text rows): after
+  // a page down to the end, line 312 comes into view by moving down.
+  view.topLine = std::min(view.currentLine + view.textRows, kLineCapacity - view.textRows);
   view.currentLine = view.topLine;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
@@ -143,7 +143,7 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
   using Button = platform::MouseEvent::Button;
   if (!mouse.press) return Next::EditLoop;
   if (mouse.button == Button::kLeft) {
-    if (mouse.row < 1 || mouse.row > 24) return Next::EditLoop;
+    if (mouse.row < 1 || mouse.row > view.textRows) return Next::EditLoop;
     StoreEditLine(letter, view);
     view.currentLine = view.topLine + mouse.row - 1;
     view.cursorColumn = std::clamp(mouse.column - 1, 0, kLineWidth);
@@ -153,7 +153,7 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
   constexpr int kWheelLines = 3;
   StoreEditLine(letter, view);
   const int top = std::clamp(view.topLine + (mouse.button == Button::kWheelUp ? -kWheelLines : kWheelLines), 1,
-                             kLastTopLine);
+                             view.LastTopLine());
   if (top == view.topLine) return Next::EditLoop;
   view.topLine = top;
   view.currentLine = std::clamp(view.currentLine, view.topLine, view.bottomLine());
@@ -164,9 +164,9 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
 Next EndOfLetter(Screen& screen, const Letter& letter, View& view) {
   const int last = LastUsedLine(letter);
   view.cursorColumn = 0;
-  if (last >= 24) {
+  if (last >= view.textRows) {
     view.currentLine = last;
-    view.topLine = last - 23;
+    view.topLine = last - view.textRows + 1;
   } else {
     // The text ends on the first screen: show it from the top with the
     // cursor on its last line (line 1 for a blank letter).

@@ -36,9 +36,11 @@ void Prompt(Screen& screen, const std::string& text) {
 const char* FlagLabel(bool on) { return on ? "YES" : "NO "; }
 
 void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
-  PutText(screen, kBlankRow, 24, 1, screen.palette.TextAttribute());
+  // The row above the message row.
+  const int row = MessageRow(screen) - 1;
+  PutText(screen, kBlankRow, row, 1, screen.palette.TextAttribute());
   screen.host.SetCursorVisible(false);
-  screen.host.Locate(24, 1);
+  screen.host.Locate(row, 1);
   struct Piece {
     int foreground;
     std::string text;
@@ -162,7 +164,7 @@ class PrintRun {
       AddToPageCount(1);
       if (pageLineCount_ > options_.BodyLimit() && !PageBreak()) return;
       TextLine(TrimTrailingBlanks(line));
-      // Each line below the previous one; at row 24 the rows above scroll.
+      // Each line below the previous one; at the last text row the rows above scroll.
       if (!firstLine) screen_.host.PrintNewLine();
       firstLine = false;
       screen_.host.Print(line);

@@ -1,6 +1,6 @@
 #pragma once
 // Printing the letter in the editor or a stored letter, optionally as a form
-// letter: the options dialogue on row 24, then one print run.
+// letter: the options dialogue on the row above the last, then one print run.
 
 #include <string>
 
@@ -14,7 +14,7 @@ struct PrintSettings {
   int pageLength = 66;  // shown on the status page only
 };
 
-// The options of one run, as the dialogue on row 24 sets them.
+// The options of one run, as the options dialogue sets them.
 struct PrintOptions {
   int tabRight = 1;  // the left indent is tabRight - 1 blanks
   bool singleSheet = false;

@@ -38,7 +38,9 @@ Next AskWidth(Screen& screen, TypingModes& modes, const WidthSetting& setting) {
 // The window shows line m unless it is near an edge; then the text area is
 // drawn anew.
 Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
-  if (!(view.topLine < m && m < view.bottomLine() - 1)) view.topLine = std::clamp(m - 19, 1, kLastTopLine);
+  // Else m comes on the fifth row from the bottom (row 20 of 24).
+  if (!(view.topLine < m && m < view.bottomLine() - 1))
+    view.topLine = std::clamp(m - (view.textRows - 5), 1, view.LastTopLine());
   screen.host.Locate(12, 1);
   screen.host.SetCursorVisible(false);
   RedrawTextArea(screen, letter, view);
@@ -49,7 +51,7 @@ Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
 Next LeaveParagraphAlone(Screen& screen, const Letter& letter, View& view) {
   if (LineNumbersShown(screen)) ToggleLineNumbers(screen, letter, view);
   if (!view.Shows(view.currentLine)) {
-    view.topLine = std::min(view.currentLine, kLastTopLine);
+    view.topLine = std::min(view.currentLine, view.LastTopLine());
     RedrawTextArea(screen, letter, view);
   }
   return Next::ResumeEditing;
@@ -72,7 +74,7 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
   BeginMessageLine(screen);
   const int cursorLine = view.currentLine;
   if (scope == RefillScope::Letter) {
-    PutText(screen, kWholeLetterNotice, 25, 26, screen.palette.current.message + 128);
+    PutText(screen, kWholeLetterNotice, MessageRow(screen), 26, screen.palette.current.message + 128);
     if (RefillLetter(letter, modes.formatWidth).outcome == RefillOutcome::Refused) Refuse();
     view.currentLine = 1;
     view.cursorColumn = 0;
@@ -89,7 +91,7 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
     view.currentLine = n;
   }
   BeginMessageLine(screen);
-  PutText(screen, kParagraphNotice, 25, 24, screen.palette.current.message + 128);
+  PutText(screen, kParagraphNotice, MessageRow(screen), 24, screen.palette.current.message + 128);
   const RefillResult result = RefillParagraph(letter, view.currentLine, modes.formatWidth);
   switch (result.outcome) {
     case RefillOutcome::LeftAlone:

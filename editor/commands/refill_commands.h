@@ -15,7 +15,7 @@ enum class RefillScope {
 };
 
 Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes, RefillScope scope);
-// The two widths as menu 5 shows them on row 25.
+// The two widths as menu 5 shows them on the last row.
 std::string FormatWidthsLine(const TypingModes& modes);
 Next SetFormatWidth(Screen& screen, TypingModes& modes);  // menu 5 F
 Next SetWrapWidth(Screen& screen, TypingModes& modes);    // menu 5 W

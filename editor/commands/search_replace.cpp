@@ -85,7 +85,7 @@ Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
   }
 
   ClearMessageLine(screen);
-  PutText(screen, "*** Now Substituting word ***", 25, 25, screen.palette.current.message + 128);
+  PutText(screen, "*** Now Substituting word ***", MessageRow(screen), 25, screen.palette.current.message + 128);
   const ReplaceResult result = ReplaceInRange(letter, oldWord.text, newWord.text, first, last);
   // A broken line moved everything below it down.
   const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;

@@ -22,7 +22,7 @@ struct SpellingState {
 // The Debian package with a language's dictionary: hunspell-en-us for en_US.
 std::string DictionaryPackage(const std::string& language);
 
-// Row 25 while a word is asked about: the word, the suggestions numbered
+// The last row while a word is asked about: the word, the suggestions numbered
 // from 1 (at most six, as many as fit in 80 columns) and the other answers.
 struct WordQuestion {
   std::string text;
@@ -33,7 +33,7 @@ WordQuestion AskAboutWordText(const std::string& word, const std::vector<std::st
 // Each unknown word in turn, highlighted: a digit takes that suggestion (one
 // undo step each), I ignores the word for the rest of this run, A adds it to
 // the personal word list, Esc stops on the word. At the end of the letter
-// row 25 tells how many words were changed.
+// the last row tells how many words were changed.
 Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
                    History& history);
 

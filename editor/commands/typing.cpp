@@ -49,7 +49,7 @@ bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& mod
   StoreEditLine(letter, view);
   SplitAndShow(screen, letter, view, view.cursorColumn);
   view.editLine = letter[view.currentLine];
-  if (view.RowOf(view.currentLine) == 24) RefreshStatusLine(screen, view, modes);
+  if (view.RowOf(view.currentLine) == view.textRows) RefreshStatusLine(screen, view, modes);
   return true;
 }
 
@@ -200,9 +200,9 @@ Next TabLeft(Screen& screen, Letter& letter, View& view, const TypingModes& mode
 Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
   ClearMessageLine(screen);
   screen.host.SetCursorVisible(false);
-  screen.host.Locate(25, 1);
+  screen.host.Locate(MessageRow(screen), 1);
   screen.host.Print(modes.ruler);
-  screen.host.Locate(25, 1);
+  screen.host.Locate(MessageRow(screen), 1);
   modes.ruler = ReadInputLine(screen.host, modes.ruler).text;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;

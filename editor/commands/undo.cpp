@@ -21,9 +21,10 @@ Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& mode
   const int first = std::clamp(restored->firstLine, 1, kLineCapacity);
   if (!view.Shows(view.currentLine) || !view.Shows(first)) {
     const int low = std::min(first, view.currentLine), high = std::max(first, view.currentLine);
-    view.topLine = high - low <= 23 ? low : view.currentLine;
-    view.topLine = std::clamp(view.topLine, 1, kLastTopLine);
-    if (!view.Shows(view.currentLine)) view.topLine = std::clamp(view.currentLine - 23, 1, kLastTopLine);
+    view.topLine = high - low < view.textRows ? low : view.currentLine;
+    view.topLine = std::clamp(view.topLine, 1, view.LastTopLine());
+    if (!view.Shows(view.currentLine))
+      view.topLine = std::clamp(view.currentLine - view.textRows + 1, 1, view.LastTopLine());
   }
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;

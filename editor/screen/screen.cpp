@@ -62,14 +62,16 @@ void PlaceEditingCursor(Screen& screen, int row, int column) {
   screen.host.SetCursorVisible(true);
 }
 
+int MessageRow(const Screen& screen) { return screen.host.ScreenRows(); }
+
 void CursorToMessageLine(Screen& screen) {
-  screen.host.Locate(25, 1);
+  screen.host.Locate(MessageRow(screen), 1);
   screen.host.SetCursorShape(0, 13);
   screen.host.SetCursorVisible(true);
 }
 
 void BeginMessageLine(Screen& screen) {
-  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
   CursorToMessageLine(screen);
 }
 
@@ -94,21 +96,21 @@ void RedrawTextArea(Screen& screen, const Letter& letter, const View& view) {
 
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n) {
   const int row = view.RowOf(n);
-  if (row >= 1 && row <= 24) WriteLineOnRow(screen, letter[n], row);
+  if (row >= 1 && row <= view.textRows) WriteLineOnRow(screen, letter[n], row);
 }
 
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
   const int function = direction == Scroll::Up ? platform::kBiosScrollUp : platform::kBiosScrollDown;
-  screen.host.BiosScroll(function, startRow, 0, 23, 79, 1, screen.palette.TextAttribute());
+  screen.host.BiosScroll(function, startRow, 0, MessageRow(screen) - 2, 79, 1, screen.palette.TextAttribute());
 }
 
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n) {
   const int r = n - view.topLine;
-  if (r >= 0 && r <= 22) {
+  if (r >= 0 && r < view.textRows - 1) {
     ScrollTextArea(screen, Scroll::Down, r);
     WriteLetterRow(screen, letter, n, r + 1);
   }
-  if (r >= 0 && r <= 23) WriteLetterRow(screen, letter, n, r + 1);
+  if (r >= 0 && r < view.textRows) WriteLetterRow(screen, letter, n, r + 1);
 }
 
 void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n) {
@@ -120,12 +122,15 @@ void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n
 void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
   ScrollTextArea(screen, Scroll::Up);
   ++view.topLine;
-  WriteLineOnRow(screen, letter[view.bottomLine()], 24);
+  WriteLineOnRow(screen, letter[view.bottomLine()], view.textRows);
+}
+
+void ShowLineNumberOnRow(Screen& screen, const View& view, int r) {
+  PutText(screen, FormatNumber3(view.topLine + r - 1), r, 8, screen.palette.current.highlight);
 }
 
 void ShowLineNumbers(Screen& screen, const View& view) {
-  for (int r = 1; r <= 24; ++r)
-    PutText(screen, FormatNumber3(view.topLine + r - 1), r, 8, screen.palette.current.highlight);
+  for (int r = 1; r <= view.textRows; ++r) ShowLineNumberOnRow(screen, view, r);
   BeginMessageLine(screen);  // the questions for line numbers follow
 }
 
@@ -136,7 +141,7 @@ void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view) {
     ShowLineNumbers(screen, view);
     return;
   }
-  for (int r = 1; r <= 24; ++r)
+  for (int r = 1; r <= view.textRows; ++r)
     PutText(screen, letter[view.topLine + r - 1].substr(7, 3), r, 8, screen.palette.TextAttribute());
   CursorToMessageLine(screen);
 }
@@ -157,14 +162,15 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   CursorToMessageLine(screen);
   modes.insertOn = (flags & platform::kInsertFlag) != 0;
   const int message = screen.palette.current.message;
-  PutText(screen, StatusText(view), 25, 1, message);
+  const int row = MessageRow(screen);
+  PutText(screen, StatusText(view), row, 1, message);
   static const std::string kCaps = " caps CAPS ", kNum = " EDIT  NUM  ", kIns = "INS     ",
                            kWrap = "WRAP    ";
   std::string indicators = kCaps.substr((flags & platform::kCapsLockFlag) ? 5 : 0, 5);
   indicators += kNum.substr((flags & platform::kNumLockFlag) ? 6 : 0, 6);
   indicators += kIns.substr(modes.insertOn ? 0 : 4, 4);
   indicators += kWrap.substr(modes.wrapOn ? 0 : 4, 4);
-  PutText(screen, indicators, 25, 62, message);
+  PutText(screen, indicators, row, 62, message);
   ShowChangedMark(screen, view.letterChanged);
   MakeTextColoursCurrent(screen);
   PlaceEditingCursor(screen, savedRow, savedColumn);
@@ -172,24 +178,24 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
 
 bool StatusLineShown(Screen& screen) {
   static const std::string kStart = StatusText(View{}).substr(0, 45);  // up to "Line#="
-  const std::uint8_t* video = screen.host.VideoMemory() + platform::CellOffset(25, 1);
+  const std::uint8_t* video = screen.host.VideoMemory() + platform::CellOffset(MessageRow(screen), 1);
   for (std::size_t i = 0; i < kStart.size(); ++i)
     if (video[2 * i] != static_cast<std::uint8_t>(kStart[i])) return false;
   return true;
 }
 
 void ShowChangedMark(Screen& screen, bool changed) {
-  PutText(screen, changed ? "*" : " ", 25, 61, screen.palette.current.message);
+  PutText(screen, changed ? "*" : " ", MessageRow(screen), 61, screen.palette.current.message);
 }
 
 void ClearMessageLine(Screen& screen) {
-  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
+  PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
   MakeMessageColoursCurrent(screen);
 }
 
 void ShowMessage(Screen& screen, const std::string& text) {
-  PutText(screen, kBlankRow, 25, 1, screen.palette.current.message);
-  PutText(screen, text, 25, 1, screen.palette.current.message);
+  PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
+  PutText(screen, text, MessageRow(screen), 1, screen.palette.current.message);
 }
 
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {

@@ -1,11 +1,13 @@
 #pragma once
-// Drawing on the host's 80 x 25 cell array: rows 1..24 show the letter, row
-// 25 is the status line and the place of prompts, messages and warnings.
+// Drawing on the host's cell array, 80 columns by the screen's height (25
+// rows on the DOS screen): the rows above the last show the letter, the last
+// row is the status line and the place of prompts, messages and warnings.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/screen/palette.h"
 #include "editor/screen/view.h"
@@ -29,6 +31,8 @@ struct Screen {
   // The window images read from the window file, and the save slots of the
   // cells an open window covers.
   std::array<std::uint8_t, kWindowBufferSize> windows{};
+  // The windows open now, in the order they were opened.
+  std::vector<int> openWindows;
 };
 
 // ---- Cells.
@@ -43,10 +47,12 @@ int ReadAttribute(Screen& screen, int row, int column);
 // ---- Colours, cursor, tones.
 void MakeTextColoursCurrent(Screen& screen);
 void MakeMessageColoursCurrent(Screen& screen);
+// The last row of the screen: the status and message row.
+int MessageRow(const Screen& screen);
 // The visible editing cursor at (row, column).
 void PlaceEditingCursor(Screen& screen, int row, int column);
 void CursorToMessageLine(Screen& screen);
-// Row 25 blank in the message colours, the cursor at its column 1: where
+// The last row blank in the message colours, the cursor at its column 1: where
 // every prompt and message starts, so no tail of an older text stays.
 void BeginMessageLine(Screen& screen);
 void ErrorTone(Screen& screen);
@@ -61,7 +67,7 @@ void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row);
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view);
 // Line n on its row when the row is in the text area.
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n);
-// Scrolls screen rows startRow+1..24 (startRow 0-based) by one row; the
+// Scrolls the text rows from startRow+1 (startRow 0-based) by one row; the
 // freed row is blank in the text attribute.
 enum class Scroll { Up, Down };
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow = 0);
@@ -74,6 +80,8 @@ void ScrollViewDown(Screen& screen, const Letter& letter, View& view);
 
 // ---- The line-number overlay over columns 8..10.
 void ShowLineNumbers(Screen& screen, const View& view);
+// The number of the line on text row r, over columns 8..10.
+void ShowLineNumberOnRow(Screen& screen, const View& view, int r);
 bool LineNumbersShown(Screen& screen);
 void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view);
 // Shows the line numbers while it lives, for the questions that ask for
@@ -98,17 +106,17 @@ class LineNumbersWhileAsking {
   const View& view_;
 };
 
-// ---- Row 25.
+// ---- The last row.
 // The status text of columns 1..60.
 std::string StatusText(const View& view);
 // Draws the status line; the insert mode follows the keyboard status byte.
 void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
-// True while row 25 shows the status line (and no prompt or message).
+// True while the last row shows the status line (and no prompt or message).
 bool StatusLineShown(Screen& screen);
 // Column 61 of the status line: "*" while the letter is changed.
 void ShowChangedMark(Screen& screen, bool changed);
 void ClearMessageLine(Screen& screen);
-// A message over a cleared row 25, from column 1, in the message attribute.
+// A message over a cleared last row, from column 1, in the message attribute.
 void ShowMessage(Screen& screen, const std::string& text);
 // The two warnings: shown with a tone for a moment, typeahead dropped, then
 // the status line again.

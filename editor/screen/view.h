@@ -25,8 +25,12 @@ struct View {
   // What column 61 of the status line shows: the letter differs from the
   // text last loaded or saved.
   bool letterChanged = false;
+  // The height of the text area: the screen's rows less the status row.
+  int textRows = 24;
 
-  int bottomLine() const { return topLine + 23; }
+  int bottomLine() const { return topLine + textRows - 1; }
+  // The top line of the last screenful, which ends at line 312.
+  int LastTopLine() const { return kLineCapacity - textRows + 1; }
   int RowOf(int line) const { return line - topLine + 1; }
   bool Shows(int line) const { return line >= topLine && line <= bottomLine(); }
 };

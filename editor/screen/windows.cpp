@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 
 #include "editor/files/host_steps.h"
 #include "platform/dos_errors.h"
@@ -86,7 +88,49 @@ void LoadWindowImages(Screen& screen, const std::string& windowDirectory) {
   });
 }
 
-void OpenWindow(Screen& screen, int windowNumber) { ExchangeWindow(screen, windowNumber, Exchange::Open); }
-void CloseWindow(Screen& screen, int windowNumber) { ExchangeWindow(screen, windowNumber, Exchange::Close); }
+void OpenWindow(Screen& screen, int windowNumber) {
+  if (windowNumber < 1 || windowNumber > kWindowCount) return;
+  ExchangeWindow(screen, windowNumber, Exchange::Open);
+  screen.openWindows.push_back(windowNumber);
+}
+
+void CloseWindow(Screen& screen, int windowNumber) {
+  ExchangeWindow(screen, windowNumber, Exchange::Close);
+  auto& open = screen.openWindows;
+  const auto at = std::find(open.rbegin(), open.rend(), windowNumber);
+  if (at != open.rend()) open.erase(std::next(at).base());
+}
+
+void RedrawUnderWindows(Screen& screen, const std::function<void()>& drawBelow) {
+  const std::vector<int> open = screen.openWindows;
+  std::uint8_t* video = screen.host.VideoMemory();
+  // What each window shows with the ones above it taken off.
+  std::vector<std::vector<std::uint8_t>> looks(open.size());
+  auto cell = [](const WindowEntry& w, int r, int c) { return w.screenOffset + r * platform::kRowBytes + c * 2; };
+  for (std::size_t i = open.size(); i-- > 0;) {
+    const WindowEntry& w = kWindowTable[open[i] - 1];
+    for (int r = 0; r < w.rows; ++r)
+      for (int c = 0; c < w.columns; ++c) {
+        const int at = cell(w, r, c);
+        if (at + 1 >= platform::kVideoBytes) continue;
+        looks[i].push_back(video[at]);
+        looks[i].push_back(video[at + 1]);
+      }
+    ExchangeWindow(screen, open[i], Exchange::Close);
+  }
+  drawBelow();
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const WindowEntry& w = kWindowTable[open[i] - 1];
+    ExchangeWindow(screen, open[i], Exchange::Open);
+    std::size_t k = 0;
+    for (int r = 0; r < w.rows; ++r)
+      for (int c = 0; c < w.columns; ++c) {
+        const int at = cell(w, r, c);
+        if (at + 1 >= platform::kVideoBytes) continue;
+        video[at] = looks[i][k++];
+        video[at + 1] = looks[i][k++];
+      }
+  }
+}
 
 }  // namespace quarlo

@@ -3,6 +3,7 @@
 // window buffer, opened and closed by exchanging cells with it.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "editor/screen/screen.h"
@@ -51,5 +52,8 @@ constexpr int HighlightLength(int window) { return kWindowTable[window - 1].colu
 void LoadWindowImages(Screen& screen, const std::string& windowDirectory);
 void OpenWindow(Screen& screen, int windowNumber);
 void CloseWindow(Screen& screen, int windowNumber);
+// Takes the open windows off, lets drawBelow draw what lies under them, and
+// puts them back as they were, their save slots holding the new cells.
+void RedrawUnderWindows(Screen& screen, const std::function<void()>& drawBelow);
 
 }  // namespace quarlo

@@ -10,7 +10,6 @@ namespace quarlo {
 
 constexpr int kLineWidth = 79;
 constexpr int kLineCapacity = 312;
-constexpr int kLastTopLine = kLineCapacity - 23;  // 289: the top line of the last screen
 
 inline const std::string kBlankLine(kLineWidth, ' ');
 

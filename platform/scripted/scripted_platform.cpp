@@ -4,7 +4,7 @@
 
 namespace platform {
 
-ScriptedPlatform::ScriptedPlatform() {
+ScriptedPlatform::ScriptedPlatform(int rows) : HostBase(rows) {
 #ifdef QUARLO_SOURCE_DATA_DIR
   dataDirectory = QUARLO_SOURCE_DATA_DIR "/";
 #endif
@@ -14,7 +14,16 @@ void ScriptedPlatform::Type(const std::string& text) {
   for (char c : text) keys_.push_back(std::string(1, c));
 }
 
+void ScriptedPlatform::ApplyDueResizes() {
+  while (!resizes_.empty() && resizes_.front().keysBefore <= keysRead_) {
+    const int rows = resizes_.front().rows;
+    resizes_.pop_front();
+    ChangeHeight(rows);
+  }
+}
+
 std::string ScriptedPlatform::NextKey() {
+  ApplyDueResizes();
   if (beforeKeyRead) beforeKeyRead();
   // Typed-ahead keys first; only the script's keys count for the events
   // placed among them.
@@ -52,6 +61,7 @@ void ScriptedPlatform::Notice(const std::string& text) {
 }
 
 InputEvent ScriptedPlatform::WaitEvent() {
+  ApplyDueResizes();
   // Reports the key reads went past are gone.
   while (!events_.empty() && events_.front().keysBefore < keysRead_) events_.pop_front();
   if (!events_.empty() && events_.front().keysBefore == keysRead_) {

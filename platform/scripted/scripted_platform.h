@@ -52,7 +52,9 @@ struct RecordedTone {
 
 class ScriptedPlatform : public HostBase {
  public:
-  ScriptedPlatform();
+  // A screen of `rows` rows (24 up to kMaxScreenRows; the DOS screen's 25
+  // unless a test says otherwise).
+  explicit ScriptedPlatform(int rows = kScreenRows);
 
   // ---- Script.
   void Type(const std::string& text);            // one key per character
@@ -69,6 +71,9 @@ class ScriptedPlatform : public HostBase {
   void Paste(const std::string& text);
   void Mouse(const MouseEvent& report);
   void Notice(const std::string& text);
+  // The screen becomes `rows` high at the key read that would take the next
+  // key queued (as a terminal resized between two keys).
+  void Resize(int rows) { resizes_.push_back({keysRead_ + keys_.size(), rows}); }
   void Click(int row, int column) { Mouse({row, column, MouseEvent::Button::kLeft, true, false, false}); }
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;
@@ -166,6 +171,12 @@ class ScriptedPlatform : public HostBase {
     InputEvent event;
   };
   std::deque<ScriptedEvent> events_;
+  struct ScriptedResize {
+    std::size_t keysBefore;
+    int rows;
+  };
+  std::deque<ScriptedResize> resizes_;
+  void ApplyDueResizes();
   std::size_t keysRead_ = 0;
   int writesSeen_ = 0;
   int printerWritesSeen_ = 0;

@@ -43,7 +43,7 @@ TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
   const MoveCase& c = GetParam();
   StartEditing();
   s.view.currentLine = c.startLine;
-  s.view.topLine = std::min(c.startLine, kLastTopLine);
+  s.view.topLine = std::min(c.startLine, s.view.LastTopLine());
   host.Press(std::initializer_list<std::string>{});
   for (const auto& k : c.keys) host.Press(k);
   Continue();

@@ -21,8 +21,12 @@ namespace quarlo::testing {
 
 using namespace platform::key;
 
-class EditorTest : public ::testing::Test {
+// The editor on a scripted screen of `rows` rows, under a gtest base.
+template <class Base>
+class EditorOn : public Base {
  protected:
+  explicit EditorOn(int rows = platform::kScreenRows) : host(rows) {}
+
   platform::ScriptedPlatform host;
   Editor s{host};
 
@@ -69,9 +73,18 @@ class EditorTest : public ::testing::Test {
     if (s.view.Shows(n)) WriteLetterRow(s.screen, s.letter, n, s.view.RowOf(n));
   }
   std::string LineText(int n) const { return TrimTrailingBlanks(s.letter[n]); }
-  std::string StatusRow() const { return host.Text(25, 1, 60); }
+  std::string StatusRow() const { return host.Text(host.ScreenRows(), 1, 60); }
   int CursorScreenRow() const { return host.CursorRow(); }
   int CursorScreenColumn() const { return host.CursorColumn(); }
+};
+
+// On the DOS screen's 25 rows.
+using EditorTest = EditorOn<::testing::Test>;
+
+// On a screen as many rows high as the test's parameter.
+class EditorAtHeight : public EditorOn<::testing::TestWithParam<int>> {
+ protected:
+  EditorAtHeight() : EditorOn(GetParam()) {}
 };
 
 // What this process has read so far (Linux's rchar), to see that a reader

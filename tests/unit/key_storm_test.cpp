@@ -49,7 +49,7 @@ class KeyStorm {
 std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& host) {
   std::ostringstream why;
   if (s.view.currentLine < 1 || s.view.currentLine > kLineCapacity) why << "currentLine " << s.view.currentLine << "; ";
-  if (s.view.topLine < 1 || s.view.topLine > kLastTopLine)
+  if (s.view.topLine < 1 || s.view.topLine > s.view.LastTopLine())
     why << "window " << s.view.topLine << "-" << s.view.bottomLine() << "; ";
   if (s.view.currentLine < s.view.topLine || s.view.currentLine > s.view.bottomLine()) why << "cursor line outside window; ";
   if (s.view.cursorColumn < 0 || s.view.cursorColumn > kLineWidth) why << "cursorColumn " << s.view.cursorColumn << "; ";

@@ -33,7 +33,7 @@ TEST_P(TypingTest, ChangesTheLinesAndMovesTheCursor) {
   StartEditing();
   s.modes.wrapOn = c.wrap;
   host.SetKeyboardFlags(c.insert ? platform::kInsertFlag : 0);
-  s.view.topLine = std::min(c.line, kLastTopLine);
+  s.view.topLine = std::min(c.line, s.view.LastTopLine());
   s.view.currentLine = c.line;
   s.view.cursorColumn = c.column;
   for (std::size_t i = 0; i < c.before.size(); ++i) SetLine(c.line + static_cast<int>(i), c.before[i]);

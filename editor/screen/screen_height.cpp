@@ -1,0 +1,46 @@
+#include "editor/screen/screen_height.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/screen/windows.h"
+
+namespace quarlo {
+
+void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int oldRows) {
+  platform::Platform& host = screen.host;
+  const int rows = MessageRow(screen);
+  const int oldTextRows = oldRows - 1;
+  const int oldTop = view.topLine;
+  view.textRows = rows - 1;
+  view.topLine = std::clamp(std::max(view.topLine, view.currentLine - view.textRows + 1), 1, view.LastTopLine());
+  const int shift = view.topLine - oldTop;  // how many rows the lines move up
+
+  std::uint8_t* video = host.VideoMemory();
+  auto rowAt = [&](int r) { return video + platform::CellOffset(r, 1); };
+  RedrawUnderWindows(screen, [&] {
+    const bool numbers = LineNumbersShown(screen);
+    const std::vector<std::uint8_t> last(rowAt(oldRows), rowAt(oldRows) + platform::kRowBytes);
+    const std::vector<std::uint8_t> text(rowAt(1), rowAt(oldRows));
+    for (int r = 1; r <= view.textRows; ++r) {
+      const int before = r + shift;  // the row this line was on
+      if (before >= 1 && before <= oldTextRows) {
+        const auto from = text.begin() + (before - 1) * platform::kRowBytes;
+        std::copy(from, from + platform::kRowBytes, rowAt(r));
+      } else {
+        WriteLetterRow(screen, letter, view.topLine + r - 1, r);
+        if (numbers) ShowLineNumberOnRow(screen, view, r);
+      }
+    }
+    std::copy(last.begin(), last.end(), rowAt(rows));
+  });
+
+  auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, view.textRows); };
+  const int cursorRow = host.CursorRow();
+  if (cursorRow >= oldRows || screen.openWindows.empty()) host.Locate(follow(cursorRow), host.CursorColumn());
+  view.cursorRow = std::clamp(view.cursorRow - shift, 1, view.textRows);
+  if (view.savedCursorRow > 0) view.savedCursorRow = follow(view.savedCursorRow);
+  if (StatusLineShown(screen)) PutText(screen, StatusText(view), rows, 1, screen.palette.current.message);
+}
+
+}  // namespace quarlo
