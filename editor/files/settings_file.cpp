@@ -58,6 +58,12 @@ bool Printable(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; });
 }
 
+// "name = value"; a value that starts with "#" follows the "=" directly, as a
+// "#" after a blank would start a comment.
+std::string SettingLine(std::string_view name, const std::string& value) {
+  return std::string(name) + (value.empty() || value[0] != '#' ? " = " : " =") + value;
+}
+
 }  // namespace
 
 const std::vector<SettingRow>& SettingRows() {
@@ -114,6 +120,7 @@ CheckedValue CheckSettingValue(const SettingRow& row, std::string_view text) {
     }
     case SettingKind::Text:
       if (!Printable(text)) return {std::nullopt, "a control character in the value"};
+      if (text.find(" #") != std::string_view::npos) return {std::nullopt, "\" #\" would start a comment"};
       return {std::string(text), ""};
   }
   return {std::nullopt, "no such value"};
@@ -173,7 +180,7 @@ std::string UpdateSettings(std::string_view bytes, const std::map<std::string, s
     const auto value = row ? values.find(std::string(row->name)) : values.end();
     if (row && value != values.end() && lastLine[std::string(row->name)] == at) {
       const std::string_view comment = line.substr(WithoutComment(line).size());
-      out += std::string(row->name) + " = " + value->second;
+      out += SettingLine(row->name, value->second);
       if (!comment.empty()) out += "  " + std::string(comment);
     } else {
       out += line;
@@ -181,7 +188,7 @@ std::string UpdateSettings(std::string_view bytes, const std::map<std::string, s
     out += crlf ? "\r\n" : "\n";
   }
   for (const auto& [name, value] : values)
-    if (!lastLine.count(name) && FindSetting(name)) out += name + " = " + value + "\n";
+    if (!lastLine.count(name) && FindSetting(name)) out += SettingLine(name, value) + "\n";
   return out;
 }
 

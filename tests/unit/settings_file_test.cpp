@@ -79,6 +79,12 @@ TEST(UpdateSettingsTest, ChangesOnlyTheLinesOfTheSettingsItSets) {
   EXPECT_EQ(ParseSettings(after).values.at("colours"), "6");
 }
 
+TEST(UpdateSettingsTest, AValueStartingWithAHashStaysAValue) {
+  const std::string rewritten = UpdateSettings("printer=#office\n", {{"printer", "#lab"}});
+  EXPECT_EQ(ParseSettings(rewritten).values.at("printer"), "#lab");
+  EXPECT_FALSE(CheckSettingValue(*FindSetting("printer"), "|lp #2").value);
+}
+
 TEST(UpdateSettingsTest, AnEmptyFileGetsTheLines) {
   EXPECT_EQ(UpdateSettings("", {{"wrap", "on"}}), "wrap = on\n");
 }
