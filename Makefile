@@ -17,12 +17,13 @@ all: $(BUILD)/quarlo
 # package check (clang and its runtime are the distribution's default
 # version; poppler-utils checks the PDFs; the en_GB dictionary is for trying
 # another language by hand; xterm, Xvfb, xdotool and xclip run the
-# end-to-end test in a real xterm).
+# end-to-end test in a real xterm; ncurses-term has the terminfo entries of
+# the other common terminals, whose key strings the key table is tested on).
 RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libglib2.0-dev libpango1.0-dev libcairo2-dev \
   fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps lintian poppler-utils hunspell-en-gb xterm xvfb xdotool xclip
+  tmux procps lintian poppler-utils hunspell-en-gb xterm xvfb xdotool xclip ncurses-term
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
 # otherwise prints the one apt-get command; then touches the target stamp.

@@ -16,7 +16,7 @@ Next ExitDialog(Editor& e) {
     BeginMessageLine(e.screen);
     e.host.Print(question);
     const std::string answer = WaitKeyUpper(e.host);
-    if (answer == "N") return Next::ResumeEditing;
+    if (answer == "N" || answer == "\x1b") return Next::ResumeEditing;
     if (answer == "Y") break;
   }
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, e.screen.palette.current.border);

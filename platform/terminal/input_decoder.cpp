@@ -154,7 +154,7 @@ std::vector<Decoded> UnicodeKey(int code, int bits, int event, const std::vector
   if (!text.empty() && !alt && !ctrl) {
     for (int c : text)
       if (c > 0)
-        for (std::string& k : TypedKeys(static_cast<char32_t>(c), 127 /* text is never Backspace */))
+        for (std::string& k : TypedKeys(static_cast<char32_t>(c), Backspace::kDel /* text is never Backspace */))
           key(std::move(k));
     return out;
   }
@@ -203,7 +203,7 @@ std::vector<Decoded> UnicodeKey(int code, int bits, int event, const std::vector
     else key(kIllegal);
   } else {
     const bool upper = shift != ((bits & 64) != 0);  // Shift or Caps Lock, not both
-    for (std::string& k : TypedKeys(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, 127)) key(std::move(k));
+    for (std::string& k : TypedKeys(upper && c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, Backspace::kDel)) key(std::move(k));
   }
   return out;
 }
@@ -261,20 +261,32 @@ std::string PasteText(std::string_view utf8) {
   return out;
 }
 
-KeyTable XtermKeyTable(int backspaceByte) {
+namespace {
+
+// A key string: the first key for it stays, unless it is one the editor has
+// no use for and the new one is.
+void AddKey(KeyTable& table, const std::string& bytes, std::string key) {
+  if (bytes.size() < 2 || bytes[0] != '\x1b' || key.empty()) return;
+  auto [it, added] = table.keys.emplace(bytes, key);
+  if (!added && it->second == kIllegal) it->second = std::move(key);
+}
+
+void AddXtermKeys(KeyTable& table) {
+  for (const auto& k : XtermKeySequences()) AddKey(table, k.sequence, DecodeFunctionKey(k.keyName));
+}
+
+}  // namespace
+
+KeyTable XtermKeyTable(Backspace backspace) {
   KeyTable table;
-  table.backspaceByte = backspaceByte;
-  for (const auto& k : XtermKeySequences()) table.keys.emplace(k.sequence, DecodeFunctionKey(k.keyName));
+  table.backspace = backspace;
+  AddXtermKeys(table);
   return table;
 }
 
-KeyTable BuildKeyTable(const terminfo::Description& terminal) {
+KeyTable BuildKeyTable(const terminfo::Description& terminal, int eraseCharacter) {
   KeyTable table;
-  auto add = [&](const std::string& bytes, std::string key) {
-    if (bytes.size() < 2 || bytes[0] != '\x1b' || key.empty()) return;
-    auto [it, added] = table.keys.emplace(bytes, key);
-    if (!added && it->second == kIllegal) it->second = std::move(key);
-  };
+  auto add = [&](const std::string& bytes, std::string key) { AddKey(table, bytes, std::move(key)); };
   for (const auto& [cap, name] : kTerminfoKeys) add(terminal.String(cap), DecodeFunctionKey(name));
   for (int n = 1; n <= 63; ++n) {
     const std::string cap = "kf" + std::to_string(n);
@@ -285,9 +297,8 @@ KeyTable BuildKeyTable(const terminfo::Description& terminal) {
       const std::string cap = "k" + std::string(shortName) + std::to_string(m);
       add(terminal.String(cap.c_str()), DecodeFunctionKey(cap));
     }
-  const std::string kbs = terminal.String("kbs");
-  table.backspaceByte = kbs.size() == 1 ? static_cast<unsigned char>(kbs[0]) : 127;
-  for (const auto& k : XtermKeySequences()) table.keys.emplace(k.sequence, DecodeFunctionKey(k.keyName));
+  table.backspace = BackspaceFor(terminal.String("kbs"), eraseCharacter);
+  AddXtermKeys(table);
   return table;
 }
 
@@ -339,13 +350,13 @@ Decoder::Step Decoder::Decode(int quietMs) const {
   const bool settled = quietMs >= kEscapeDelayMs;
   const auto first = static_cast<unsigned char>(buffer_[0]);
   if (first == 0x1B) return DecodeEscape(quietMs);
-  if (first < 0x80) return {1, {Key(DecodeCharacter(first, table_.backspaceByte))}};
+  if (first < 0x80) return {1, {Key(DecodeCharacter(first, table_.backspace))}};
   char32_t c = 0;
   const int n = Utf8At(buffer_, 0, c);
   if (n == 0 && !settled) return {};
   if (n <= 0) return {1, {Key(kIllegal)}};
   Step step{static_cast<std::size_t>(n), {}};
-  for (std::string& k : TypedKeys(c, table_.backspaceByte)) step.results.push_back(Key(std::move(k)));
+  for (std::string& k : TypedKeys(c, table_.backspace)) step.results.push_back(Key(std::move(k)));
   return step;
 }
 
@@ -433,6 +444,7 @@ Decoder::Step Decoder::DecodeCsi(bool settled) const {
     Decoded d;
     if (final == 'c') {
       d.kind = Decoded::Kind::kDeviceAttributes;
+      d.value = Param(p, 0, 0, 0);
     } else if (final == 'u') {
       d.kind = Decoded::Kind::kKittyFlags;
       d.value = Param(p, 0, 0, 0);

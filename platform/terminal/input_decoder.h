@@ -15,21 +15,24 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminfo.h"
 
 namespace platform::keys {
 
 // Key byte strings and the DOS keys they are. Where one string stands for
-// several capabilities (urxvt's ESC [ 8 ^ is both kel and Ctrl-End), the one
-// the editor has a meaning for wins.
+// several keys, a key the editor has a meaning for wins over a capability it
+// has none for (urxvt's ESC [ 8 ^ is both kel and Ctrl-End, st's ESC [ 1 ; 5 F
+// both ked and Ctrl-End in the xterm spelling).
 struct KeyTable {
   std::map<std::string, std::string> keys;
-  int backspaceByte = 127;  // kbs, when it is one byte
+  Backspace backspace = Backspace::kDel;
 };
-// The terminal description's keys first, then the xterm spellings it lacks.
-KeyTable BuildKeyTable(const terminfo::Description& terminal);
+// The terminal description's keys first, then the xterm spellings it lacks;
+// Backspace by the tty's erase character (VERASE), see BackspaceFor.
+KeyTable BuildKeyTable(const terminfo::Description& terminal, int eraseCharacter);
 // Only the xterm spellings (for tests and the fuzzer).
-KeyTable XtermKeyTable(int backspaceByte);
+KeyTable XtermKeyTable(Backspace backspace);
 
 // A pasted text (UTF-8) in code page 437, as InputEvent::text describes it.
 std::string PasteText(std::string_view utf8);
@@ -45,7 +48,7 @@ struct Decoded {
     kLocks,             // caps and numLock: the kitty protocol's lock state
     kKittyFlags,        // value: the answer to the kitty keyboard query
     kMode,              // mode, value: a DECRQM answer (0 unknown, 1 set, 2 reset, ...)
-    kDeviceAttributes,  // the answer to DA1, which comes after every other answer
+    kDeviceAttributes,  // value: the first number of the DA1 answer, which comes after every other answer
   };
   Kind kind = Kind::kInput;
   InputEvent input;

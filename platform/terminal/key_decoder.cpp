@@ -71,12 +71,21 @@ std::string FunctionKey(std::string_view digits) {
 
 std::string_view LookAlike(char32_t c) { return cp437::PlainLookAlike(c); }
 
-std::string DecodeCharacter(char32_t c, int backspaceByte) {
-  if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
+Backspace BackspaceFor(const std::string& kbs, int eraseCharacter) {
   // Where the description says Backspace sends ^H (vt100, vt220, ansi), most
   // emulators and the VT220 itself send DEL all the same: both are Backspace
   // there, or Backspace would delete whole words.
-  if (c == 8 || c == 127) return c == static_cast<char32_t>(backspaceByte) || backspaceByte == 8 ? "\b" : "\x7f";
+  if (kbs == "\b") return Backspace::kBoth;
+  if (eraseCharacter == 8) return Backspace::kCtrlH;
+  return Backspace::kDel;
+}
+
+std::string DecodeCharacter(char32_t c, Backspace backspace) {
+  if (c == 0) return Extended(scan::kCtrl2);  // Ctrl-@, as the BIOS reports Ctrl-2
+  if (c == 8 || c == 127) {
+    const bool isBackspace = backspace == Backspace::kBoth || (c == 8) == (backspace == Backspace::kCtrlH);
+    return isBackspace ? "\b" : "\x7f";
+  }
   if (c < 0x7F) return std::string(1, static_cast<char>(c));
   if (c < 0xA0) return kIllegal;  // the C1 control codes are no characters
   const int byte = cp437::FromUnicode(c);
@@ -87,9 +96,9 @@ std::string DecodeCharacter(char32_t c, int backspaceByte) {
   return "?";
 }
 
-std::vector<std::string> TypedKeys(char32_t c, int backspaceByte) {
+std::vector<std::string> TypedKeys(char32_t c, Backspace backspace) {
   const std::string_view alike = c >= 0xA0 && cp437::FromUnicode(c) < 0 ? LookAlike(c) : "";
-  if (alike.size() <= 1) return {DecodeCharacter(c, backspaceByte)};
+  if (alike.size() <= 1) return {DecodeCharacter(c, backspace)};
   std::vector<std::string> keys;
   for (const char k : alike) keys.emplace_back(1, k);
   return keys;

@@ -24,18 +24,25 @@ inline const std::string kInsert = Extended(0x52);
 // "" for any other.
 std::string_view LookAlike(char32_t character);
 
-// A character typed without Alt. `backspaceByte` is the byte the terminal's
-// description names as Backspace (kbs), 8 or 127: that one is DOS Backspace
-// (8), the other one DOS Ctrl-Backspace (127); where it names ^H, DEL is
-// Backspace too. Characters of code page 437
+// Which of ^H and DEL the terminal's Backspace key sends: that one is DOS
+// Backspace (8), the other one DOS Ctrl-Backspace (127). kBoth: both are
+// Backspace (a description that names ^H, as vt100 and vt220 do, where most
+// emulators send DEL all the same).
+enum class Backspace { kDel, kCtrlH, kBoth };
+// The tty's erase character (VERASE) says which; the description's kbs only
+// where the tty has none of the two.
+Backspace BackspaceFor(const std::string& kbs, int eraseCharacter);
+
+// A character typed without Alt, with the terminal's Backspace rule.
+// Characters of code page 437
 // above 127 become their byte, and those with a one-character look-alike
 // that; the C1 control codes are illegal; everything else outside ASCII, and
 // the PC glyphs of the control codes, is "?" (a typed arrow must not act as
 // Esc), as in a paste.
-std::string DecodeCharacter(char32_t character, int backspaceByte);
+std::string DecodeCharacter(char32_t character, Backspace backspace);
 // The keys one typed character makes: its DecodeCharacter key, or one key
 // for each character of a longer look-alike (€ types E, U, R; … three dots).
-std::vector<std::string> TypedKeys(char32_t character, int backspaceByte);
+std::vector<std::string> TypedKeys(char32_t character, Backspace backspace);
 
 // A character that came right after an Esc: the terminal's spelling of Alt
 // plus that key. Letters, digits and the punctuation keys of the PC keyboard

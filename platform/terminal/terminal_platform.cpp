@@ -11,9 +11,9 @@
 //
 // Switched on at start (and again when continued after a stop), and off
 // again at exit, at exec, on a stop (SIGTSTP) and on a fatal
-// signal: the alternate screen and keypad mode (terminfo), xterm's "meta
-// sends Esc" (DECSET 1036), bracketed paste (2004), SGR mouse reports (1000
-// with 1006, unless QUARLO_MOUSE=off), the kitty keyboard protocol where the
+// signal: the alternate screen and keypad mode (terminfo), the xterm modes
+// of terminal_modes.h (meta sends Esc where the terminal takes it, bracketed
+// paste, SGR mouse reports), the kitty keyboard protocol where the
 // terminal answers its query, and the cursor colour where it can be set.
 
 #include "platform/terminal/terminal_platform.h"
@@ -47,6 +47,7 @@
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminfo.h"
 #include "platform/terminal/tmux_advice.h"
 
@@ -207,17 +208,6 @@ int MillisecondsSince(std::chrono::steady_clock::time_point t) {
   return ms > 1000000 ? 1000000 : static_cast<int>(ms);
 }
 
-// The documented xterm modes QUARLO switches on, in one DECSET (or DECRST):
-// meta sends Esc (unless left alone), bracketed paste, and (unless the user
-// keeps the mouse for the terminal) button reports in the SGR form.
-std::string PrivateModes(bool meta, bool mouse, char set) {
-  return std::string("\x1b[?") + (meta ? "1036;" : "") + "2004" + (mouse ? ";1000;1006" : "") + set;
-}
-
-// DECRQM for "meta sends Esc", asked before QUARLO sets it: a user who has
-// it on keeps it on after QUARLO.
-constexpr const char kAskMetaSendsEscape[] = "\x1b[?1036$p";
-
 constexpr const char kNotTerminal[] = "quarlo: standard input and output must be a terminal";
 constexpr int kKittyFlags = 1 | 8 | 16;  // disambiguate, every key as a sequence, with its text
 
@@ -293,7 +283,8 @@ class TerminalPlatform final : public HostBase {
   std::string KeyOf(ReadMode mode);
   std::optional<InputEvent> TakeEvent();
   bool ReadAvailable();
-  void TakeEscapeTimeAnswer();
+  void TakeTmuxAnswer();
+  void StartAdvice();
   Event WaitForEvent(int timeoutMs);
   void CheckHangup();
   void EnterModes(const std::string& firstQuery = "");
@@ -315,7 +306,10 @@ class TerminalPlatform final : public HostBase {
   struct termios rawModes_;
   int rows_ = kScreenRows, columns_ = kScreenColumns;
   bool onConsole_ = false;
-  bool mouse_ = true;
+  modes::Surroundings surroundings_;
+  modes::Modes modes_;
+  bool modesAsked_ = false;     // the DECRQM questions have gone out
+  int eraseCharacter_ = 127;    // the tty's VERASE at start
   bool kitty_ = false;          // the terminal answered the kitty keyboard query
   bool kittyLocks_ = false;     // ... and has reported the lock state
   bool keepMeta_ = false;       // "meta sends Esc" was on before QUARLO
@@ -325,10 +319,13 @@ class TerminalPlatform final : public HostBase {
   std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
   std::deque<InputEvent> waiting_;   // decoded, not yet taken
   std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
-  // tmux is asked for its escape-time once the first screen is out (a
-  // tmux client takes a few milliseconds); its answer becomes a notice.
-  bool tmuxAsked_ = false;
-  std::optional<tmux::EscapeTimeQuery> escapeTime_;
+  // tmux is asked for its escape-time and its client's terminal once the
+  // first screen is out (a tmux client takes a few milliseconds); its
+  // answer becomes a notice, as does an xterm outside GNU screen.
+  bool advised_ = false;
+  std::optional<tmux::Query> tmuxQuery_;
+  // Notices that came while the screen did not fit, for when it does.
+  std::deque<InputEvent> heldNotices_;
 };
 
 TerminalPlatform::~TerminalPlatform() {
@@ -348,7 +345,10 @@ std::optional<std::string> TerminalPlatform::Start() {
   if (!terminal_->Has("cup"))
     return std::string("quarlo: terminal type \"") + term + "\" cannot place the cursor";
 
-  if (tcgetattr(STDIN_FILENO, &g_shellModes) == 0) g_haveShellModes = true;
+  if (tcgetattr(STDIN_FILENO, &g_shellModes) == 0) {
+    g_haveShellModes = true;
+    eraseCharacter_ = g_shellModes.c_cc[VERASE];
+  }
   if (g_wakePipe[0] < 0 && pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return std::string("quarlo: cannot create a pipe: ") + std::strerror(errno);
   InstallSignalHandlers();
@@ -361,8 +361,10 @@ std::optional<std::string> TerminalPlatform::Start() {
   presenter_.emplace(*terminal_, rows_, columns_);
   // The key table is built when the first bytes come in, so that building
   // it does not hold up the first screen.
-  const char* mouse = std::getenv("QUARLO_MOUSE");
-  mouse_ = !(mouse && std::strcmp(mouse, "off") == 0);
+  surroundings_ = modes::SurroundingsOf(std::getenv("XTERM_VERSION"), std::getenv("TMUX"), std::getenv("STY"),
+                                        std::getenv("QUARLO_MOUSE"));
+  modes_ = modes::ModesAtStart(surroundings_);
+  modesAsked_ = surroundings_.xterm;
   bell_ = terminal_->String("bel");
   cursorColourKind_ = cursor_colour::KindFor(*terminal_, term);
 
@@ -373,7 +375,7 @@ std::optional<std::string> TerminalPlatform::Start() {
   if (onConsole_ && g_consoleLocks < 0) g_consoleLocks = static_cast<unsigned char>(leds);
 
   PrepareSignalRestore();
-  EnterModes(terminal_->String("u9").empty() ? "" : kAskMetaSendsEscape);
+  EnterModes(modes::QuestionBeforeModes(surroundings_, *terminal_));
   g_terminal = this;
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
@@ -384,24 +386,20 @@ std::optional<std::string> TerminalPlatform::Start() {
   return std::nullopt;
 }
 
-// A query to go out before the modes change is sent once the tty no longer
-// echoes, so that the answer never shows.
+// A question to go out before the modes change is sent once the tty no
+// longer echoes, so that the answer never shows, and in the alternate
+// screen, which the first screen covers.
 void TerminalPlatform::EnterModes(const std::string& firstQuery) {
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
   g_active = 1;
-  std::string out = firstQuery + terminal_->String("smcup") + terminal_->String("smkx") +
-                    PrivateModes(true, mouse_, 'h');
+  std::string out = terminal_->String("smcup") + terminal_->String("smkx") + firstQuery + modes::SwitchOn(modes_);
   if (kitty_) out += "\x1b[>" + std::to_string(kKittyFlags) + "u";
   WriteAll(out);
 }
 
-// The kitty keyboard query and DECRQM for mode 2026, then DA1, which every
-// terminal answers after the others. The first screen does not wait for the
-// answers: they are dealt with as they come, among the keys.
-void TerminalPlatform::AskTerminal() {
-  const std::string da1 = terminal_->String("u9");
-  if (!da1.empty()) WriteAll("\x1b[?u\x1b[?2026$p" + da1);
-}
+// The questions of terminal_modes.h. The first screen does not wait for
+// the answers: they are dealt with as they come, among the keys.
+void TerminalPlatform::AskTerminal() { WriteAll(modes::FirstQuestions(surroundings_, *terminal_)); }
 
 void TerminalPlatform::Handle(const keys::Decoded& d) {
   switch (d.kind) {
@@ -427,9 +425,19 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
         keepMeta_ = true;  // set (or for good) before QUARLO set it
         PrepareSignalRestore();
       }
+      if (d.mode == 1036 && d.value == 2 && !modes_.metaSendsEscape) {
+        modes_.metaSendsEscape = true;  // known to the terminal, and off
+        WriteAll(modes::kMetaSendsEscapeOn);
+        PrepareSignalRestore();
+      }
       break;
     case keys::Decoded::Kind::kDeviceAttributes:
-      break;  // the end of the answers
+      // The end of a round of answers: a terminal that reads DECRQM is asked.
+      if (!modesAsked_ && modes::ReadsModeQueries(d.value, kitty_)) {
+        modesAsked_ = true;
+        WriteAll(modes::SecondQuestions(*terminal_));
+      }
+      break;
   }
 }
 
@@ -438,7 +446,7 @@ std::string TerminalPlatform::Restore() const {
   std::string out = presenter_->Restore();
   out += cursor_colour::Reset(cursorColourKind_, *terminal_);
   if (kitty_) out += "\x1b[<u";
-  out += PrivateModes(!keepMeta_, mouse_, 'l');
+  out += modes::SwitchOff(modes_, keepMeta_);
   out += terminal_->String("rmkx");
   out += terminal_->String("rmcup");
   return out;
@@ -585,7 +593,7 @@ bool TerminalPlatform::ReadAvailable() {
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
-      if (!decoder_) decoder_.emplace(keys::BuildKeyTable(*terminal_));
+      if (!decoder_) decoder_.emplace(keys::BuildKeyTable(*terminal_, eraseCharacter_));
       decoder_->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       lastByte_ = std::chrono::steady_clock::now();
       return true;
@@ -596,16 +604,26 @@ bool TerminalPlatform::ReadAvailable() {
 }
 
 // tmux's answer, once it is all there, as a notice among the input events.
-void TerminalPlatform::TakeEscapeTimeAnswer() {
-  const std::optional<std::string> advice = escapeTime_->Read();
+void TerminalPlatform::TakeTmuxAnswer() {
+  const std::optional<std::string> advice = tmuxQuery_->Read();
   if (!advice) return;
-  escapeTime_.reset();
+  tmuxQuery_.reset();
   if (!advice->empty()) waiting_.push_back({InputEvent::Kind::kNotice, "", *advice, {}});
+}
+
+// Once the first screen is out: tmux is asked; under GNU screen started in
+// an xterm (whose XTERM_VERSION screen passes on) the Alt advice is given.
+void TerminalPlatform::StartAdvice() {
+  advised_ = true;
+  tmuxQuery_ = tmux::Query::Start(std::getenv("TMUX"));
+  const char* xterm = std::getenv("XTERM_VERSION");
+  if (surroundings_.multiplexer == modes::Multiplexer::kScreen && xterm != nullptr && *xterm != '\0')
+    waiting_.push_back({InputEvent::Kind::kNotice, "", tmux::AdviceForAltUnder("screen"), {}});
 }
 
 TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
   struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0},
-                          {escapeTime_ ? escapeTime_->fd() : -1, POLLIN, 0}};
+                          {tmuxQuery_ ? tmuxQuery_->fd() : -1, POLLIN, 0}};
   const int ready = poll(fds, 3, timeoutMs);
   if (ready < 0) return errno == EINTR ? Event::kSignal : Event::kClosed;
   if (ready == 0) return Event::kTimeout;
@@ -616,7 +634,7 @@ TerminalPlatform::Event TerminalPlatform::WaitForEvent(int timeoutMs) {
     return Event::kSignal;
   }
   if (fds[2].revents != 0) {
-    TakeEscapeTimeAnswer();
+    TakeTmuxAnswer();
     if (fds[0].revents == 0) return Event::kInput;
   }
   if (fds[0].revents & (POLLERR | POLLNVAL)) return Event::kClosed;
@@ -643,16 +661,22 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
   for (;;) {
     CheckHangup();
     Flush();
-    if (!tmuxAsked_) {
-      tmuxAsked_ = true;
-      escapeTime_ = tmux::EscapeTimeQuery::Start(std::getenv("TMUX"));
+    if (!advised_) StartAdvice();
+    if (!heldNotices_.empty() && !TooSmall()) {
+      InputEvent notice = std::move(heldNotices_.front());
+      heldNotices_.pop_front();
+      return notice;
     }
     if (mode == ReadMode::kNow) {
       struct pollfd p = {STDIN_FILENO, POLLIN, 0};
       if (poll(&p, 1, 0) > 0 && !ReadAvailable()) EndOfInput();
     }
     if (auto event = TakeEvent()) {
-      if (TooSmall()) continue;  // typed blind: dropped until the screen fits again
+      // Typed blind: dropped until the screen fits again; a notice waits.
+      if (TooSmall()) {
+        if (event->kind == InputEvent::Kind::kNotice) heldNotices_.push_back(std::move(*event));
+        continue;
+      }
       return event;
     }
     int timeout = decoder_ ? decoder_->MillisecondsToWait(MillisecondsSince(lastByte_)) : -1;
@@ -728,7 +752,7 @@ void TerminalPlatform::StartProgram(const std::string& name) {
   if (path.empty()) throw HostError{dos_error::kFileNotFound};
 
   const std::string program = path.substr(path.rfind('/') + 1);
-  escapeTime_.reset();  // not left to the program as a child of its own
+  tmuxQuery_.reset();  // not left to the program as a child of its own
   Stop();
   // An ignored signal would stay ignored in the new program.
   const auto pipeAction = signal(SIGPIPE, SIG_DFL);

@@ -8,10 +8,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/printer_pipe.h"
 
 namespace platform::tmux {
+namespace {
+
+constexpr const char kQuestion[] = "#{escape-time}\t#{client_termtype}\t#{client_termname}";
+
+}  // namespace
 
 std::string AdviceForEscapeTime(const std::string& answer) {
   const char* text = answer.c_str();
@@ -22,7 +28,27 @@ std::string AdviceForEscapeTime(const std::string& answer) {
   return "tmux escape-time is " + std::to_string(ms) + " ms: Esc+key may act as Alt (set -sg escape-time 10)";
 }
 
-std::optional<EscapeTimeQuery> EscapeTimeQuery::Start(const char* tmuxVariable) {
+std::string AdviceForAltUnder(const std::string& multiplexer) {
+  return "xterm under " + multiplexer + ": Alt needs XTerm*metaSendsEscape: true (or Esc, then the key)";
+}
+
+bool ClientIsXterm(const std::string& termType, const std::string& termName) {
+  if (!termType.empty()) return termType.compare(0, 6, "XTerm(") == 0;
+  return termName.compare(0, 5, "xterm") == 0;
+}
+
+std::string AdviceFor(const std::string& answer) {
+  std::vector<std::string> fields(1);
+  for (const char c : answer) {
+    if (c == '\t') fields.emplace_back();
+    else if (c != '\n') fields.back() += c;
+  }
+  fields.resize(3);
+  if (ClientIsXterm(fields[1], fields[2])) return AdviceForAltUnder("tmux");
+  return AdviceForEscapeTime(fields[0]);
+}
+
+std::optional<Query> Query::Start(const char* tmuxVariable) {
   if (tmuxVariable == nullptr || *tmuxVariable == '\0') return std::nullopt;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return std::nullopt;
@@ -32,24 +58,24 @@ std::optional<EscapeTimeQuery> EscapeTimeQuery::Start(const char* tmuxVariable) 
   if (!nothing) return std::nullopt;
   // The write end is blocking in the client, as a program expects.
   fcntl(writeEnd.get(), F_SETFL, 0);
-  const printer::Spawned spawned = printer::SpawnFilter("tmux", {"tmux", "show", "-sv", "escape-time"},
+  const printer::Spawned spawned = printer::SpawnFilter("tmux", {"tmux", "display", "-p", kQuestion},
                                                         nothing.get(), writeEnd.get(), nothing.get(), false);
   if (spawned.error != 0) return std::nullopt;
-  return EscapeTimeQuery(spawned.pid, std::move(readEnd));
+  return Query(spawned.pid, std::move(readEnd));
 }
 
-EscapeTimeQuery::EscapeTimeQuery(EscapeTimeQuery&& other) noexcept
+Query::Query(Query&& other) noexcept
     : child_(std::exchange(other.child_, -1)), answer_(std::move(other.answer_)), text_(std::move(other.text_)) {}
 
 // Swapped: the query given up goes with `other`.
-EscapeTimeQuery& EscapeTimeQuery::operator=(EscapeTimeQuery&& other) noexcept {
+Query& Query::operator=(Query&& other) noexcept {
   std::swap(child_, other.child_);
   std::swap(answer_, other.answer_);
   std::swap(text_, other.text_);
   return *this;
 }
 
-EscapeTimeQuery::~EscapeTimeQuery() {
+Query::~Query() {
   if (child_ < 0) return;
   // Still asking (tmux's server busy, or gone): not waited for.
   if (waitpid(child_, nullptr, WNOHANG) == 0) {
@@ -58,13 +84,13 @@ EscapeTimeQuery::~EscapeTimeQuery() {
   }
 }
 
-std::optional<std::string> EscapeTimeQuery::Read() {
+std::optional<std::string> Query::Read() {
   if (!answer_) return std::string();
   char buffer[64];
   for (;;) {
     const ssize_t n = read(answer_.get(), buffer, sizeof buffer);
     if (n > 0) {
-      if (text_.size() < 64) text_.append(buffer, static_cast<std::size_t>(n));
+      if (text_.size() < 256) text_.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -73,7 +99,7 @@ std::optional<std::string> EscapeTimeQuery::Read() {
   }
   answer_.Close();
   printer::WaitForChild(std::exchange(child_, -1));
-  return AdviceForEscapeTime(text_);
+  return AdviceFor(text_);
 }
 
 }  // namespace platform::tmux

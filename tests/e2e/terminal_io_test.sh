@@ -3,7 +3,7 @@
 # paste with typographic quotes arriving as plain quotes, Shift-Tab under
 # TERM=linux (whose terminfo spells it otherwise than tmux sends it), the
 # enlarge notice of a window one row short, and the notice about tmux's
-# escape-time.
+# escape-time, also for an editor started in a pane too small.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
@@ -49,5 +49,14 @@ e2e_wait_row 25 "tmux escape-time is 500 ms: Esc+key may act as Alt (set -sg esc
 e2e_keys Escape
 e2e_keys Down
 e2e_wait_row 25 "${E2E_STATUS}2"
+
+# ---- Started in a pane too small for the screen: the notice waits until
+# the pane has grown to 80x25.
+E2E_ESCAPE_TIME=500 e2e_start tmux-256color sh -c "sleep 1; exec $(printf '%q' "$QUARLO")"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 70 -y 20
+e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 70x20)"
+sleep 0.5
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_row 25 "tmux escape-time is 500 ms: Esc+key may act as Alt (set -sg escape-time 10)"
 
 echo "terminal modes and input work"

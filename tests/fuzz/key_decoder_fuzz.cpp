@@ -7,8 +7,8 @@
 // same results. Lock states come only where they are asked for, and the
 // answers to the start-up queries hold no negative number.
 //
-// Stream format: the first byte picks the Backspace byte (bit 0: 8, else
-// 127), whether lock reports are read (bit 1) and the xterm table or that
+// Stream format: the first byte picks the tty's erase character (bit 0: 8,
+// else 127), whether lock reports are read (bit 1) and the xterm table or that
 // of a terminal description (bits 2-3). Then a byte FF n ends a piece of
 // input that is followed by n milliseconds of quiet; everything else is
 // terminal input.
@@ -23,15 +23,16 @@ namespace keys = platform::keys;
 
 namespace {
 
-const keys::KeyTable& Table(int which, int backspaceByte) {
+const keys::KeyTable& Table(int which, int eraseCharacter) {
   static const char* const kTerms[] = {"xterm-256color", "rxvt-unicode-256color", "linux"};
   static std::map<int, keys::KeyTable> tables;
-  const int id = which * 2 + (backspaceByte == 8);
+  const int id = which * 2 + (eraseCharacter == 8);
   auto it = tables.find(id);
   if (it != tables.end()) return it->second;
-  keys::KeyTable table = keys::XtermKeyTable(backspaceByte);
+  keys::KeyTable table = keys::XtermKeyTable(keys::BackspaceFor("\x7f", eraseCharacter));
   if (which > 0)
-    if (auto d = platform::terminfo::Description::Load(kTerms[which - 1])) table = keys::BuildKeyTable(*d);
+    if (auto d = platform::terminfo::Description::Load(kTerms[which - 1]))
+      table = keys::BuildKeyTable(*d, eraseCharacter);
   return tables.emplace(id, std::move(table)).first->second;
 }
 
@@ -76,9 +77,9 @@ std::string Describe(const keys::Decoded& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const int backspaceByte = (data[0] & 1) ? 8 : 127;
+  const int eraseCharacter = (data[0] & 1) ? 8 : 127;
   const bool reportLocks = (data[0] & 2) != 0;
-  const keys::KeyTable& table = Table((data[0] >> 2) % 4, backspaceByte);
+  const keys::KeyTable& table = Table((data[0] >> 2) % 4, eraseCharacter);
   keys::Decoder decoder(table), split(table);
   decoder.ReportLocks(reportLocks);
   split.ReportLocks(reportLocks);

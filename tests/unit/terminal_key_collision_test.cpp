@@ -1,11 +1,13 @@
-// Every key QUARLO uses, as each common terminal description spells it,
+// Every key QUARLO uses, as each common terminal description spells it and
+// in the xterm spelling that most terminals send whatever they are called,
 // decodes to the editor's key, also where the description gives the same
 // bytes to a capability the editor has no use for (urxvt's ESC [ 8 ^ is
-// both kel and Ctrl-End).
+// both kel and Ctrl-End; st names its Ctrl-End ESC [ 1 ; 5 F ked).
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/key_decoder.h"
@@ -40,19 +42,31 @@ TEST(KeyCollisions, EveryKeyTheEditorUsesMeansItsKeyInEveryCommonTerminal) {
       {"kHOM5", Extended(0x77)}, {"kEND5", Extended(0x75)}, {"kPRV5", Extended(0x84)},
       {"kNXT5", Extended(0x76)}, {"kLFT5", Extended(0x73)}, {"kRIT5", Extended(0x74)},
   };
-  const char* const terms[] = {"xterm", "xterm-256color", "rxvt-unicode", "rxvt-unicode-256color", "screen",
-                               "screen-256color", "tmux", "tmux-256color", "linux", "vt220"};
+  const char* const terms[] = {"xterm", "xterm-256color", "rxvt-unicode", "rxvt-unicode-256color", "st",
+                               "st-256color", "screen", "screen-256color", "tmux", "tmux-256color", "linux",
+                               "vt220", "kitty", "alacritty", "mlterm", "konsole", "konsole-256color", "vte",
+                               "vte-256color"};
+  const std::vector<keys::KeySequence> xterm = keys::XtermKeySequences();
   for (const char* term : terms) {
     auto description = platform::terminfo::Description::Load(term);
     if (!description) {
-      ADD_FAILURE() << "no terminfo entry for " << term;
+      ADD_FAILURE() << "no terminfo entry for " << term << " (ncurses-term installs it)";
       continue;
     }
-    const keys::KeyTable table = keys::BuildKeyTable(*description);
+    const keys::KeyTable table = keys::BuildKeyTable(*description, 127);
     for (const auto& use : uses) {
       const std::string bytes = description->String(use.capability);
       if (bytes.empty()) continue;  // the terminal has no such key
       EXPECT_EQ(DecodeAll(table, bytes), use.key) << term << " " << use.capability;
+    }
+    // The xterm spellings: the key they name, unless the description gives
+    // the bytes to another key the editor uses.
+    for (const auto& k : xterm) {
+      std::string expected = keys::DecodeFunctionKey(k.keyName);
+      if (expected == keys::kIllegal) continue;
+      for (const auto& use : uses)
+        if (description->String(use.capability) == k.sequence) expected = use.key;
+      EXPECT_EQ(DecodeAll(table, k.sequence), expected) << term << " " << k.keyName;
     }
     EXPECT_EQ(DecodeAll(table, description->String("kbs")), "\b") << term << " kbs";
     // tmux sends its own Shift-Tab whatever TERM says.

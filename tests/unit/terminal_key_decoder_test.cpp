@@ -75,24 +75,49 @@ TEST(KeyDecoder, CharactersWithoutAlt) {
       {0x85, keys::kIllegal},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(keys::DecodeCharacter(c.character, 127), c.key) << static_cast<unsigned>(c.character);
+    EXPECT_EQ(keys::DecodeCharacter(c.character, keys::Backspace::kDel), c.key) << static_cast<unsigned>(c.character);
 }
 
 TEST(KeyDecoder, ATypedCharacterWithALongerLookAlikeTypesEachOfItsCharacters) {
   using Keys = std::vector<std::string>;
-  EXPECT_EQ(keys::TypedKeys(U'€', 127), (Keys{"E", "U", "R"}));
-  EXPECT_EQ(keys::TypedKeys(U'…', 127), (Keys{".", ".", "."}));
-  EXPECT_EQ(keys::TypedKeys(U'é', 127), (Keys{"\x82"}));
-  EXPECT_EQ(keys::TypedKeys(U'“', 127), (Keys{"\""}));
-  EXPECT_EQ(keys::TypedKeys(127, 127), (Keys{"\b"}));
+  EXPECT_EQ(keys::TypedKeys(U'€', keys::Backspace::kDel), (Keys{"E", "U", "R"}));
+  EXPECT_EQ(keys::TypedKeys(U'…', keys::Backspace::kDel), (Keys{".", ".", "."}));
+  EXPECT_EQ(keys::TypedKeys(U'é', keys::Backspace::kDel), (Keys{"\x82"}));
+  EXPECT_EQ(keys::TypedKeys(U'“', keys::Backspace::kDel), (Keys{"\""}));
+  EXPECT_EQ(keys::TypedKeys(127, keys::Backspace::kDel), (Keys{"\b"}));
 }
 
-TEST(KeyDecoder, TheTerminalsBackspaceIsBackspaceAndTheOtherIsCtrlBackspace) {
-  EXPECT_EQ(keys::DecodeCharacter(127, 127), "\b");
-  EXPECT_EQ(keys::DecodeCharacter(8, 127), "\x7f");
-  EXPECT_EQ(keys::DecodeCharacter(8, 8), "\b");
-  // A terminal described as sending ^H that sends DEL (vt220 on a serial console).
-  EXPECT_EQ(keys::DecodeCharacter(127, 8), "\b");
+// The tty's erase character is Backspace and the other of ^H and DEL is
+// Ctrl-Backspace (qterminal sends ^H and says so to the tty, while its
+// terminfo says DEL); terminfo's kbs only where the tty has neither; a
+// description naming ^H (vt100, vt220) keeps both as Backspace.
+TEST(KeyDecoder, BackspaceIsTheTtysEraseCharacterAndTheOtherByteCtrlBackspace) {
+  struct Case {
+    const char* kbs;
+    int erase;
+    const char* ctrlH;  // what ^H is
+    const char* del;    // what DEL is
+  };
+  const Case cases[] = {
+      {"\x7f", 127, "\x7f", "\b"},  // xterm, tmux, most emulators
+      {"\x7f", 8, "\b", "\x7f"},    // qterminal: stty erase ^H
+      {"\x7f", 0, "\x7f", "\b"},    // no erase character: kbs
+      {"\x7f", 3, "\x7f", "\b"},    // an erase character that is neither
+      {"\b", 127, "\b", "\b"},      // vt220 description, DEL sent all the same
+      {"\b", 8, "\b", "\b"},
+      {"", 8, "\b", "\x7f"},         // a description without kbs
+  };
+  for (const auto& c : cases) {
+    const keys::Backspace rule = keys::BackspaceFor(c.kbs, c.erase);
+    EXPECT_EQ(keys::DecodeCharacter(8, rule), c.ctrlH) << "kbs " << int(c.kbs[0]) << " erase " << c.erase;
+    EXPECT_EQ(keys::DecodeCharacter(127, rule), c.del) << "kbs " << int(c.kbs[0]) << " erase " << c.erase;
+    // Through the decoder as the terminal's bytes; Alt with either is Alt-Backspace.
+    keys::Decoder decoder(keys::XtermKeyTable(rule));
+    decoder.Feed("\b\x7f\x1b\b\x1b\x7f");
+    std::vector<std::string> got;
+    while (auto d = decoder.Next(keys::kEscapeDelayMs)) got.push_back(d->input.key);
+    EXPECT_EQ(got, (std::vector<std::string>{c.ctrlH, c.del, Extended(0x0E), Extended(0x0E)})) << c.erase;
+  }
 }
 
 TEST(KeyDecoder, AltKeys) {
@@ -147,7 +172,7 @@ TEST(KeyDecoder, XtermSequencesDecodeAndNoSequenceIsTaughtTwice) {
 // Bytes as the terminal sends them, decoded in one go; `settled` says the
 // escape delay has passed after the last byte.
 std::vector<std::string> Decode(const std::string& bytes, bool settled = true) {
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   decoder.Feed(bytes);
   std::vector<std::string> got;
   while (auto d = decoder.Next(settled ? keys::kEscapeDelayMs : 0)) {
@@ -207,7 +232,7 @@ TEST(KeyDecoder, SequencesCutShortWaitForTheEscapeDelay) {
   const std::string esc = "\x1b";
   for (const std::string& start : {esc, esc + "[", esc + "[1;5", esc + "O", std::string("\xe2\x82"), esc + "[20"})
     EXPECT_TRUE(Decode(start, false).empty()) << keys::kIllegal.size() << start.substr(1);
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   decoder.Feed(esc + "[1;5");
   EXPECT_FALSE(decoder.Next(0));
   EXPECT_EQ(decoder.MillisecondsToWait(5), keys::kEscapeDelayMs - 5);
@@ -225,7 +250,7 @@ TEST(KeyDecoder, AControlSequenceTooLongToBeOneIsOneIllegalKeyHoweverItIsRead) {
   const std::string overlong = esc + "[?" + std::string(70, '1') + "c";
   const std::vector<std::string> expected = {keys::kIllegal, "x"};
   EXPECT_EQ(Decode(overlong + "x"), expected);
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   std::vector<std::string> got;
   for (const char c : overlong + "x") {
     decoder.Feed(std::string(1, c));
@@ -246,7 +271,7 @@ TEST(KeyDecoder, AControlSequenceTooLongToBeOneIsOneIllegalKeyHoweverItIsRead) {
 }
 
 TEST(KeyDecoder, PastesComeWholeInCodePage437) {
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   decoder.Feed("x\x1b[200~one \xe2\x80\x9ctwo\xe2\x80\x9d\r\n\xe2\x80\x98" "three\xe2\x80\x99\x1b[201~y");
   std::vector<platform::InputEvent> got;
   while (auto d = decoder.Next(0)) got.push_back(d->input);
@@ -299,7 +324,7 @@ TEST(KeyDecoder, SgrMouseReports) {
       {"\x1b[<65;3;4M", Button::kWheelDown, 4, 3, true, false},
   };
   for (const auto& c : cases) {
-    keys::Decoder decoder(keys::XtermKeyTable(127));
+    keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
     decoder.Feed(c.bytes);
     auto d = decoder.Next(0);
     ASSERT_TRUE(d) << c.bytes.substr(1);
@@ -315,7 +340,7 @@ TEST(KeyDecoder, SgrMouseReports) {
 }
 
 TEST(KeyDecoder, AnswersToTheStartUpQueries) {
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   decoder.Feed("\x1b[?1u\x1b[?2026;2$y\x1b[?62;22c");
   using Kind = keys::Decoded::Kind;
   auto kitty = decoder.Next(0);
@@ -333,7 +358,7 @@ TEST(KeyDecoder, AnswersToTheStartUpQueries) {
 }
 
 TEST(KeyDecoder, KittyKeysReportTheLockState) {
-  keys::Decoder decoder(keys::XtermKeyTable(127));
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
   decoder.ReportLocks(true);
   // Caps Lock on with "a" typed; Num Lock on with Up; then both off.
   decoder.Feed("\x1b[97;65;65u\x1b[1;129A\x1b[A");

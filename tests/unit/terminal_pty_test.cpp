@@ -7,13 +7,17 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal/terminal_platform.h"
 
@@ -23,10 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 class HostOnPty : public ::testing::Test {
  protected:
+  using Environment = std::vector<std::pair<const char*, const char*>>;
   // Starts `body` in a child on a pty of the given size; the body's return
-  // value is the child's exit status.
+  // value is the child's exit status. What the environment says about the
+  // terminal is only what `environment` sets.
   void Start(int columns, int rows, std::function<int(platform::HostBase& host, int report)> body,
-             const char* term = "xterm-256color", const char* mouse = nullptr) {
+             const char* term = "xterm-256color", const Environment& environment = {}) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     struct winsize ws = {};
@@ -37,7 +43,15 @@ class HostOnPty : public ::testing::Test {
     if (child_ == 0) {
       close(fds[0]);
       setenv("TERM", term, 1);
-      if (mouse) setenv("QUARLO_MOUSE", mouse, 1);
+      for (const char* name : {"XTERM_VERSION", "TMUX", "STY", "QUARLO_MOUSE", "COLORTERM", "QUARLO_COLOURS"})
+        unsetenv(name);
+      for (const auto& [name, value] : environment) setenv(name, value, 1);
+      if (erase_ >= 0) {
+        struct termios modes;
+        tcgetattr(STDIN_FILENO, &modes);
+        modes.c_cc[VERASE] = static_cast<cc_t>(erase_);
+        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+      }
       auto host = platform::StartTerminal("quarlo");
       const int status = host ? body(*host, fds[1]) : 99;
       host.reset();
@@ -70,7 +84,7 @@ class HostOnPty : public ::testing::Test {
         // The query was written before the report, but the pty may pass it
         // on later: answer it first, as a terminal would have by then.
         const auto answerBy = Clock::now() + std::chrono::seconds(2);
-        while (answer_ && Clock::now() < answerBy) {
+        while (!answers_.empty() && Clock::now() < answerBy) {
           struct pollfd m = {master_, POLLIN, 0};
           if (poll(&m, 1, 50) > 0) ReadOutput();
         }
@@ -90,9 +104,16 @@ class HostOnPty : public ::testing::Test {
     char buffer[4096];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-    if (answer_ && output_.find(answer_->first) != std::string::npos) {
-      Type(answer_->second);
-      answer_.reset();
+    AnswerWhatWasAsked();
+  }
+  // The answers in turn, each once its query has been written since the last.
+  void AnswerWhatWasAsked() {
+    while (!answers_.empty()) {
+      const std::size_t at = output_.find(answers_.front().first, answeredUpTo_);
+      if (at == std::string::npos) return;
+      answeredUpTo_ = at + answers_.front().first.size();
+      Type(answers_.front().second);
+      answers_.pop_front();
     }
   }
   void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
@@ -123,24 +144,26 @@ class HostOnPty : public ::testing::Test {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;  // the child and its terminal are gone
       output_.append(buffer, static_cast<std::size_t>(n));
-      if (answer_ && output_.find(answer_->first) != std::string::npos) {
-        Type(answer_->second);
-        answer_.reset();
-      }
+      AnswerWhatWasAsked();
     }
     return output_;
   }
-  // Answers the first time the child writes `query`, as a terminal would.
-  void AnswerWhenAsked(const std::string& query, const std::string& answer) { answer_ = {query, answer}; }
+  // Answers the child's next `query` (after those asked for before), as a
+  // terminal would.
+  void AnswerWhenAsked(const std::string& query, const std::string& answer) { answers_.push_back({query, answer}); }
   // Ready for the next child.
   void EndRun() {
     TearDown();
     child_ = master_ = report_ = -1;
     output_.clear();
+    answers_.clear();
+    answeredUpTo_ = 0;
   }
 
   std::string output_;
-  std::optional<std::pair<std::string, std::string>> answer_;
+  std::deque<std::pair<std::string, std::string>> answers_;
+  std::size_t answeredUpTo_ = 0;
+  int erase_ = -1;  // the tty's erase character at start, -1 as forkpty sets it
   pid_t child_ = -1;
   int master_ = -1;
   int report_ = -1;
@@ -284,16 +307,15 @@ TEST_F(HostOnPty, ModesAreOnWhileTheEditorRunsAndOffAtExitSignalAndExec) {
          return 3;
        }},
   };
-  // Alternate screen, application keys; meta sends Esc, bracketed paste and
-  // the mouse in one DECSET; the cursor colour.
+  // Alternate screen, application keys; meta sends Esc (xterm), bracketed
+  // paste and the mouse, each in a DECSET of its own; the cursor colour.
   const std::pair<std::string, std::string> modes[] = {
-      {"\x1b[?1049h", "\x1b[?1049l"},
-      {"\x1b[?1h", "\x1b[?1l"},
-      {"\x1b[?1036;2004;1000;1006h", "\x1b[?1036;2004;1000;1006l"},
+      {"\x1b[?1049h", "\x1b[?1049l"}, {"\x1b[?1h", "\x1b[?1l"},       {"\x1b[?1036h", "\x1b[?1036l"},
+      {"\x1b[?2004h", "\x1b[?2004l"}, {"\x1b[?1000h", "\x1b[?1000l"}, {"\x1b[?1006h", "\x1b[?1006l"},
       {"\x1b]12;", "\x1b]112\x07"},
   };
   for (const auto& c : cases) {
-    Start(80, 25, c.body);
+    Start(80, 25, c.body, "xterm-256color", {{"XTERM_VERSION", "XTerm(379)"}});
     const std::string out = OutputOfTheWholeRun();
     for (const auto& [on, off] : modes) {
       const std::size_t at = After(out, on, 0);
@@ -304,42 +326,83 @@ TEST_F(HostOnPty, ModesAreOnWhileTheEditorRunsAndOffAtExitSignalAndExec) {
   }
 }
 
-TEST_F(HostOnPty, QuarloMouseOffLeavesTheMouseToTheTerminal) {
-  Start(80, 25, [](platform::HostBase& host, int) { host.PollKeyNow(); return 0; }, "xterm-256color", "off");
-  const std::string out = OutputOfTheWholeRun();
-  EXPECT_NE(out.find("\x1b[?1036;2004h"), std::string::npos);
-  EXPECT_EQ(out.find("1000"), std::string::npos);
-  EXPECT_EQ(out.find("1006"), std::string::npos);
-}
-
-// "Meta sends Esc" is asked about before QUARLO sets it: a terminal that
-// had it on keeps it on after QUARLO; one that had it off, or never says,
-// gets it switched off again.
-TEST_F(HostOnPty, MetaSendsEscIsLeftAsTheTerminalHadIt) {
+// QUARLO_MOUSE=off leaves the mouse to the terminal; GNU screen keeps it
+// unless QUARLO_MOUSE=on, as screen holds a lone Esc while the mouse is on.
+TEST_F(HostOnPty, TheMouseIsTakenOnlyWhereItIsWanted) {
   struct Case {
-    const char* answer;
-    const char* reset;
+    const char* what;
+    const char* term;
+    Environment environment;
+    bool mouse;
   };
   const Case cases[] = {
-      {"\x1b[?1036;1$y", "\x1b[?2004;1000;1006l"},
-      {"\x1b[?1036;2$y", "\x1b[?1036;2004;1000;1006l"},
-      {"", "\x1b[?1036;2004;1000;1006l"},
+      {"QUARLO_MOUSE=off", "xterm-256color", {{"QUARLO_MOUSE", "off"}}, false},
+      {"screen", "screen", {{"STY", "1234.pts-0.host"}}, false},
+      {"screen, QUARLO_MOUSE=on", "screen", {{"STY", "1234.pts-0.host"}, {"QUARLO_MOUSE", "on"}}, true},
+      {"tmux", "tmux-256color", {{"TMUX", "/nonexistent/tmux,1,0"}}, true},
+  };
+  for (const auto& c : cases) {
+    Start(80, 25, [](platform::HostBase& host, int) { host.PollKeyNow(); return 0; }, c.term, c.environment);
+    const std::string out = OutputOfTheWholeRun();
+    EXPECT_NE(out.find("\x1b[?2004h"), std::string::npos) << c.what;
+    EXPECT_EQ(out.find("\x1b[?1000h\x1b[?1006h") != std::string::npos, c.mouse) << c.what;
+    EXPECT_EQ(out.find("\x1b[?1000l\x1b[?1006l") != std::string::npos, c.mouse) << c.what;
+    EndRun();
+  }
+}
+
+// "Meta sends Esc": xterm is asked before QUARLO sets it, and a terminal
+// that had it on keeps it on after QUARLO; one that had it off, or never
+// says, gets it switched off again. A terminal not known to be xterm gets
+// it only when it says it has the mode, and DECRQM only when its DA1 answer
+// claims VT320 or later (Konsole drops what it does not know; qterminal and
+// zutty print DECRQM's "p").
+TEST_F(HostOnPty, MetaSendsEscIsSetOnlyWhereTheTerminalTakesItAndLeftAsItHadIt) {
+  struct Case {
+    const char* what;
+    bool xterm;
+    const char* da1;           // the answer to the first DA1
+    const char* metaAnswer;    // to the DECRQM for 1036, "" none
+    bool asked;                // DECRQM goes out
+    bool set;                  // 1036 is switched on
+    bool reset;                // ... and off at the end
+  };
+  const Case cases[] = {
+      {"xterm, on before", true, "\x1b[?64;1;2c", "\x1b[?1036;1$y", true, true, false},
+      {"xterm, off before", true, "\x1b[?64;1;2c", "\x1b[?1036;2$y", true, true, true},
+      {"xterm, no answer", true, "\x1b[?64;1;2c", "", true, true, true},
+      {"Konsole", false, "\x1b[?62c", "", false, false, false},
+      {"qterminal", false, "\x1b[?1;2c", "", false, false, false},
+      {"VT500 class, mode off", false, "\x1b[?65;1;9c", "\x1b[?1036;2$y", true, true, true},
+      {"VT500 class, mode unknown", false, "\x1b[?65;1;9c", "\x1b[?1036;0$y", true, false, false},
   };
   for (const Case& c : cases) {
-    AnswerWhenAsked("\x1b[c", std::string(c.answer) + "\x1b[?62c");
+    if (c.xterm) {
+      AnswerWhenAsked("\x1b[c", std::string(c.metaAnswer) + c.da1);
+    } else {
+      AnswerWhenAsked("\x1b[c", c.da1);
+      if (c.asked) AnswerWhenAsked("\x1b[c", std::string(c.metaAnswer) + "\x1b[?65;1;9c");
+    }
+    const Environment environment = c.xterm ? Environment{{"XTERM_VERSION", "XTerm(379)"}} : Environment{};
     Start(80, 25, [](platform::HostBase& host, int report) {
       Report(report, "started");
       host.WaitKey();
       return 0;
-    });
+    }, "xterm-256color", environment);
     ASSERT_EQ(NextReport(10000), "started");
     Type("x");
     const std::string out = OutputOfTheWholeRun();
     const std::size_t asked = out.find("\x1b[?1036$p");
-    const std::size_t set = out.find("\x1b[?1036;2004;1000;1006h");
-    ASSERT_NE(asked, std::string::npos) << c.answer;
-    EXPECT_LT(asked, set) << c.answer << ": asked after it was set";
-    EXPECT_NE(After(out, c.reset, set), std::string::npos) << c.answer;
+    const std::size_t set = out.find("\x1b[?1036h");
+    EXPECT_EQ(asked != std::string::npos, c.asked) << c.what;
+    EXPECT_EQ(out.find("$p") != std::string::npos, c.asked) << c.what << ": a DECRQM went out";
+    EXPECT_EQ(set != std::string::npos, c.set) << c.what;
+    if (c.set) {
+      EXPECT_LT(asked, set) << c.what << ": asked after it was set";
+    }
+    EXPECT_EQ(out.find("\x1b[?1036l") != std::string::npos, c.reset) << c.what;
+    EXPECT_EQ(out.find("\x1b[?1036;"), std::string::npos) << c.what << ": modes in one DECSET";
+    EXPECT_NE(After(out, "\x1b[?2004l", out.find("\x1b[?2004h")), std::string::npos) << c.what;
     EndRun();
   }
 }
@@ -403,6 +466,25 @@ TEST_F(HostOnPty, KittyKeyboardProtocolBringsTheLockKeys) {
     } else {
       EXPECT_EQ(pushed, std::string::npos);
     }
+    EndRun();
+  }
+}
+
+// Backspace is the key the tty's erase character names, whatever terminfo
+// says (xterm-256color says DEL); the other byte is Ctrl-Backspace.
+TEST_F(HostOnPty, BackspaceFollowsTheTtysEraseCharacter) {
+  for (const int erase : {8, 127}) {
+    erase_ = erase;
+    Start(80, 25, [](platform::HostBase& host, int report) {
+      Report(report, "started");
+      std::string keys;
+      for (int i = 0; i < 2; ++i) keys += host.WaitKey();
+      Report(report, Hex(keys));
+      return 0;
+    });
+    ASSERT_EQ(NextReport(10000), "started");
+    Type("\b\x7f");
+    EXPECT_EQ(NextReport(10000), erase == 8 ? "8.127." : "127.8.") << "erase " << erase;
     EndRun();
   }
 }

@@ -1,5 +1,6 @@
-// The escape-time advice: what each answer of tmux calls for, and the
-// question itself put to a stand-in `tmux` found first on PATH.
+// The advice inside tmux: what each answer of tmux (escape-time, the
+// client's terminal) calls for, and the question itself put to a stand-in
+// `tmux` found first on PATH.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,8 +16,9 @@
 
 namespace {
 
+using platform::tmux::AdviceFor;
 using platform::tmux::AdviceForEscapeTime;
-using platform::tmux::EscapeTimeQuery;
+using platform::tmux::Query;
 
 constexpr const char* kInsideTmux = "/tmp/tmux-0/default,1234,0";
 
@@ -37,14 +39,40 @@ TEST(TmuxAdvice, OnlyAnEscapeTimeAbove100MsIsReported) {
   }
 }
 
+// An xterm outside sends Alt as 8-bit characters, which no request through
+// tmux can change: that is said first. Other terminals send Esc already.
+TEST(TmuxAdvice, AnXtermOutsideIsToldHowToGetItsAltKeysBack) {
+  struct Case {
+    const char* answer;
+    const char* advice;  // "" none; else how it starts
+  };
+  const Case cases[] = {
+      {"10\tXTerm(379)\txterm-256color\n", "xterm under tmux: Alt needs XTerm*metaSendsEscape: true"},
+      {"500\tXTerm(379)\txterm\n", "xterm under tmux:"},
+      {"10\t\txterm\n", "xterm under tmux:"},               // no version reported: by TERM
+      {"10\tVTE(7006)\txterm-256color\n", ""},             // GNOME Terminal calls itself xterm-256color
+      {"10\t\trxvt-unicode-256color\n", ""},
+      {"500\tkitty(0.26.5)\txterm-kitty\n", "tmux escape-time is 500 ms"},
+      {"500\n", "tmux escape-time is 500 ms"},              // an old tmux without the client's fields
+  };
+  for (const auto& c : cases) {
+    const std::string advice = AdviceFor(c.answer);
+    EXPECT_EQ(advice.substr(0, std::string(c.advice).size()), c.advice) << c.answer;
+    EXPECT_EQ(advice.empty(), *c.advice == '\0') << c.answer;
+    EXPECT_LE(advice.size(), 80u) << "row 25 holds 80 characters";
+  }
+  EXPECT_EQ(platform::tmux::AdviceForAltUnder("screen").size(), 80u);
+}
+
 class FakeTmux {
  public:
-  // A `tmux` that runs `body` for "show -sv escape-time".
+  // A `tmux` that runs `body` when asked for escape-time and the client's terminal.
   explicit FakeTmux(const std::string& body) {
     char pattern[] = "/tmp/quarlo-tmux-test.XXXXXX";
     dir_ = mkdtemp(pattern);
     const std::string script = dir_ + "/tmux";
-    std::ofstream(script) << "#!/bin/sh\n[ \"$*\" = \"show -sv escape-time\" ] || exit 1\n" << body << "\n";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          "[ \"$*\" = \"display -p #{escape-time}\t#{client_termtype}\t#{client_termname}\" ] || exit 1\n" << body << "\n";
     chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
@@ -60,7 +88,7 @@ class FakeTmux {
 };
 
 // Polls the query as the terminal's input wait does, for up to 5 s.
-std::optional<std::string> AnswerOf(EscapeTimeQuery& query) {
+std::optional<std::string> AnswerOf(Query& query) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < until) {
     struct pollfd p = {query.fd(), POLLIN, 0};
@@ -73,7 +101,7 @@ std::optional<std::string> AnswerOf(EscapeTimeQuery& query) {
 TEST(TmuxAdvice, TheQueryAnswersWithoutHoldingUpTheCaller) {
   FakeTmux tmux("sleep 0.3; echo 500");
   const auto started = std::chrono::steady_clock::now();
-  std::optional<EscapeTimeQuery> query = EscapeTimeQuery::Start(kInsideTmux);
+  std::optional<Query> query = Query::Start(kInsideTmux);
   ASSERT_TRUE(query);
   EXPECT_FALSE(query->Read()) << "nothing yet: tmux is still answering";
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
@@ -85,13 +113,13 @@ TEST(TmuxAdvice, TheQueryAnswersWithoutHoldingUpTheCaller) {
 TEST(TmuxAdvice, NoQueryOutsideTmuxOrWithoutATmuxToAsk) {
   {
     FakeTmux tmux("echo 500");
-    EXPECT_FALSE(EscapeTimeQuery::Start(nullptr));
-    EXPECT_FALSE(EscapeTimeQuery::Start(""));
+    EXPECT_FALSE(Query::Start(nullptr));
+    EXPECT_FALSE(Query::Start(""));
   }
   const char* path = std::getenv("PATH");
   const std::string old = path ? path : "";
   setenv("PATH", "/nonexistent", 1);
-  const bool started = EscapeTimeQuery::Start(kInsideTmux).has_value();
+  const bool started = Query::Start(kInsideTmux).has_value();
   setenv("PATH", old.c_str(), 1);
   EXPECT_FALSE(started);
 }
@@ -100,7 +128,7 @@ TEST(TmuxAdvice, AQueryGivenUpEndsATmuxThatNeverAnswers) {
   FakeTmux tmux("exec sleep 60");
   const auto started = std::chrono::steady_clock::now();
   {
-    std::optional<EscapeTimeQuery> query = EscapeTimeQuery::Start(kInsideTmux);
+    std::optional<Query> query = Query::Start(kInsideTmux);
     ASSERT_TRUE(query);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

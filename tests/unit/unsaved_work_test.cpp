@@ -141,7 +141,7 @@ TEST_F(UnsavedWorkTest, TheMarkIsNeverLeftOverAMessage) {
   EXPECT_EQ(host.Text(25, 1, 79), s.modes.ruler);
 }
 
-TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetter) {
+TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetterAndEscIsNo) {
   std::string question;
   host.beforeKeyRead = [&] {
     if (question.empty() && host.CursorRow() == 25) question = TrimTrailingBlanks(host.Row(25));
@@ -153,6 +153,10 @@ TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetter) {
   Keys({Alt('E'), "n"});
   EXPECT_EQ(question.substr(0, 53), "Letter not saved! Are you SURE you want to Exit (Y/N)");
   EXPECT_EQ(LineText(1), "work");
+  // Esc answers N, as it cancels every other question.
+  Keys({Alt('E'), kEsc});
+  TypeText("!");
+  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "work!");
 }
 
 TEST_F(UnsavedWorkTest, RecoveryIsWrittenOnlyForAChangedLetter) {
