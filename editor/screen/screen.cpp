@@ -24,11 +24,15 @@ void Warn(Screen& screen, const View& view, TypingModes& modes, const std::strin
 
 void PutText(Screen& screen, std::string_view text, int row, int column, int attribute) {
   std::uint8_t* video = screen.host.VideoMemory();
+  static constexpr int kOverlayCell = platform::CellOffset(1, 8);
+  const int messageRow = platform::CellOffset(MessageRow(screen), 1);
   int offset = platform::CellOffset(row, column);
   for (unsigned char ch : text) {
     if (offset < 0 || offset + 1 >= platform::kVideoBytes) break;
     video[offset] = ch;
     video[offset + 1] = static_cast<std::uint8_t>(attribute);
+    if (offset == kOverlayCell) screen.shown.lineNumbers = false;
+    if (offset >= messageRow) screen.shown.statusLine = false;
     offset += 2;
   }
 }
@@ -40,10 +44,6 @@ void FillAttributes(Screen& screen, int count, int offset, int value) {
     if (at < 0 || at >= platform::kVideoBytes) break;
     video[at] = static_cast<std::uint8_t>(value);
   }
-}
-
-int ReadAttribute(Screen& screen, int row, int column) {
-  return screen.host.VideoMemory()[platform::CellOffset(row, column) + 1];
 }
 
 void MakeTextColoursCurrent(Screen& screen) {
@@ -102,6 +102,7 @@ void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, i
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
   const int function = direction == Scroll::Up ? platform::kBiosScrollUp : platform::kBiosScrollDown;
   screen.host.BiosScroll(function, startRow, 0, MessageRow(screen) - 2, 79, 1, screen.palette.TextAttribute());
+  if (direction == Scroll::Down && startRow == 0) screen.shown.lineNumbers = false;  // row 1 is blank now
 }
 
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n) {
@@ -131,10 +132,11 @@ void ShowLineNumberOnRow(Screen& screen, const View& view, int r) {
 
 void ShowLineNumbers(Screen& screen, const View& view) {
   for (int r = 1; r <= view.textRows; ++r) ShowLineNumberOnRow(screen, view, r);
+  screen.shown.lineNumbers = true;
   BeginMessageLine(screen);  // the questions for line numbers follow
 }
 
-bool LineNumbersShown(Screen& screen) { return ReadAttribute(screen, 1, 8) == screen.palette.current.highlight; }
+bool LineNumbersShown(const Screen& screen) { return screen.shown.lineNumbers; }
 
 void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view) {
   if (!LineNumbersShown(screen)) {
@@ -172,20 +174,17 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   indicators += kWrap.substr(modes.wrapOn ? 0 : 4, 4);
   PutText(screen, indicators, row, 62, message);
   ShowChangedMark(screen, view.letterChanged);
+  screen.shown.statusLine = true;
   MakeTextColoursCurrent(screen);
   PlaceEditingCursor(screen, savedRow, savedColumn);
 }
 
-bool StatusLineShown(Screen& screen) {
-  static const std::string kStart = StatusText(View{}).substr(0, 45);  // up to "Line#="
-  const std::uint8_t* video = screen.host.VideoMemory() + platform::CellOffset(MessageRow(screen), 1);
-  for (std::size_t i = 0; i < kStart.size(); ++i)
-    if (video[2 * i] != static_cast<std::uint8_t>(kStart[i])) return false;
-  return true;
-}
+bool StatusLineShown(const Screen& screen) { return screen.shown.statusLine; }
 
 void ShowChangedMark(Screen& screen, bool changed) {
+  const bool statusLine = screen.shown.statusLine;  // the mark is part of it
   PutText(screen, changed ? "*" : " ", MessageRow(screen), 61, screen.palette.current.message);
+  screen.shown.statusLine = statusLine;
 }
 
 void ClearMessageLine(Screen& screen) {

@@ -20,6 +20,15 @@ constexpr int kWindowBufferSize = 16000;
 inline const std::string kBlankRow(80, ' ');
 inline const std::string kPressEnterText = "Press <ENTER> to Continue!";
 
+// What the screen shows besides the letter's text, as the functions that
+// draw it set it: the line-number overlay over columns 8..10 and the status
+// line on the last row. Text drawn over row 1, column 8 ends the overlay, a
+// prompt or message on the last row the status line.
+struct Overlays {
+  bool lineNumbers = false;
+  bool statusLine = false;
+};
+
 struct Screen {
   explicit Screen(platform::Platform& host)
       : host(host), palette(WithColourSet(ParsePalette(kInitialColourSettings), 1)) {}
@@ -28,6 +37,7 @@ struct Screen {
 
   platform::Platform& host;
   Palette palette;
+  Overlays shown;
   // The window images read from the window file, and the save slots of the
   // cells an open window covers.
   std::array<std::uint8_t, kWindowBufferSize> windows{};
@@ -38,11 +48,11 @@ struct Screen {
 // ---- Cells.
 // Writes text into consecutive cells from (row, column), each with the
 // attribute; a text longer than the row runs on into the next row; nothing
-// is written past the last cell. The cursor does not move.
+// is written past the last cell. The cursor does not move. Text over the
+// overlay's first cell or on the last row ends what Screen::shown says is there.
 void PutText(Screen& screen, std::string_view text, int row, int column, int attribute);
 // Writes value into count bytes, every second byte from a video byte offset.
 void FillAttributes(Screen& screen, int count, int offset, int value);
-int ReadAttribute(Screen& screen, int row, int column);
 
 // ---- Colours, cursor, tones.
 void MakeTextColoursCurrent(Screen& screen);
@@ -82,7 +92,7 @@ void ScrollViewDown(Screen& screen, const Letter& letter, View& view);
 void ShowLineNumbers(Screen& screen, const View& view);
 // The number of the line on text row r, over columns 8..10.
 void ShowLineNumberOnRow(Screen& screen, const View& view, int r);
-bool LineNumbersShown(Screen& screen);
+bool LineNumbersShown(const Screen& screen);
 void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view);
 // Shows the line numbers while it lives, for the questions that ask for
 // lines; they go again however the questions end (unless a redraw has
@@ -112,7 +122,7 @@ std::string StatusText(const View& view);
 // Draws the status line; the insert mode follows the keyboard status byte.
 void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
 // True while the last row shows the status line (and no prompt or message).
-bool StatusLineShown(Screen& screen);
+bool StatusLineShown(const Screen& screen);
 // Column 61 of the status line: "*" while the letter is changed.
 void ShowChangedMark(Screen& screen, bool changed);
 void ClearMessageLine(Screen& screen);

@@ -9,6 +9,9 @@ namespace quarlo {
 
 void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int oldRows) {
   platform::Platform& host = screen.host;
+  // The overlays move with their rows (and the numbers are drawn on the rows
+  // that come new), so they stay shown.
+  const Overlays shown = screen.shown;
   const int rows = MessageRow(screen);
   const int oldTextRows = oldRows - 1;
   const int oldTop = view.topLine;
@@ -19,7 +22,7 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   std::uint8_t* video = host.VideoMemory();
   auto rowAt = [&](int r) { return video + platform::CellOffset(r, 1); };
   RedrawUnderWindows(screen, [&] {
-    const bool numbers = LineNumbersShown(screen);
+    const bool numbers = shown.lineNumbers;
     const std::vector<std::uint8_t> last(rowAt(oldRows), rowAt(oldRows) + platform::kRowBytes);
     const std::vector<std::uint8_t> text(rowAt(1), rowAt(oldRows));
     for (int r = 1; r <= view.textRows; ++r) {
@@ -40,7 +43,8 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   if (cursorRow >= oldRows || screen.openWindows.empty()) host.Locate(follow(cursorRow), host.CursorColumn());
   view.cursorRow = std::clamp(view.cursorRow - shift, 1, view.textRows);
   if (view.savedCursorRow > 0) view.savedCursorRow = follow(view.savedCursorRow);
-  if (StatusLineShown(screen)) PutText(screen, StatusText(view), rows, 1, screen.palette.current.message);
+  if (shown.statusLine) PutText(screen, StatusText(view), rows, 1, screen.palette.current.message);
+  screen.shown = shown;
 }
 
 }  // namespace quarlo

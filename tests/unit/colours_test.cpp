@@ -129,14 +129,21 @@ TEST_F(EditorTest, ToggleLineNumbersTwiceLeavesTheText) {
   EXPECT_EQ(host.Attribute(24, 10), 7);
 }
 
-TEST_F(EditorTest, AHighlightOnRow1Column8CountsAsTheOverlay) {
+// A found word marked at row 1, column 8 is in the highlight colour the line
+// numbers use; Alt-Y still shows the numbers at the first press.
+TEST_F(EditorTest, AltYShowsTheNumbersOverAFoundWordAtRow1Column8) {
   StartEditing();
-  SetLine(1, "Sincerely");
-  PutText(s.screen, "XYZ", 1, 8, s.screen.palette.current.highlight);  // as a found word would be shown
-  ToggleLineNumbers(s.screen, s.letter, s.view);
-  EXPECT_EQ(host.Text(1, 1, 9), "Sincerely");
-  EXPECT_EQ(host.Attribute(1, 8), 7);
-  EXPECT_EQ(host.Text(2, 8, 3), "   ");  // no numbers written
+  host.Type("abcdefgXYZ");
+  host.Press({kEsc, F(5), "S"});
+  host.Type("XYZ\r");
+  Keys({kEsc, F(9)});
+  ASSERT_EQ(host.Attribute(1, 8), s.screen.palette.current.highlight);
+  Keys({Alt('Y')});
+  EXPECT_EQ(host.Text(1, 8, 3), "1  ");
+  EXPECT_EQ(host.Text(2, 8, 3), "2  ");
+  Keys({Alt('Y')});
+  EXPECT_EQ(host.Text(1, 1, 10), "abcdefgXYZ");
+  EXPECT_EQ(host.Text(2, 8, 3), "   ");
 }
 
 class CursorTest : public EditorTest {
