@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/print/page_layout.h"
 
 namespace platform {
 
@@ -92,6 +93,41 @@ class File {
 // pipe, a command that has not ended yet): true when the user wants the run
 // stopped. It may ask on the screen and wait for the answer.
 using StopAsked = std::function<bool()>;
+
+// Where a print run goes: raw bytes to a file, device or command, or pages
+// laid out (PDF, CUPS) on the paper and in the layout the user chose.
+struct PrinterSetup {
+  bool rendered = false;
+  print::LayoutOptions layout;  // rendered runs; its letterhead is the run's own
+};
+
+// One print run, as the printing command names it.
+struct PrintJob {
+  std::string title;      // the letter's name (a PDF's title, a CUPS job's name)
+  std::string letterPdf;  // DOS name of the PDF beside the letter, where runs go by default
+  bool letterhead = false;
+};
+
+// What a finished run did, for the message after it.
+struct PrintReport {
+  enum class Where { kPdfFile, kCups, kFile, kCommand };
+  Where where;
+  std::string target;  // the PDF's path, the CUPS queue ("" for its default), the file or device, the command
+  int pages = 0;       // rendered runs
+  std::uint64_t bytes = 0;  // raw runs
+};
+
+class PrintRun {
+ public:
+  virtual ~PrintRun() = default;
+  virtual void Write(const std::string& bytes) = 0;
+  // Bytes that print lines of a form letter's part (its date, sender or
+  // customer lines), so that a layout can place them; raw runs send them as
+  // any others.
+  virtual void WritePart(print::LinePart part, const std::string& bytes) = 0;
+  // Ends the run: when it returns, the destination has all of it.
+  virtual PrintReport Finish() = 0;
+};
 
 // Where a recovery file went: the host path written, or when nothing could be
 // written, why not, place by place.
@@ -215,12 +251,12 @@ class Platform {
   virtual RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory,
                                            const std::string& bytes) = 0;
 
-  // ---- Printer: one run is one File; bytes are sent raw. The title names
-  // the run where the host keeps one (a PDF, a spooler job): the letter's
-  // name. While a write or the end of the run has to wait for the printer,
-  // the run asks stopAsked; when it says yes the printer is given up and the
-  // write fails.
-  virtual std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) = 0;
+  // ---- Printer. Where the next run would go.
+  virtual PrinterSetup Printer() = 0;
+  // One run. While a write or the end of the run has to wait for the
+  // printer, the run asks stopAsked; when it says yes the printer is given
+  // up and the write fails.
+  virtual std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) = 0;
 
   // ---- Programs: replaces this program by a suite program. Returns only when
   // the program cannot be found or started.

@@ -147,7 +147,7 @@ class LineSource {
 // One print run on its open printer.
 class PrintRun {
  public:
-  PrintRun(Screen& screen, platform::File& printer, const SuiteConfig& suite, const PrintOptions& options)
+  PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options)
       : screen_(screen), printer_(printer), suite_(suite), options_(options) {}
 
   // The lines come from openSource, opened once the run has begun; a form
@@ -175,7 +175,7 @@ class PrintRun {
   }
 
  private:
-  void Send(const std::string& bytes) { printer_.Write(bytes.data(), bytes.size()); }
+  void Send(const std::string& bytes) { printer_.Write(bytes); }
 
   // Each colon-ended piece is one byte: "27:64" sends 27, 64; "" sends 0.
   void SendControlString(const std::string& controlString) {
@@ -184,16 +184,15 @@ class PrintRun {
       const double value = RoundHalfEven(LeadingNumber(rest.substr(0, colon)));
       if (!(value >= 0 && value <= 255))
         throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
-      const char byte = static_cast<char>(static_cast<int>(value));
-      printer_.Write(&byte, 1);
+      printer_.Write(std::string(1, static_cast<char>(static_cast<int>(value))));
       rest.erase(0, colon + 1);
     }
   }
 
   // A text line: tabRight - 1 blanks, the text, CR LF.
-  void TextLine(const std::string& text) {
+  void TextLine(const std::string& text, platform::print::LinePart part = platform::print::LinePart::kText) {
     const std::string indent = text.empty() ? "" : std::string(std::max(0, options_.tabRight - 1), ' ');
-    Send(indent + text + kCrLf);
+    printer_.WritePart(part, indent + text + kCrLf);
   }
 
   // n lines holding one blank (0 counts as 1, negative prints nothing);
@@ -223,22 +222,23 @@ class PrintRun {
 
   void OpeningBlocks() {
     const FormLetterSettings& settings = suite_.formLetter;
+    using platform::print::LinePart;
     struct Block {
       const std::string& linesBefore;
       const char* text;
       int times;
-      bool sender;
+      LinePart part;
     };
     const Block blocks[] = {
-        {settings.linesBeforeDate, "DATE OF LETTER", 1, false},
-        {settings.linesBeforeSender, "YOUR NAME AND ADDRESS HERE", 5, true},
-        {settings.linesBeforeCustomer, "CUSTOMER'S NAME AND ADDRESS HERE", 5, false},
+        {settings.linesBeforeDate, "DATE OF LETTER", 1, LinePart::kDate},
+        {settings.linesBeforeSender, "YOUR NAME AND ADDRESS HERE", 5, LinePart::kSender},
+        {settings.linesBeforeCustomer, "CUSTOMER'S NAME AND ADDRESS HERE", 5, LinePart::kCustomer},
     };
     for (const Block& block : blocks) {
       // Letterhead paper carries the sender already.
-      if (options_.letterhead && block.sender) continue;
+      if (options_.letterhead && block.part == LinePart::kSender) continue;
       AddToPageCount(BlankLines(SettingCount(block.linesBefore)));
-      for (int i = 0; i < block.times; ++i) TextLine(block.text);
+      for (int i = 0; i < block.times; ++i) TextLine(block.text, block.part);
       AddToPageCount(block.times);
     }
     AddToPageCount(BlankLines(SettingCount(settings.linesBeforeSalutation)));
@@ -261,11 +261,21 @@ class PrintRun {
   }
 
   Screen& screen_;
-  platform::File& printer_;
+  platform::PrintRun& printer_;
   const SuiteConfig& suite_;
   const PrintOptions& options_;
   int pageLineCount_ = 0;
 };
+
+// The PDF beside the letter: its name with ".pdf" for its extension;
+// LETTER.pdf in the letter directory for a letter without a name.
+std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterName) {
+  if (letterName.empty()) return suite.letterDirectory + "LETTER.pdf";
+  const std::string path = ResolveLetterPath(suite, letterName);
+  const std::size_t dot = path.rfind('.'), directory = path.find_last_of("\\/:");
+  const bool extension = dot != std::string::npos && (directory == std::string::npos || dot > directory);
+  return (extension ? path.substr(0, dot) : path) + ".pdf";
+}
 
 }  // namespace
 
@@ -289,8 +299,9 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     // The run is titled with the letter it prints (a PDF's title, a CUPS
     // job's name). A printer that makes the run wait (a full pipe, a command
     // still busy) is watched the same way as the lines.
-    std::unique_ptr<platform::File> printer = screen.host.OpenPrinter(
-        storedName.empty() ? letterName : storedName, [&screen] { return UserStopsRun(screen); });
+    const std::string title = storedName.empty() ? letterName : storedName;
+    std::unique_ptr<platform::PrintRun> printer = screen.host.OpenPrinter(
+        {title, LetterPdfName(suite, title), options->letterhead}, [&screen] { return UserStopsRun(screen); });
     const auto openSource = [&] {
       if (storedName.empty()) return LineSource(letter);
       return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
@@ -301,7 +312,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     // instead of the question answered last.
     ClearMessageLine(screen);
     ShowMessage(screen, notice);
-    printer->Commit();
+    printer->Finish();
   });
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;

@@ -137,6 +137,7 @@ class Paper {
   void Print(Cell cell) {
     if (column_ == kColumns) LineFeed();
     if (page_.lines.size() <= static_cast<std::size_t>(line_)) page_.lines.resize(line_ + 1);
+    if (parts_.size() <= static_cast<std::size_t>(line_)) parts_.resize(line_ + 1, LinePart::kText);
     Line& line = page_.lines[line_];
     if (line.size() <= static_cast<std::size_t>(column_)) line.resize(column_ + 1);
     // A blank prints nothing over what is there already.
@@ -145,22 +146,37 @@ class Paper {
     ++column_;
   }
   void CarriageReturn() { column_ = 0; }
+  // The line under the head is of `part`.
+  void Mark(LinePart part) {
+    if (part == LinePart::kText) return;
+    if (parts_.size() <= static_cast<std::size_t>(line_)) parts_.resize(line_ + 1, LinePart::kText);
+    parts_[line_] = part;
+  }
   void LineFeed() {
     column_ = 0;
     if (++line_ == kLinesPerPage) FormFeed();
   }
   void FormFeed() {
+    EndPage();
     pages_.push_back(std::move(page_));
     page_ = Page{};
     line_ = column_ = 0;
     printed_ = false;
   }
   std::vector<Page> Finish() {
+    EndPage();
     if (printed_ || pages_.empty()) pages_.push_back(std::move(page_));
     return std::move(pages_);
   }
 
  private:
+  void EndPage() {
+    parts_.resize(page_.lines.size(), LinePart::kText);
+    page_.parts = std::move(parts_);
+    parts_.clear();
+  }
+
+  std::vector<LinePart> parts_;  // of the page's lines so far, maybe beyond the last printed one
   std::vector<Page> pages_;
   Page page_;
   int line_ = 0;
@@ -170,12 +186,15 @@ class Paper {
 
 }  // namespace
 
-std::vector<Page> ReadEscP(std::string_view bytes) {
+std::vector<Page> ReadEscP(std::string_view bytes, const std::vector<PartMark>& marks) {
   Paper paper;
   Style style;
   std::size_t i = 0;
+  auto mark = marks.begin();
   while (i < bytes.size()) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    while (mark != marks.end() && mark->end <= i) ++mark;
+    const LinePart part = mark != marks.end() && mark->begin <= i ? mark->part : LinePart::kText;
     if (byte == kEsc) {
       const std::size_t length = EscLength(bytes, i);
       style = Restyled(style, bytes.substr(i, length));
@@ -186,6 +205,7 @@ std::vector<Page> ReadEscP(std::string_view bytes) {
     if (byte == kCr) {
       paper.CarriageReturn();
     } else if (byte == kLf) {
+      paper.Mark(part);
       paper.LineFeed();
     } else if (byte == kFf) {
       paper.FormFeed();

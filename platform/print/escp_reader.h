@@ -30,9 +30,23 @@ struct Cell {
 // A line from column 1; it ends after its last printed cell.
 using Line = std::vector<Cell>;
 
-// A page from line 1; it ends after its last printed line.
+// The part of a form letter a printed line belongs to. The printing command
+// says which bytes of the run are which part, so the layout can place them.
+enum class LinePart : std::uint8_t { kText, kDate, kSender, kCustomer };
+
+// The bytes [begin, end) of the run print lines of `part`.
+struct PartMark {
+  LinePart part;
+  std::size_t begin;
+  std::size_t end;
+  bool operator==(const PartMark&) const = default;
+};
+
+// A page from line 1; it ends after its last printed line. parts[i] is the
+// part of lines[i]: the part of the bytes that ended the line.
 struct Page {
   std::vector<Line> lines;
+  std::vector<LinePart> parts;
   bool operator==(const Page&) const = default;
 };
 
@@ -40,6 +54,7 @@ struct Page {
 // still in the printer at the end counts only when something was printed on
 // it (or it is the only one). A line longer than 80 columns goes on in the
 // next line, as the printer's full line buffer does.
-std::vector<Page> ReadEscP(std::string_view bytes);
+// marks: the parts, in the order of the bytes; lines outside them are text.
+std::vector<Page> ReadEscP(std::string_view bytes, const std::vector<PartMark>& marks = {});
 
 }  // namespace platform::print

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -96,22 +98,30 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
   return result;
 }
 
-// The bytes of a run, put on pages by the renderer program at Commit and
-// handed to Deliver.
-class PdfRun : public File {
+// The bytes of a run, laid out and put on pages by the renderer program at
+// Finish and handed to Deliver.
+class PdfRun : public PrintRun {
  public:
-  PdfRun(std::string title, PaperSize paper, std::string renderer)
-      : title_(std::move(title)), paper_(paper), renderer_(std::move(renderer)) {}
-  std::size_t Read(void*, std::size_t) override { return 0; }
-  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
-  void Write(const void* data, std::size_t n) override {
-    if (bytes_.size() + n > kLongestRun) throw HostError{dos_error::kOutOfPaper};
-    bytes_.append(static_cast<const char*>(data), n);
+  PdfRun(std::string title, const LayoutOptions& layout, std::string renderer)
+      : title_(std::move(title)), layout_(layout), renderer_(std::move(renderer)) {}
+  void Write(const std::string& bytes) override {
+    if (bytes_.size() + bytes.size() > kLongestRun) throw HostError{dos_error::kOutOfPaper};
+    bytes_ += bytes;
   }
-  void Commit() override {
-    if (committed_) return;
-    committed_ = true;
-    const FilterResult made = RunFilter(renderer_, {renderer_, NameOf(paper_), title_}, bytes_);
+  void WritePart(LinePart part, const std::string& bytes) override {
+    const std::size_t begin = bytes_.size();
+    Write(bytes);
+    if (part == LinePart::kText) return;
+    if (!marks_.empty() && marks_.back().part == part && marks_.back().end == begin)
+      marks_.back().end = bytes_.size();
+    else
+      marks_.push_back({part, begin, bytes_.size()});
+  }
+  PrintReport Finish() override {
+    std::vector<std::string> argv{renderer_};
+    for (const std::string& option : RendererArguments(layout_, marks_)) argv.push_back(option);
+    argv.insert(argv.end(), {NameOf(layout_.paper), title_});
+    const FilterResult made = RunFilter(renderer_, argv, bytes_);
     if (made.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
                       "cannot run " + renderer_ + ": " + std::strerror(made.startError)};
@@ -122,20 +132,31 @@ class PdfRun : public File {
       std::string why = FirstLine(made.errors);
       throw HostError{code, why.empty() ? "the PDF could not be made" : why};
     }
-    Deliver(made.output);
+    PrintReport report = Deliver(made.output);
+    report.pages = static_cast<int>(LayOut(ReadEscP(bytes_, marks_), layout_).pages.size());
+    return report;
   }
 
  protected:
-  virtual void Deliver(const std::string& pdf) = 0;
+  virtual PrintReport Deliver(const std::string& pdf) = 0;
   const std::string& title() const { return title_; }
 
  private:
   std::string bytes_;
+  std::vector<PartMark> marks_;
   std::string title_;
-  PaperSize paper_;
+  LayoutOptions layout_;
   std::string renderer_;
-  bool committed_ = false;
 };
+
+// The path from the root: the current directory in front of a relative one.
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::error_code error;
+  const std::string here = std::filesystem::current_path(error).string();
+  if (error) return path;
+  return here + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
+}
 
 // Where a PDF lands, chosen when the run starts so a bad path fails at once:
 // with "%n" a new numbered file; else the file at the path, replaced by the
@@ -144,9 +165,9 @@ class PdfRun : public File {
 // raw printer is. Anything else there is refused with the reason.
 class PdfFileRun : public PdfRun {
  public:
-  PdfFileRun(const std::string& pattern, std::string title, PaperSize paper, std::string renderer,
+  PdfFileRun(const std::string& pattern, std::string title, const LayoutOptions& layout, std::string renderer,
              StopAsked stopAsked)
-      : PdfRun(std::move(title), paper, std::move(renderer)) {
+      : PdfRun(std::move(title), layout, std::move(renderer)), path_(pattern) {
     if (pattern.empty()) throw HostError{dos_error::kDeviceUnavailable, "no file name"};
     if (pattern.find("%n") != std::string::npos) {
       // Each run a number of its own: the first whose file is not there yet.
@@ -155,6 +176,7 @@ class PdfFileRun : public PdfRun {
         fd_ = UniqueFd(Create(numbered_));
       }
       if (fd_.get() < 0) throw HostError{dos_error::kDeviceUnavailable, std::strerror(errno)};
+      path_ = numbered_;
       return;
     }
     try {
@@ -174,17 +196,19 @@ class PdfFileRun : public PdfRun {
   }
 
  protected:
-  void Deliver(const std::string& pdf) override {
+  PrintReport Deliver(const std::string& pdf) override {
+    const PrintReport delivered{PrintReport::Where::kPdfFile, Absolute(path_)};
     if (out_) {
       out_->Write(pdf.data(), pdf.size());
       out_->Commit();
-      return;
+      return delivered;
     }
     if (const int err = WriteAll(fd_.get(), pdf); err != 0)
       throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
     if (const int err = fd_.Close(); err != 0 && err != EINTR)
       throw HostError{dos_error::kDeviceIoError, std::strerror(err)};
     kept_ = true;
+    return delivered;
   }
 
  private:
@@ -197,6 +221,7 @@ class PdfFileRun : public PdfRun {
     return fd;
   }
 
+  std::string path_;           // where the PDF goes
   std::unique_ptr<File> out_;  // without "%n"
   UniqueFd fd_;                // with "%n": the numbered file
   std::string numbered_;
@@ -205,11 +230,11 @@ class PdfFileRun : public PdfRun {
 
 class CupsRun : public PdfRun {
  public:
-  CupsRun(std::string queue, std::string title, PaperSize paper, std::string renderer, std::string lp)
-      : PdfRun(std::move(title), paper, std::move(renderer)), queue_(std::move(queue)), lp_(std::move(lp)) {}
+  CupsRun(std::string queue, std::string title, const LayoutOptions& layout, std::string renderer, std::string lp)
+      : PdfRun(std::move(title), layout, std::move(renderer)), queue_(std::move(queue)), lp_(std::move(lp)) {}
 
  protected:
-  void Deliver(const std::string& pdf) override {
+  PrintReport Deliver(const std::string& pdf) override {
     std::vector<std::string> arguments;
     if (!queue_.empty()) arguments.insert(arguments.end(), {"-d", queue_});
     arguments.insert(arguments.end(), {"-t", title()});
@@ -220,7 +245,7 @@ class CupsRun : public PdfRun {
     if (result.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
                       "cannot run " + lp_ + ": " + std::strerror(result.startError)};
-    if (WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) return;
+    if (WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) return {PrintReport::Where::kCups, queue_};
     std::string message = CupsMessage(result.errors);
     if (message.empty()) message = lp_ + " failed";
     throw HostError{dos_error::kDeviceFault, message};
@@ -231,7 +256,92 @@ class CupsRun : public PdfRun {
   std::string lp_;
 };
 
+// Raw bytes, counted.
+class RawRun : public PrintRun {
+ public:
+  RawRun(std::unique_ptr<File> printer, PrintReport::Where where, std::string target)
+      : printer_(std::move(printer)), where_(where), target_(std::move(target)) {}
+  void Write(const std::string& bytes) override {
+    printer_->Write(bytes.data(), bytes.size());
+    sent_ += bytes.size();
+  }
+  void WritePart(LinePart, const std::string& bytes) override { Write(bytes); }
+  PrintReport Finish() override {
+    printer_->Commit();
+    return {where_, target_, 0, sent_};
+  }
+
+ private:
+  std::unique_ptr<File> printer_;
+  PrintReport::Where where_;
+  std::string target_;
+  std::uint64_t sent_ = 0;
+};
+
+constexpr const char* kPartNames[] = {"text", "date", "sender", "customer"};
+
 }  // namespace
+
+std::unique_ptr<PrintRun> RawPrintRun(std::unique_ptr<File> printer, PrintReport::Where where,
+                                      const std::string& target) {
+  return std::make_unique<RawRun>(std::move(printer), where, target);
+}
+
+std::vector<std::string> RendererArguments(const LayoutOptions& layout, const std::vector<PartMark>& marks) {
+  std::vector<std::string> options{"--layout=" + NameOf(layout.layout)};
+  if (layout.letterhead) options.push_back("--letterhead");
+  for (const PartMark& mark : marks)
+    options.push_back("--part=" + std::string(kPartNames[static_cast<int>(mark.part)]) + ":" +
+                      std::to_string(mark.begin) + ":" + std::to_string(mark.end));
+  return options;
+}
+
+std::optional<RendererCall> ReadRendererArguments(const std::vector<std::string>& options, LayoutOptions layout) {
+  RendererCall call{layout, {}};
+  for (const std::string& option : options) {
+    if (option.rfind("--layout=", 0) == 0) {
+      call.layout.layout = LayoutNamed(option.substr(9));
+    } else if (option == "--letterhead") {
+      call.layout.letterhead = true;
+    } else if (option.rfind("--part=", 0) == 0) {
+      const std::string rest = option.substr(7);
+      const std::size_t colon = rest.find(':'), second = rest.find(':', colon + 1);
+      if (colon == std::string::npos || second == std::string::npos) return std::nullopt;
+      const std::string kind = rest.substr(0, colon);
+      const auto* name = std::find(std::begin(kPartNames) + 1, std::end(kPartNames), kind);
+      if (name == std::end(kPartNames)) return std::nullopt;
+      const auto number = [](const std::string& digits) -> std::optional<std::size_t> {
+        if (digits.empty() || digits.size() > 12 || digits.find_first_not_of("0123456789") != std::string::npos)
+          return std::nullopt;
+        return static_cast<std::size_t>(std::stoull(digits));
+      };
+      const auto begin = number(rest.substr(colon + 1, second - colon - 1)), end = number(rest.substr(second + 1));
+      if (!begin || !end || *end < *begin) return std::nullopt;
+      // The reader takes the marks in the order of the bytes.
+      if (!call.marks.empty() && *begin < call.marks.back().end) return std::nullopt;
+      call.marks.push_back({static_cast<LinePart>(name - std::begin(kPartNames)), *begin, *end});
+    } else {
+      return std::nullopt;
+    }
+  }
+  return call;
+}
+
+std::optional<std::string> DefaultQueueIn(const std::string& lpstatOutput) {
+  static const std::string kSaid = "system default destination: ";
+  const std::size_t at = lpstatOutput.find(kSaid);
+  if (at == std::string::npos) return std::nullopt;
+  std::string queue = FirstLine(lpstatOutput.substr(at + kSaid.size()));
+  if (queue.empty()) return std::nullopt;
+  return queue;
+}
+
+std::optional<std::string> DefaultCupsQueue(const std::string& lpstat) {
+  // lpstat's words in the C locale, whatever the user's language.
+  const FilterResult asked = RunFilter("/usr/bin/env", {"/usr/bin/env", "LC_ALL=C", lpstat, "-d"}, "");
+  if (asked.startError != 0 || !WIFEXITED(asked.status) || WEXITSTATUS(asked.status) != 0) return std::nullopt;
+  return DefaultQueueIn(asked.output);
+}
 
 Destination DestinationOf(const std::string& value) {
   using Kind = Destination::Kind;
@@ -263,14 +373,16 @@ std::string CupsMessage(const std::string& lpErrors) {
   return line;
 }
 
-std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper, const std::string& renderer, StopAsked stopAsked) {
-  return std::make_unique<PdfFileRun>(pattern, title, paper, renderer, std::move(stopAsked));
+std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
+                                             const LayoutOptions& layout, const std::string& renderer,
+                                             StopAsked stopAsked) {
+  return std::make_unique<PdfFileRun>(pattern, title, layout, renderer, std::move(stopAsked));
 }
 
-std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,
-                                      PaperSize paper, const std::string& renderer, const std::string& lp) {
-  return std::make_unique<CupsRun>(queue, title, paper, renderer, lp);
+std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
+                                          const LayoutOptions& layout, const std::string& renderer,
+                                          const std::string& lp) {
+  return std::make_unique<CupsRun>(queue, title, layout, renderer, lp);
 }
 
 }  // namespace platform::print

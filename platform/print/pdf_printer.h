@@ -1,15 +1,17 @@
 #pragma once
 // Print runs that end up as a PDF: in a file, or handed to CUPS. The run's
-// bytes are kept until Commit, then handed to the renderer program
-// (quarlo-pdf), which reads them as ESC/P and puts them on pages; the editor
-// itself never loads cairo, pango or a font. A run destroyed without Commit
-// (a failure in the middle) leaves nothing behind.
+// bytes are kept until Finish, then handed to the renderer program
+// (quarlo-pdf), which reads them as ESC/P, lays them out and puts them on
+// pages; the editor itself never loads cairo, pango or a font. A run
+// destroyed without Finish (a failure in the middle) leaves nothing behind.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
-#include "platform/print/paper.h"
+#include "platform/print/page_layout.h"
 
 namespace platform::print {
 
@@ -36,19 +38,43 @@ std::string RunPath(const std::string& pattern, int run);
 // device there gets the PDF as a stream, asking stopAsked while it waits.
 // Throws HostError 68 (device unavailable, with the reason) when the file
 // cannot be created or is something else (a directory, a socket), and at
-// Commit when the renderer cannot be run or finds no font; 57 (device I/O
-// error) when Commit cannot make or write the PDF.
-std::unique_ptr<File> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
-                                         PaperSize paper, const std::string& renderer,
-                                         StopAsked stopAsked = nullptr);
+// Finish when the renderer cannot be run or finds no font; 57 (device I/O
+// error) when Finish cannot make or write the PDF. The report names the
+// file by its absolute path.
+std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
+                                             const LayoutOptions& layout, const std::string& renderer,
+                                             StopAsked stopAsked = nullptr);
 
-// A run that Commit hands to CUPS as one PDF job titled `title`, through
+// A run that Finish hands to CUPS as one PDF job titled `title`, through
 // `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError
 // 25 (device fault) carrying the first line of what it said; no lp to run
 // is 68.
-std::unique_ptr<File> OpenCupsPrinter(const std::string& queue, const std::string& title,
-                                      PaperSize paper, const std::string& renderer,
-                                      const std::string& lp = "lp");
+std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
+                                          const LayoutOptions& layout, const std::string& renderer,
+                                          const std::string& lp = "lp");
+
+// The raw bytes of a run to a file, a device or a command (printer_pipe.h),
+// counted for the report.
+std::unique_ptr<PrintRun> RawPrintRun(std::unique_ptr<File> printer, PrintReport::Where where,
+                                      const std::string& target);
+
+// The arguments that tell quarlo-pdf how to lay a run out, before its PAPER
+// and TITLE: "--layout=NAME", "--letterhead", "--part=KIND:BEGIN:END" for
+// each mark (KIND date, sender or customer).
+std::vector<std::string> RendererArguments(const LayoutOptions& layout, const std::vector<PartMark>& marks);
+
+// What RendererArguments said; nothing for an argument it does not make.
+struct RendererCall {
+  LayoutOptions layout;
+  std::vector<PartMark> marks;
+};
+std::optional<RendererCall> ReadRendererArguments(const std::vector<std::string>& options, LayoutOptions layout);
+
+// CUPS' default destination, as `lpstat -d` (the program `lpstat`) names
+// it; nothing when there is none or CUPS cannot say.
+std::optional<std::string> DefaultCupsQueue(const std::string& lpstat = "lpstat");
+// The queue in lpstat -d's answer ("system default destination: office").
+std::optional<std::string> DefaultQueueIn(const std::string& lpstatOutput);
 
 // The first line of lp's complaint, without the "lp: " and "Error - " that
 // lp puts before CUPS' own words.

@@ -15,10 +15,6 @@
 namespace platform::print {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr double kColumnWidth = kPointsPerInch / 10;  // 10 cpi
-constexpr double kLineHeight = kPointsPerInch / 6;    // 6 lpi
-constexpr double kBaseline = 9;                       // from the top of a line
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 
 template <auto Free>
@@ -51,7 +47,7 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 }
 
 // Pango laying out text for the PDF: no hinting and unrounded positions, so
-// characters sit exactly on the 10 cpi grid.
+// characters sit exactly on their columns.
 PangoContext* NewTextContext(cairo_t* cr) {
   PangoContext* context = pango_cairo_create_context(cr);
   FontOptions options{cairo_font_options_create()};
@@ -62,9 +58,14 @@ PangoContext* NewTextContext(cairo_t* cr) {
   return context;
 }
 
-// The font at the size whose characters are one column wide. Fails when
-// fontconfig has no DejaVu Sans Mono and would put another font in.
-FontDescription GridFont(PangoContext* context, PangoLayout* layout) {
+// The font, checked to be DejaVu Sans Mono (fontconfig would put another
+// one in), and the width of ten of its characters at 12 points.
+struct TextFont {
+  FontDescription font;
+  double tenColumnsAt12;
+};
+
+TextFont LoadFont(PangoContext* context, PangoLayout* layout) {
   FontDescription font{pango_font_description_new()};
   pango_font_description_set_family(font.get(), kFontFamily);
   pango_font_description_set_absolute_size(font.get(), 12 * PANGO_SCALE);
@@ -79,8 +80,13 @@ FontDescription GridFont(PangoContext* context, PangoLayout* layout) {
   pango_layout_get_extents(layout, nullptr, &logical);
   const double tenColumns = static_cast<double>(logical.width) / PANGO_SCALE;
   if (tenColumns <= 0) Fail("the font has no width");
-  pango_font_description_set_absolute_size(font.get(),
-                                           12 * 10 * kColumnWidth / tenColumns * PANGO_SCALE);
+  return {std::move(font), tenColumns};
+}
+
+// The font at the size whose characters are one column wide.
+FontDescription FontFor(const TextFont& text, double columnWidth) {
+  FontDescription font{pango_font_description_copy(text.font.get())};
+  pango_font_description_set_absolute_size(font.get(), 12 * 10 * columnWidth / text.tenColumnsAt12 * PANGO_SCALE);
   return font;
 }
 
@@ -124,15 +130,8 @@ void DrawRun(cairo_t* cr, PangoLayout* layout, const FontDescription& grid, cons
 
 }  // namespace
 
-Sheet SheetOf(PaperSize paper) {
-  if (paper == PaperSize::kLetter) return Sheet{8.5 * kPointsPerInch, 11 * kPointsPerInch};
-  return Sheet{210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
-}
-
-std::string RenderPdf(const std::vector<Page>& pages, PaperSize paper, const std::string& title) {
-  const Sheet sheet = SheetOf(paper);
-  const double left = (sheet.width - kColumns * kColumnWidth) / 2;
-  const double top = std::max(0.0, (sheet.height - kLinesPerPage * kLineHeight) / 2);
+std::string RenderPdf(const PageLayout& pages, const std::string& title) {
+  const Sheet sheet = pages.sheet;
   std::string pdf;
   Surface surface{cairo_pdf_surface_create_for_stream(Append, &pdf, sheet.width, sheet.height)};
   // cairo fails the whole PDF on a title that is not UTF-8.
@@ -145,14 +144,14 @@ std::string RenderPdf(const std::vector<Page>& pages, PaperSize paper, const std
     Object context{NewTextContext(cr.get())};
     Object layout{pango_layout_new(static_cast<PangoContext*>(context.get()))};
     auto* const textLayout = static_cast<PangoLayout*>(layout.get());
-    const FontDescription grid = GridFont(static_cast<PangoContext*>(context.get()), textLayout);
+    const TextFont font = LoadFont(static_cast<PangoContext*>(context.get()), textLayout);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const Page& page : pages) {
-      for (std::size_t row = 0; row < page.lines.size(); ++row) {
-        const double baseline = top + static_cast<double>(row) * kLineHeight + kBaseline;
-        for (const Run& run : RunsOf(page.lines[row]))
+    for (const LaidPage& page : pages.pages) {
+      for (const Placed& text : page.texts) {
+        const FontDescription sized = FontFor(font, text.columnWidth);
+        for (const Run& run : RunsOf(text.cells))
           if (run.visible)
-            DrawRun(cr.get(), textLayout, grid, run, left + run.column * kColumnWidth, baseline);
+            DrawRun(cr.get(), textLayout, sized, run, text.x + run.column * text.columnWidth, text.baseline);
       }
       cairo_show_page(cr.get());
     }

@@ -2,10 +2,13 @@
 // run to a PDF file or to CUPS, so that cairo, pango and the fonts are loaded
 // only while a run is rendered, never in the editor.
 //
-//   quarlo-pdf PAPER TITLE < run > pdf
+//   quarlo-pdf [--layout=letter|window|grid] [--letterhead]
+//              [--part=date|sender|customer:BEGIN:END]... PAPER TITLE < run > pdf
 //
-// PAPER is "a4" or "letter"; the run is the printer's raw bytes (ESC/P). The
-// exit status is 0, or the DOS error of the failure (68 no font, 57 cairo
+// PAPER is "a4" or "letter"; the run is the printer's raw bytes (ESC/P); a
+// part names the bytes BEGIN..END of the run that print a form letter's
+// date, sender or customer lines, for the layout to place them. The exit
+// status is 0, or the DOS error of the failure (68 no font, 57 cairo
 // failed) with its reason as one line on standard error; 2 for a wrong call.
 
 #include <unistd.h>
@@ -13,10 +16,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/print/escp_reader.h"
+#include "platform/print/pdf_printer.h"
 #include "platform/print/pdf_render.h"
 #include "platform/unique_fd.h"
 
@@ -34,7 +40,15 @@ int Failed(int code, const std::string& why) {
 
 int main(int argc, char** argv) {
   namespace print = platform::print;
-  if (argc != 3) return Failed(2, "usage: quarlo-pdf a4|letter TITLE < run > pdf");
+  constexpr const char* kUsage =
+      "usage: quarlo-pdf [--layout=letter|window|grid] [--letterhead] [--part=KIND:BEGIN:END]... "
+      "a4|letter TITLE < run > pdf";
+  if (argc < 3) return Failed(2, kUsage);
+  print::LayoutOptions defaults;
+  defaults.paper = print::PaperNamed(argv[argc - 2]);
+  const std::optional<print::RendererCall> call =
+      print::ReadRendererArguments(std::vector<std::string>(argv + 1, argv + argc - 2), defaults);
+  if (!call) return Failed(2, kUsage);
   std::string run;
   char buffer[65536];
   for (;;) {
@@ -47,7 +61,8 @@ int main(int argc, char** argv) {
     run.append(buffer, static_cast<std::size_t>(n));
   }
   try {
-    const std::string pdf = print::RenderPdf(print::ReadEscP(run), print::PaperNamed(argv[1]), argv[2]);
+    const std::string pdf =
+        print::RenderPdf(print::LayOut(print::ReadEscP(run, call->marks), call->layout), argv[argc - 1]);
     if (const int err = platform::WriteAll(STDOUT_FILENO, pdf); err != 0)
       return Failed(dos_error::kDeviceIoError, std::strerror(err));
   } catch (const platform::HostError& e) {

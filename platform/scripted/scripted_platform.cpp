@@ -106,22 +106,36 @@ class FaultyFile : public File {
   std::function<void()> onWrite_;
 };
 
-class RecordingPrinter : public File {
+class RecordingPrinter : public PrintRun {
  public:
-  RecordingPrinter(ScriptedPlatform& host, int& seen, StopAsked stopAsked)
-      : host_(host), seen_(seen), stopAsked_(std::move(stopAsked)) {}
+  RecordingPrinter(ScriptedPlatform& host, int& seen, StopAsked stopAsked, bool letterhead)
+      : host_(host), seen_(seen), stopAsked_(std::move(stopAsked)), start_(host.printerBytes.size()),
+        letterhead_(letterhead) {}
   ~RecordingPrinter() override { ++host_.printRunsClosed; }
-  std::size_t Read(void*, std::size_t) override { return 0; }
-  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
-  void Write(const void* d, std::size_t n) override {
+  void Write(const std::string& bytes) override {
     WaitWhileBusy();
     if (host_.failNthPrinterWrite > 0 && ++seen_ == host_.failNthPrinterWrite)
       throw HostError{host_.failPrinterCode};
-    host_.printerBytes.append(static_cast<const char*>(d), n);
+    host_.printerBytes += bytes;
   }
-  void Commit() override {
+  void WritePart(print::LinePart part, const std::string& bytes) override {
+    const std::size_t begin = host_.printerBytes.size();
+    Write(bytes);
+    if (part != print::LinePart::kText) host_.printerParts.push_back({part, begin, host_.printerBytes.size()});
+  }
+  PrintReport Finish() override {
     WaitWhileBusy();
     if (host_.printerCommandFailure.code != 0) throw host_.printerCommandFailure;
+    const std::string run = host_.printerBytes.substr(start_);
+    if (!host_.printerSetup.rendered) return {PrintReport::Where::kFile, "LPT1.PRN", 0, run.size()};
+    std::vector<print::PartMark> marks;
+    for (const print::PartMark& mark : host_.printerParts)
+      if (mark.begin >= start_) marks.push_back({mark.part, mark.begin - start_, mark.end - start_});
+    print::LayoutOptions layout = host_.printerSetup.layout;
+    layout.letterhead = letterhead_;
+    const int pages = static_cast<int>(print::LayOut(print::ReadEscP(run, marks), layout).pages.size());
+    if (host_.printerReportsCups) return {PrintReport::Where::kCups, "office", pages, 0};
+    return {PrintReport::Where::kPdfFile, host_.printerTarget, pages, 0};
   }
 
  private:
@@ -135,6 +149,8 @@ class RecordingPrinter : public File {
   ScriptedPlatform& host_;
   int& seen_;
   StopAsked stopAsked_;
+  std::size_t start_;
+  bool letterhead_;
 };
 }  // namespace
 
@@ -150,10 +166,11 @@ std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosNam
   });
 }
 
-std::unique_ptr<File> ScriptedPlatform::OpenPrinter(const std::string& title, StopAsked stopAsked) {
+std::unique_ptr<PrintRun> ScriptedPlatform::OpenPrinter(const PrintJob& job, StopAsked stopAsked) {
   ++printRunsOpened;
-  printRunTitles.push_back(title);
-  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked));
+  printRunTitles.push_back(job.title);
+  printJobs.push_back(job);
+  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked), job.letterhead);
 }
 
 void ScriptedPlatform::StartProgram(const std::string& name) {

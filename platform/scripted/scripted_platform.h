@@ -105,7 +105,8 @@ class ScriptedPlatform : public HostBase {
   std::unique_ptr<File> OpenForWriting(const std::string& dosName) override;
   std::unique_ptr<File> OpenForReading(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
-  std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) override;
+  PrinterSetup Printer() override { return printerSetup; }
+  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) override;
   void StartProgram(const std::string& name) override;
   std::string SpellingLanguage() override { return spellingLanguage; }
   std::unique_ptr<Dictionary> OpenDictionary(const std::string& language) override;
@@ -127,6 +128,14 @@ class ScriptedPlatform : public HostBase {
   std::string printerBytes;         // everything sent to the printer
   int printRunsOpened = 0;
   std::vector<std::string> printRunTitles;  // the title of each run, in order
+  std::vector<PrintJob> printJobs;          // each run's job, in order
+  std::vector<print::PartMark> printerParts;  // the parts marked in printerBytes
+  // Where runs go: raw by default; a rendered run reports the pages its
+  // layout gives and names printerTarget as its PDF (a CUPS queue when
+  // printerReportsCups).
+  PrinterSetup printerSetup;
+  std::string printerTarget = "/home/ann/letters/LETTER.pdf";
+  bool printerReportsCups = false;
   int printRunsClosed = 0;
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds

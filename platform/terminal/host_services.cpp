@@ -97,9 +97,24 @@ std::vector<std::string> SplitPath(const char* path) {
   return dirs;
 }
 
-std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title,
-                                  print::PaperSize paper, StopAsked stopAsked) {
-  const print::Destination where = print::DestinationOf(destination);
+print::Destination ChooseDestination(const std::optional<std::string>& setting,
+                                     const std::optional<std::string>& cupsDefault, const std::string& letterPdf,
+                                     bool letterPdfExists) {
+  using Kind = print::Destination::Kind;
+  if (setting && !setting->empty()) return print::DestinationOf(*setting);
+  if (cupsDefault) return {Kind::kCups, *cupsDefault};
+  if (!letterPdfExists) return {Kind::kPdfFile, letterPdf};
+  const std::size_t dot = letterPdf.rfind('.'), slash = letterPdf.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return {Kind::kPdfFile, hasExtension ? letterPdf.substr(0, dot) + "-%n" + letterPdf.substr(dot) : letterPdf + "-%n"};
+}
+
+bool Rendered(const print::Destination& where) {
+  return where.kind == print::Destination::Kind::kPdfFile || where.kind == print::Destination::Kind::kCups;
+}
+
+std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std::string& title,
+                                      const print::LayoutOptions& layout, StopAsked stopAsked) {
   // The editor's names are code page 437; a PDF's title and lp's job name are UTF-8.
   const std::string jobTitle = title.empty() ? std::string("QUARLO") : file_names::ToDisk(title);
   const auto renderer = [] {
@@ -109,16 +124,18 @@ std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::str
     case print::Destination::Kind::kCommand:
       if (where.target.find_first_not_of(" \t") == std::string::npos)
         throw HostError{dos_error::kDeviceFault};
-      return printer::OpenCommand(where.target, std::move(stopAsked));
+      return print::RawPrintRun(printer::OpenCommand(where.target, std::move(stopAsked)),
+                                PrintReport::Where::kCommand, where.target);
     case print::Destination::Kind::kPdfFile:
-      return print::OpenPdfFilePrinter(where.target, jobTitle, paper, renderer(), std::move(stopAsked));
+      return print::OpenPdfFilePrinter(where.target, jobTitle, layout, renderer(), std::move(stopAsked));
     case print::Destination::Kind::kCups:
-      return print::OpenCupsPrinter(where.target, jobTitle, paper, renderer());
+      return print::OpenCupsPrinter(where.target, jobTitle, layout, renderer());
     case print::Destination::Kind::kRaw:
       break;
   }
-  return printer::OpenDevice(where.target.empty() ? std::string("LPT1.PRN") : where.target,
-                             std::move(stopAsked));
+  // Named in QUARLO_PRINTER as "" before: the DOS printer's file.
+  const std::string device = where.target.empty() ? std::string("LPT1.PRN") : where.target;
+  return print::RawPrintRun(printer::OpenDevice(device, std::move(stopAsked)), PrintReport::Where::kFile, device);
 }
 
 }  // namespace platform::host

@@ -4,11 +4,13 @@
 // printer. Kept apart from the screen code so tests can run them.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/print/paper.h"
+#include "platform/print/pdf_printer.h"
 
 namespace platform::host {
 
@@ -43,18 +45,30 @@ std::vector<std::string> SplitPath(const char* path);
 // $HOME/.config/quarlo; "" when neither is set. Either may be null.
 std::string ConfigDirectory(const char* xdgConfigHome, const char* home);
 
-// Opens one print run. `destination` is a file or device to append to, or
-// "|command" (run by /bin/sh -c with the bytes on its standard input); both
-// get the raw bytes and are watched while they make the run wait
-// (platform/printer_pipe.h). "pdf:PATH", a PATH ending in ".pdf", "cups" and
-// "cups:QUEUE" put the run on `paper` as a PDF (print/pdf_printer.h), with
-// `title` (the letter's name in code page 437) as its title ("QUARLO" when
-// empty). Failures throw HostError: 68 (device unavailable) when it cannot
-// be opened, 25 (device fault) when it cannot be started, its command fails
-// (with the first line of its standard error as the message) or the user
-// stops it, 57 (device I/O error) when a write fails.
-std::unique_ptr<File> OpenPrinter(const std::string& destination, const std::string& title = "",
-                                  print::PaperSize paper = print::PaperSize::kA4,
-                                  StopAsked stopAsked = nullptr);
+// Where a run goes. `setting` is QUARLO_PRINTER's value: "|command", a file
+// or device, "pdf:PATH", a PATH ending in ".pdf", "cups" or "cups:QUEUE"
+// (print::DestinationOf). Unset or empty, runs go to CUPS' default queue
+// when it has one (cupsDefault), else into the PDF beside the letter
+// (letterPdf, a host path); when that file is there already, the first
+// free "NAME-%n.pdf" instead, so no earlier print is lost.
+print::Destination ChooseDestination(const std::optional<std::string>& setting,
+                                     const std::optional<std::string>& cupsDefault, const std::string& letterPdf,
+                                     bool letterPdfExists);
+
+// Whether runs to this destination are laid out on pages (PDF, CUPS).
+bool Rendered(const print::Destination& where);
+
+// Opens one print run. A file or device is appended to, a command run by
+// /bin/sh -c with the bytes on its standard input; both get the raw bytes
+// and are watched while they make the run wait (platform/printer_pipe.h).
+// PDF files and CUPS get the run laid out as `layout` says
+// (print/pdf_printer.h), with `title` (the letter's name in code page 437)
+// as its title ("QUARLO" when empty). Failures throw HostError: 68 (device
+// unavailable) when it cannot be opened, 25 (device fault) when it cannot
+// be started, its command fails (with the first line of its standard error
+// as the message) or the user stops it, 57 (device I/O error) when a write
+// fails.
+std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std::string& title = "",
+                                      const print::LayoutOptions& layout = {}, StopAsked stopAsked = nullptr);
 
 }  // namespace platform::host

@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dos_files.h"
 #include "platform/file_names.h"
 #include "platform/spell/hunspell_dictionary.h"
 #include "platform/terminal/colour_plan.h"
@@ -247,11 +249,28 @@ class TerminalPlatform final : public HostBase {
     return file_names::FromDisk(host::DataDirectory(host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
                                                     QUARLO_INSTALLED_DATA_DIR, QUARLO_SOURCE_DATA_DIR));
   }
-  std::unique_ptr<File> OpenPrinter(const std::string& title, StopAsked stopAsked) override {
+  PrinterSetup Printer() override {
     const char* destination = std::getenv("QUARLO_PRINTER");
+    // With no printer set, runs go to CUPS or a PDF: laid out either way.
+    const bool rendered = destination == nullptr || *destination == '\0' ||
+                          host::Rendered(print::DestinationOf(destination));
     const char* paper = std::getenv("QUARLO_PAPER");
-    return host::OpenPrinter(destination ? destination : "", title, print::PaperNamed(paper ? paper : ""),
-                             std::move(stopAsked));
+    const char* layout = std::getenv("QUARLO_LAYOUT");
+    return {rendered, {print::PaperNamed(paper ? paper : ""), print::LayoutNamed(layout ? layout : ""), false}};
+  }
+  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) override {
+    const char* destination = std::getenv("QUARLO_PRINTER");
+    const std::optional<std::string> setting = destination ? std::optional<std::string>(destination) : std::nullopt;
+    const bool chosen = setting && !setting->empty();
+    const std::string letterPdf =
+        chosen ? std::string() : dos_files::ResolvePath(job.letterPdf.empty() ? "LETTER.pdf" : job.letterPdf);
+    struct stat st;
+    const print::Destination where =
+        host::ChooseDestination(setting, chosen ? std::nullopt : print::DefaultCupsQueue(), letterPdf,
+                                !chosen && stat(letterPdf.c_str(), &st) == 0);
+    print::LayoutOptions layout = Printer().layout;
+    layout.letterhead = job.letterhead;
+    return host::OpenPrinter(where, job.title, layout, std::move(stopAsked));
   }
   void StartProgram(const std::string& name) override;
 

@@ -1,4 +1,4 @@
-# Printing to PDF in a real terminal: a 70-line letter with accents and box
+# Printing to PDF in a real terminal, on the dot-matrix grid (QUARLO_LAYOUT=grid): a 70-line letter with accents and box
 # drawing, printed with a Tab Right of 5 to pdf:...%n.pdf, becomes a
 # two-page A4 PDF (57 lines, the page break, 13 lines) whose text comes back
 # with pdftotext, indent and all; QUARLO_PAPER=letter gives the next run
@@ -35,7 +35,7 @@ print_letter() {
   e2e_keys Enter
 }
 
-e2e_start tmux-256color env QUARLO_PRINTER="pdf:$PWD/run-%n.pdf" "$QUARLO" BRIEF.LET
+e2e_start tmux-256color env QUARLO_PRINTER="pdf:$PWD/run-%n.pdf" QUARLO_LAYOUT=grid "$QUARLO" BRIEF.LET
 print_letter
 e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
 e2e_keys f
@@ -51,7 +51,7 @@ expected=$(indented 1,57; printf '\f'; indented 58,70; printf '\f')
 e2e_assert_equal "$(pdftotext -layout -fixed 7.2 run-1.pdf -)" "$expected" "the text of the PDF"
 
 # The next run takes the next number; US Letter paper.
-e2e_start tmux-256color env QUARLO_PRINTER="pdf:$PWD/run-%n.pdf" QUARLO_PAPER=letter "$QUARLO" BRIEF.LET
+e2e_start tmux-256color env QUARLO_PRINTER="pdf:$PWD/run-%n.pdf" QUARLO_PAPER=letter QUARLO_LAYOUT=grid "$QUARLO" BRIEF.LET
 print_letter
 e2e_wait_row 25 "Press [F] for FormFeed or any key to continue"
 e2e_keys x

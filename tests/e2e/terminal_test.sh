@@ -6,7 +6,7 @@
 # a job-control shell, and switching to the suite's programs.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-unset QUARLO_PRINTER  # print runs go to LPT1.PRN here
+export QUARLO_PRINTER=LPT1.PRN  # raw print runs to LPT1.PRN here
 
 STATUS=$E2E_STATUS
 

@@ -195,3 +195,23 @@ TEST(EscPReader, BoldUnderlineAndItalicsFollowTheControlStrings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadEscP, MarkedBytesGiveTheirLinesTheirPart) {
+  using platform::print::LinePart;
+  const std::string run = "a\r\nDATE\r\n\r\nC1\r\nC2\r\n\fb\r\nC3\r\n";
+  const auto at = [&](const char* text) { return run.find(text); };
+  const auto pages = ReadEscP(run, {{LinePart::kDate, at("DATE"), at("DATE") + 6},
+                                    {LinePart::kCustomer, at("\r\nC1") + 2, at("\f")},
+                                    {LinePart::kCustomer, at("C3"), run.size()}});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].parts, (std::vector<LinePart>{LinePart::kText, LinePart::kDate, LinePart::kText,
+                                                   LinePart::kCustomer, LinePart::kCustomer}));
+  EXPECT_EQ(pages[1].parts, (std::vector<LinePart>{LinePart::kText, LinePart::kCustomer}));
+  // Without marks every line is text, one part for each line.
+  const auto plain = ReadEscP(run);
+  EXPECT_EQ(plain[0].parts, std::vector<LinePart>(5, LinePart::kText));
+}
+
+}  // namespace

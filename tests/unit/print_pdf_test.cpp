@@ -122,6 +122,11 @@ print::Page PageOf(const std::vector<std::string>& lines, print::Style style = {
   return page;
 }
 
+// The pages on the dot-matrix grid.
+print::PageLayout Grid(const std::vector<print::Page>& pages, print::PaperSize paper) {
+  return print::LayOut(pages, {paper, print::Layout::kGrid, false});
+}
+
 TEST(RenderPdf, EveryCodePage437GlyphComesBackAsTextInDejaVuSansMono) {
   TempDir t;
   // Bytes 1..255, 32 a line, each line starting at column 1.
@@ -140,7 +145,7 @@ TEST(RenderPdf, EveryCodePage437GlyphComesBackAsTextInDejaVuSansMono) {
                             text.find_last_not_of(' ') + 1 - text.find_first_not_of(' ')) +
                 "\n";
   }
-  WriteFile(t / "all.pdf", print::RenderPdf({PageOf(lines)}, print::PaperSize::kA4, "glyphs"));
+  WriteFile(t / "all.pdf", print::RenderPdf(Grid({PageOf(lines)}, print::PaperSize::kA4), "glyphs"));
   std::string text =
       Output("pdftotext -raw -nopgbrk '" + (t / "all.pdf") + "' - | sed 's/\\xc2\\xa0/ /g'");
   EXPECT_EQ(text, expected);
@@ -165,7 +170,7 @@ TEST(RenderPdf, TheGridIsTenCharactersAndSixLinesAnInchCentredOnTheSheet) {
     lines[0] = "A";
     lines[10] = std::string(40, ' ') + "B";
     lines[65] = std::string(79, ' ') + "C";
-    WriteFile(t / "grid.pdf", print::RenderPdf({PageOf(lines), PageOf({"2"})}, c.paper, "grid"));
+    WriteFile(t / "grid.pdf", print::RenderPdf(Grid({PageOf(lines), PageOf({"2"})}, c.paper), "grid"));
     EXPECT_EQ(InfoField(t / "grid.pdf", "Pages"), "2");
     EXPECT_EQ(InfoField(t / "grid.pdf", "Page size"), c.size);
     EXPECT_EQ(InfoField(t / "grid.pdf", "Title"), "grid");
@@ -192,7 +197,7 @@ TEST(RenderPdf, ATitleThatIsNotUtf8StillGivesThePdf) {
   // quarlo-pdf's TITLE argument is any bytes; cairo refused the whole PDF
   // for a code page 437 letter name.
   TempDir t;
-  WriteFile(t / "named.pdf", print::RenderPdf({PageOf({"x"})}, print::PaperSize::kA4, "BR\x90" "F.LET"));
+  WriteFile(t / "named.pdf", print::RenderPdf(Grid({PageOf({"x"})}, print::PaperSize::kA4), "BR\x90" "F.LET"));
   EXPECT_EQ(InfoField(t / "named.pdf", "Pages"), "1");
   EXPECT_EQ(InfoField(t / "named.pdf", "Title"), "BR\uFFFDF.LET");
 }
@@ -204,7 +209,7 @@ TEST(RenderPdf, StylesUseTheBoldAndObliqueFacesAndKeepTheGrid) {
   page.lines.push_back(PageOf({"italic"}, {false, false, true}).lines[0]);
   page.lines.push_back(PageOf({"under"}, {false, true, false}).lines[0]);
   page.lines.push_back(PageOf({"all"}, {true, true, true}).lines[0]);
-  WriteFile(t / "styles.pdf", print::RenderPdf({page}, print::PaperSize::kA4, "styles"));
+  WriteFile(t / "styles.pdf", print::RenderPdf(Grid({page}, print::PaperSize::kA4), "styles"));
   EXPECT_EQ(
       FontsOf(t / "styles.pdf"),
       "DejaVuSansMono\nDejaVuSansMono-Bold\nDejaVuSansMono-BoldOblique\nDejaVuSansMono-Oblique\n");
@@ -236,23 +241,23 @@ TEST(PrinterDestination, QuarloPrinterValuesNameTheKindOfPrinter) {
   EXPECT_EQ(print::PaperNamed(""), print::PaperSize::kA4);
 }
 
-void PrintRun(const std::unique_ptr<platform::File>& run, const std::string& bytes) {
-  run->Write(bytes.data(), bytes.size());
-  run->Commit();
+void PrintRun(const std::unique_ptr<platform::PrintRun>& run, const std::string& bytes) {
+  run->Write(bytes);
+  run->Finish();
 }
 
 TEST(PdfFilePrinter, RunNumbersTakeTheFirstFreeNumberAndPlainNamesAreReplaced) {
   TempDir t;
   WriteFile(t / "run-2.pdf", "someone else's");
   for (const char* text : {"first", "second", "third"})
-    PrintRun(print::OpenPdfFilePrinter(t / "run-%n.pdf", "numbered", print::PaperSize::kA4, kRenderer), text);
+    PrintRun(print::OpenPdfFilePrinter(t / "run-%n.pdf", "numbered", {print::PaperSize::kA4}, kRenderer), text);
   EXPECT_EQ(t.Names(),
             (std::vector<std::string>{"run-1.pdf", "run-2.pdf", "run-3.pdf", "run-4.pdf"}));
   EXPECT_EQ(ReadFile(t / "run-2.pdf"), "someone else's");
   EXPECT_EQ(Output("pdftotext '" + (t / "run-4.pdf") + "' - | head -1"), "third\n");
 
   for (const char* text : {"old", "new"})
-    PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "plain", print::PaperSize::kLetter, kRenderer), text);
+    PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "plain", {print::PaperSize::kLetter}, kRenderer), text);
   EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "new\n");
   EXPECT_EQ(InfoField(t / "letter.pdf", "Page size"), "612 x 792 pts (letter)");
   EXPECT_EQ(t.Names().size(), 5u);  // no pieces left beside it
@@ -260,12 +265,12 @@ TEST(PdfFilePrinter, RunNumbersTakeTheFirstFreeNumberAndPlainNamesAreReplaced) {
 
 TEST(PdfFilePrinter, AnAbandonedRunLeavesTheOldFileAndNoPieces) {
   TempDir t;
-  PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "kept", print::PaperSize::kA4, kRenderer), "kept");
+  PrintRun(print::OpenPdfFilePrinter(t / "letter.pdf", "kept", {print::PaperSize::kA4}, kRenderer), "kept");
   {
-    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "lost", print::PaperSize::kA4, kRenderer);
-    run->Write("lost", 4);
+    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "lost", {print::PaperSize::kA4}, kRenderer);
+    run->Write("lost");
   }
-  { print::OpenPdfFilePrinter(t / "n-%n.pdf", "lost", print::PaperSize::kA4, kRenderer)->Write("lost", 4); }
+  { print::OpenPdfFilePrinter(t / "n-%n.pdf", "lost", {print::PaperSize::kA4}, kRenderer)->Write("lost"); }
   EXPECT_EQ(t.Names(), (std::vector<std::string>{"letter.pdf"}));
   EXPECT_EQ(Output("pdftotext '" + (t / "letter.pdf") + "' - | head -1"), "kept\n");
 }
@@ -273,7 +278,7 @@ TEST(PdfFilePrinter, AnAbandonedRunLeavesTheOldFileAndNoPieces) {
 TEST(PdfFilePrinter, AFileThatCannotBeMadeIsAnUnavailableDevice) {
   TempDir t;
   for (const std::string& path : {t / "missing/dir/a.pdf", t / "missing/%n.pdf", std::string("")})
-    EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", print::PaperSize::kA4, kRenderer); }).code,
+    EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(path, "x", {print::PaperSize::kA4}, kRenderer); }).code,
               68)
         << path;
 }
@@ -294,7 +299,7 @@ TEST(PdfFilePrinter, AFifoOrDeviceGetsTheStreamAndAnythingElseNotAFileIsRefusedW
       else usleep(1000);
     }
   });
-  PrintRun(print::OpenPdfFilePrinter(t / "fifo", "stream", print::PaperSize::kA4, kRenderer), "streamed");
+  PrintRun(print::OpenPdfFilePrinter(t / "fifo", "stream", {print::PaperSize::kA4}, kRenderer), "streamed");
   done = true;
   reader.join();
   close(readEnd);
@@ -303,16 +308,16 @@ TEST(PdfFilePrinter, AFifoOrDeviceGetsTheStreamAndAnythingElseNotAFileIsRefusedW
   EXPECT_EQ(Output("pdftotext '" + (t / "got.pdf") + "' - | head -1"), "streamed\n");
   fs::remove(t / "got.pdf");
   // Without a reader it fails at once, as a raw printer does.
-  EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(t / "fifo", "x", print::PaperSize::kA4, kRenderer); }).code, 68);
+  EXPECT_EQ(ErrorOf([&] { print::OpenPdfFilePrinter(t / "fifo", "x", {print::PaperSize::kA4}, kRenderer); }).code, 68);
 
   // A device node made here (a null device) stays a device.
   if (mknod((t / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    PrintRun(print::OpenPdfFilePrinter(t / "device", "x", print::PaperSize::kA4, kRenderer), "gone");
+    PrintRun(print::OpenPdfFilePrinter(t / "device", "x", {print::PaperSize::kA4}, kRenderer), "gone");
     EXPECT_TRUE(fs::is_character_file(t / "device"));
   }
 
   fs::create_directory(t / "dir.pdf");
-  const HostError e = ErrorOf([&] { print::OpenPdfFilePrinter(t / "dir.pdf", "x", print::PaperSize::kA4, kRenderer); });
+  const HostError e = ErrorOf([&] { print::OpenPdfFilePrinter(t / "dir.pdf", "x", {print::PaperSize::kA4}, kRenderer); });
   EXPECT_EQ(e.code, 68);
   EXPECT_NE(e.message.find("is a directory"), std::string::npos) << e.message;
   EXPECT_TRUE(fs::is_directory(t / "dir.pdf"));
@@ -323,7 +328,7 @@ TEST(PdfFilePrinter, APlainNameThroughASymlinkKeepsTheLinkAndTheFilesMode) {
   WriteFile(t / "real.pdf", "old");
   fs::permissions(t / "real.pdf", fs::perms(0640));
   fs::create_symlink("real.pdf", t / "link.pdf");
-  PrintRun(print::OpenPdfFilePrinter(t / "link.pdf", "x", print::PaperSize::kA4, kRenderer), "new");
+  PrintRun(print::OpenPdfFilePrinter(t / "link.pdf", "x", {print::PaperSize::kA4}, kRenderer), "new");
   EXPECT_TRUE(fs::is_symlink(t / "link.pdf"));
   EXPECT_EQ(fs::status(t / "real.pdf").permissions(), fs::perms(0640));
   EXPECT_EQ(Output("pdftotext '" + (t / "real.pdf") + "' - | head -1"), "new\n");
@@ -347,7 +352,7 @@ TEST(PdfFilePrinter, TheRenderersFailureIsTheRunsWithItsReason) {
     fs::remove(renderer);
     if (*c.script) WriteFile(renderer, std::string("#!/bin/sh\n") + c.script + "\n", fs::perms::owner_all);
     const HostError e = ErrorOf(
-        [&] { PrintRun(print::OpenPdfFilePrinter(t / "out.pdf", "t", print::PaperSize::kA4, renderer), "x"); });
+        [&] { PrintRun(print::OpenPdfFilePrinter(t / "out.pdf", "t", {print::PaperSize::kA4}, renderer), "x"); });
     EXPECT_EQ(e.code, c.code) << c.script;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
   }
@@ -378,13 +383,13 @@ std::string FakeLp(const TempDir& t, const std::string& say, int status) {
 TEST(CupsPrinter, HandsThePdfToLpAsOneJobTitledWithTheLetter) {
   TempDir t;
   const std::string lp = FakeLp(t, "", 0);
-  PrintRun(print::OpenCupsPrinter("office", "BRIEF.LET", print::PaperSize::kA4, kRenderer, lp),
+  PrintRun(print::OpenCupsPrinter("office", "BRIEF.LET", {print::PaperSize::kA4}, kRenderer, lp),
            "\x1b@Dear Sir\r\n\x0c");
   EXPECT_EQ(ReadFile(t / "arguments"), "-d\noffice\n-t\nBRIEF.LET\n");
   EXPECT_EQ(InfoField(t / "job.pdf", "Pages"), "1");
   EXPECT_EQ(Output("pdftotext '" + (t / "job.pdf") + "' - | head -1"), "Dear Sir\n");
   // "cups" alone: CUPS' default queue.
-  PrintRun(print::OpenCupsPrinter("", "-odd title", print::PaperSize::kA4, kRenderer, lp), "x");
+  PrintRun(print::OpenCupsPrinter("", "-odd title", {print::PaperSize::kA4}, kRenderer, lp), "x");
   EXPECT_EQ(ReadFile(t / "arguments"), "-t\n-odd title\n");
 }
 
@@ -405,12 +410,12 @@ TEST(CupsPrinter, CupsRefusingTheJobIsADeviceFaultWithWhatCupsSaid) {
   for (const Case& c : cases) {
     const std::string lp = FakeLp(t, c.said, c.status);
     const HostError e = ErrorOf(
-        [&] { PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, kRenderer, lp), "x"); });
+        [&] { PrintRun(print::OpenCupsPrinter("q", "t", {print::PaperSize::kA4}, kRenderer, lp), "x"); });
     EXPECT_EQ(e.code, 25) << c.said;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << e.message;
   }
   const HostError missing = ErrorOf([&] {
-    PrintRun(print::OpenCupsPrinter("q", "t", print::PaperSize::kA4, kRenderer, t / "no-lp-here"), "x");
+    PrintRun(print::OpenCupsPrinter("q", "t", {print::PaperSize::kA4}, kRenderer, t / "no-lp-here"), "x");
   });
   EXPECT_EQ(missing.code, 68);
   EXPECT_NE(missing.message.find("no-lp-here"), std::string::npos) << missing.message;
@@ -421,11 +426,156 @@ TEST(CupsPrinter, TheRealLpRefusesAMissingQueue) {
   // With CUPS running or not, lp names the queue as missing; the message is
   // whatever it says here, in this locale.
   const HostError e = ErrorOf([&] {
-    PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", print::PaperSize::kA4, kRenderer), "x");
+    PrintRun(print::OpenCupsPrinter("quarlo-no-such-queue", "t", {print::PaperSize::kA4}, kRenderer), "x");
   });
   EXPECT_EQ(e.code, 25);
   EXPECT_EQ(e.message, print::CupsMessage(Output("lp -d quarlo-no-such-queue /dev/null 2>&1")));
   EXPECT_FALSE(e.message.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Where each word of page `page` is, in millimetres from the top left.
+struct WordBox {
+  std::string word;
+  double left, top;
+};
+std::vector<WordBox> WordsOf(const std::string& pdf, int page) {
+  const std::string boxes =
+      Output("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+  const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  std::vector<WordBox> words;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[3], std::stod((*it)[1]) * 25.4 / 72, std::stod((*it)[2]) * 25.4 / 72});
+  return words;
+}
+
+// A form letter's run as the printing command sends it, with its parts.
+void SendFormLetter(platform::PrintRun& run, int bodyLines) {
+  using print::LinePart;
+  run.Write("\x1b@ \r\n");
+  run.WritePart(LinePart::kDate, "DATE OF LETTER\r\n");
+  run.Write(" \r\n");
+  for (int i = 0; i < 5; ++i) run.WritePart(LinePart::kSender, "Ann Smith " + std::to_string(i) + "\r\n");
+  run.Write(" \r\n");
+  for (int i = 0; i < 5; ++i) run.WritePart(LinePart::kCustomer, "Customer" + std::to_string(i) + " Street\r\n");
+  run.Write(" \r\n");
+  run.WritePart(LinePart::kText, "Dear SALUTATION\r\n");  // text as any other
+  run.Write(" \r\n");
+  for (int i = 1; i <= bodyLines; ++i) {
+    if (i == 44) run.Write("\f");
+    run.Write("Body" + std::to_string(i) + " " + std::string(70, 'x') + "\r\n");
+  }
+}
+
+TEST(PdfFilePrinter, WindowLayoutPutsTheAddressInTheEnvelopeWindowAndNumbersLaterPages) {
+  TempDir t;
+  struct Case {
+    print::PaperSize paper;
+    double fieldLeft, fieldTop, fieldWidth, fieldHeight;  // mm
+    double textLeft, textTop;
+  };
+  const Case cases[] = {
+      {print::PaperSize::kA4, 20, 45, 85, 45, 25, 20},
+      {print::PaperSize::kLetter, 0.875 * 25.4, 2 * 25.4, 4 * 25.4, 1.125 * 25.4, 25.4, 25.4},
+  };
+  for (const Case& c : cases) {
+    auto run = print::OpenPdfFilePrinter(t / "window.pdf", "w", {c.paper, print::Layout::kWindow, false}, kRenderer);
+    SendFormLetter(*run, 60);
+    const platform::PrintReport report = run->Finish();
+    EXPECT_EQ(report.where, platform::PrintReport::Where::kPdfFile);
+    EXPECT_EQ(report.target, t / "window.pdf");
+    EXPECT_EQ(std::to_string(report.pages), InfoField(t / "window.pdf", "Pages"));
+    int addressLines = 0, returnLineSenders = 0;
+    for (const WordBox& w : WordsOf(t / "window.pdf", 1)) {
+      if (w.word.rfind("Customer", 0) == 0) {
+        ++addressLines;
+        EXPECT_GE(w.left, c.fieldLeft);
+        EXPECT_LE(w.left, c.fieldLeft + c.fieldWidth);
+        EXPECT_GE(w.top, c.fieldTop);
+        EXPECT_LE(w.top + 4, c.fieldTop + c.fieldHeight);
+        // At the text's left margin, as the letter's own lines.
+        if (w.word == "Customer0") {
+          EXPECT_NEAR(w.left, c.textLeft, 0.1);
+        }
+      }
+      if (w.word == "Ann" && w.top < c.fieldTop) {
+        EXPECT_NEAR(w.left, c.textLeft, 0.1);
+      }
+      if (w.word == "Ann" && w.top > c.fieldTop && w.top < c.fieldTop + 17.7) ++returnLineSenders;
+      if (w.word == "DATE") {
+        EXPECT_GT(w.top, c.fieldTop + c.fieldHeight);
+      }
+    }
+    EXPECT_EQ(addressLines, 5);
+    // A4's return line: the sender's five lines in one, small, in the top of the field.
+    EXPECT_EQ(returnLineSenders, c.paper == print::PaperSize::kA4 ? 5 : 0);
+    const std::vector<WordBox> page2 = WordsOf(t / "window.pdf", 2);
+    ASSERT_GE(page2.size(), 4u);
+    EXPECT_EQ(page2[0].word + page2[1].word + page2[2].word, "-2-");
+    EXPECT_NEAR(page2[3].left, c.textLeft, 0.1);
+    EXPECT_NEAR(page2[3].top, c.textTop, 0.1);
+  }
+}
+
+TEST(PdfFilePrinter, LetterLayoutStartsTheTextAtTheMarginsAndBelowALetterhead) {
+  TempDir t;
+  struct Case {
+    print::PaperSize paper;
+    bool letterhead;
+    double left, top;  // mm
+  };
+  const Case cases[] = {
+      {print::PaperSize::kA4, false, 25, 20},
+      {print::PaperSize::kA4, true, 25, 45},
+      {print::PaperSize::kLetter, false, 25.4, 25.4},
+      {print::PaperSize::kLetter, true, 25.4, 50.8},
+  };
+  for (const Case& c : cases) {
+    auto run = print::OpenPdfFilePrinter(t / "letter.pdf", "l", {c.paper, print::Layout::kLetter, c.letterhead}, kRenderer);
+    run->Write("First line\r\n");
+    EXPECT_EQ(run->Finish().pages, 1);
+    const std::vector<WordBox> words = WordsOf(t / "letter.pdf", 1);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].word, "First");
+    EXPECT_NEAR(words[0].left, c.left, 0.1);
+    EXPECT_NEAR(words[0].top, c.top, 0.1);
+  }
+}
+
+TEST(QuarloPdfArguments, TheLayoutAndThePartsGoThereAndBack) {
+  using print::LinePart;
+  const std::vector<print::PartMark> marks{{LinePart::kDate, 3, 19}, {LinePart::kCustomer, 30, 200}};
+  const std::vector<std::string> options =
+      print::RendererArguments({print::PaperSize::kLetter, print::Layout::kWindow, true}, marks);
+  EXPECT_EQ(options, (std::vector<std::string>{"--layout=window", "--letterhead", "--part=date:3:19",
+                                               "--part=customer:30:200"}));
+  const auto call = print::ReadRendererArguments(options, {print::PaperSize::kLetter});
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(call->marks, marks);
+  EXPECT_EQ(call->layout.layout, print::Layout::kWindow);
+  EXPECT_TRUE(call->layout.letterhead);
+  EXPECT_EQ(call->layout.paper, print::PaperSize::kLetter);
+  for (const char* bad : {"--part=text:1:2", "--part=date:2:1", "--part=date:1", "--part=date:x:2", "--colour",
+                          "--part=date:1:99999999999999"})
+    EXPECT_FALSE(print::ReadRendererArguments({bad}, {}).has_value()) << bad;
+  // Out of order: the reader takes the parts as the bytes come.
+  EXPECT_FALSE(print::ReadRendererArguments({"--part=date:10:20", "--part=sender:5:8"}, {}).has_value());
+}
+
+TEST(DefaultCupsQueue, LpstatsDefaultDestinationOrNone) {
+  EXPECT_EQ(print::DefaultQueueIn("system default destination: office\n"), "office");
+  EXPECT_EQ(print::DefaultQueueIn("no system default destination\n"), std::nullopt);
+  EXPECT_EQ(print::DefaultQueueIn(""), std::nullopt);
+  TempDir t;
+  WriteFile(t / "lpstat", "#!/bin/sh\n[ \"$1\" = -d ] && echo 'system default destination: front-desk'\n",
+            fs::perms::owner_all);
+  EXPECT_EQ(print::DefaultCupsQueue(t / "lpstat"), "front-desk");
+  WriteFile(t / "lpstat", "#!/bin/sh\necho 'lpstat: No destinations added.' >&2; exit 1\n", fs::perms::owner_all);
+  EXPECT_EQ(print::DefaultCupsQueue(t / "lpstat"), std::nullopt);
+  EXPECT_EQ(print::DefaultCupsQueue(t / "no-lpstat-here"), std::nullopt);
 }
 
 }  // namespace

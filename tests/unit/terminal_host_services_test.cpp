@@ -131,13 +131,55 @@ TEST(HostFiles, WrittenWholeIntoNewDirectoriesAndReadBackBounded) {
   EXPECT_EQ(ErrorOf([&] { files::WriteHostFile("", "x"); }), dos_error::kPathNotFound);
 }
 
+TEST(Printer, WithoutQuarloPrinterRunsGoToCupsDefaultElseThePdfBesideTheLetter) {
+  using Kind = platform::print::Destination::Kind;
+  struct Case {
+    std::optional<std::string> setting, cupsDefault;
+    bool pdfExists;
+    platform::print::Destination expected;
+  };
+  const std::string pdf = "/home/ann/letters/BRIEF.pdf";
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, false, {Kind::kPdfFile, pdf}},
+      {std::string(""), std::nullopt, false, {Kind::kPdfFile, pdf}},
+      {std::nullopt, std::nullopt, true, {Kind::kPdfFile, "/home/ann/letters/BRIEF-%n.pdf"}},
+      {std::nullopt, std::string("office"), false, {Kind::kCups, "office"}},
+      {std::string(""), std::string("office"), true, {Kind::kCups, "office"}},
+      // A printer named in QUARLO_PRINTER is used, whatever CUPS says.
+      {std::string("LPT1.PRN"), std::string("office"), false, {Kind::kRaw, "LPT1.PRN"}},
+      {std::string("|lp -o raw"), std::nullopt, false, {Kind::kCommand, "lp -o raw"}},
+      {std::string("cups:front"), std::string("office"), false, {Kind::kCups, "front"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::ChooseDestination(c.setting, c.cupsDefault, pdf, c.pdfExists), c.expected)
+        << c.setting.value_or("(unset)") << " " << c.cupsDefault.value_or("(no CUPS default)");
+  EXPECT_EQ(host::ChooseDestination(std::nullopt, std::nullopt, "/l/NOTE", true).target, "/l/NOTE-%n");
+  EXPECT_EQ(host::ChooseDestination(std::nullopt, std::nullopt, "/l.d/NOTE", true).target, "/l.d/NOTE-%n");
+  EXPECT_TRUE(host::Rendered(platform::print::DestinationOf("cups")));
+  EXPECT_TRUE(host::Rendered(platform::print::DestinationOf("a.pdf")));
+  EXPECT_FALSE(host::Rendered(platform::print::DestinationOf("LPT1.PRN")));
+  EXPECT_FALSE(host::Rendered(platform::print::DestinationOf("|lp")));
+}
+
+TEST(Printer, RawRunsReportTheBytesSentAndWhere) {
+  TempDir t;
+  auto run = host::OpenPrinter(platform::print::DestinationOf(t.path() + "/lpt"));
+  run->Write("abc");
+  run->WritePart(platform::print::LinePart::kCustomer, "de\r\n");
+  const platform::PrintReport report = run->Finish();
+  EXPECT_EQ(report.where, platform::PrintReport::Where::kFile);
+  EXPECT_EQ(report.target, t.path() + "/lpt");
+  EXPECT_EQ(report.bytes, 7u);
+  EXPECT_EQ(t.Read("lpt"), "abcde\r\n");
+}
+
 TEST(Printer, AppendsToAFileOneRunAtATime) {
   TempDir t;
   const std::string file = t.path() + "/printer.out";
   for (const char* text : {"first\r\n", "second\r\n"}) {
-    auto run = host::OpenPrinter(file);
-    run->Write(text, std::strlen(text));
-    run->Commit();
+    auto run = host::OpenPrinter(platform::print::DestinationOf(file));
+    run->Write(text);
+    run->Finish();
   }
   EXPECT_EQ(t.Read("printer.out"), "first\r\nsecond\r\n");
 }
@@ -148,27 +190,27 @@ TEST(Printer, DefaultsToLpt1InTheCurrentDirectory) {
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(t.path().c_str()), 0);
   {
-    auto run = host::OpenPrinter("");
-    run->Write("x", 1);
-  }  // closed without Commit: the bytes are there all the same
+    auto run = host::OpenPrinter(platform::print::DestinationOf(""));
+    run->Write("x");
+  }  // closed without Finish: the bytes are there all the same
   EXPECT_EQ(chdir(old), 0);
   EXPECT_EQ(t.Read("LPT1.PRN"), "x");
 }
 
 TEST(Printer, CommandGetsTheBytesOnItsInput) {
   TempDir t;
-  auto run = host::OpenPrinter("|cat > '" + t.path() + "/piped'");
-  run->Write("\x1b" "E page\f", 8);
-  run->Commit();
+  auto run = host::OpenPrinter(platform::print::DestinationOf("|cat > '" + t.path() + "/piped'"));
+  run->Write("\x1b" "E page\f");
+  run->Finish();
   EXPECT_EQ(t.Read("piped"), "\x1b" "E page\f");
 }
 
 TEST(Printer, APdfRunIsTitledWithTheLettersNameInUtf8) {
   // The editor names letters in code page 437: 90h is É.
   TempDir t;
-  auto run = host::OpenPrinter("pdf:" + t.path() + "/named.pdf", "BR\x90" "F.LET");
-  run->Write("x\r\n", 3);
-  run->Commit();
+  auto run = host::OpenPrinter(platform::print::DestinationOf("pdf:" + t.path() + "/named.pdf"), "BR\x90" "F.LET");
+  run->Write("x\r\n");
+  run->Finish();
   FILE* info = popen(("pdfinfo '" + t.path() + "/named.pdf' | grep '^Title:'").c_str(), "r");
   char line[256] = {};
   ASSERT_NE(info, nullptr);
@@ -180,30 +222,30 @@ TEST(Printer, APdfRunIsTitledWithTheLettersNameInUtf8) {
 TEST(Printer, Failures) {
   TempDir t;
   // Cannot be opened: no such directory.
-  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(t.path() + "/missing/dir/lpt"); }), 68);
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(platform::print::DestinationOf(t.path() + "/missing/dir/lpt")); }), 68);
   // A device that refuses the bytes.
   EXPECT_EQ(ErrorOf([&] {
-              auto run = host::OpenPrinter("/dev/full");
-              run->Write("x", 1);
+              auto run = host::OpenPrinter(platform::print::DestinationOf("/dev/full"));
+              run->Write("x");
             }),
             57);
   // A command that fails is reported when the run is finished.
   EXPECT_EQ(ErrorOf([&] {
-              auto run = host::OpenPrinter("|cat >/dev/null; exit 3");
-              run->Write("x", 1);
-              run->Commit();
+              auto run = host::OpenPrinter(platform::print::DestinationOf("|cat >/dev/null; exit 3"));
+              run->Write("x");
+              run->Finish();
             }),
             25);
   // A command that stops reading: the write fails (EPIPE), the editor lives on.
   EXPECT_EQ(ErrorOf([&] {
               signal(SIGPIPE, SIG_IGN);
-              auto run = host::OpenPrinter("|exit 0");
+              auto run = host::OpenPrinter(platform::print::DestinationOf("|exit 0"));
               usleep(100000);
               const std::string page(1 << 20, 'x');
-              run->Write(page.data(), page.size());
+              run->Write(page);
             }),
             57);
-  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter("|  "); }), 25);
+  EXPECT_EQ(ErrorOf([&] { host::OpenPrinter(platform::print::DestinationOf("|  ")); }), 25);
 }
 
 }  // namespace
