@@ -63,6 +63,7 @@ KeyPass EditLoopPass(Editor& e) {
   const std::optional<platform::InputEvent> event = e.host.PollEvent();
   if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
   if (!event) return {Next::EditLoop, ChangeKind::Typing};
+  if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.view, e.modes);
   // A paste is text, never keys, and one step of the history; a click is a
   // move to another place.
   if (event->kind == platform::InputEvent::Kind::kPaste)

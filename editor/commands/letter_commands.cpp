@@ -15,6 +15,7 @@ namespace {
 const std::string kLoadPrompt = "Name of letter to load->";
 const std::string kLoadingText = "Loading a letter called ";
 const std::string kChangedOnDiskQuestion = "File changed on disk since loaded! Overwrite (Y/N)?";
+const std::string kLoadOverChangesQuestion = "Letter not saved! Load anyway (Y/N)?";
 
 // What a load may have changed of its file, and the question before the
 // first save over that file, which would write the change.
@@ -33,8 +34,13 @@ void ShowCount(Screen& screen, int column, const std::string& number) {
   screen.host.Print(number);
 }
 
-// The letter name for a load or an insert; empty when none was typed.
-std::string AskLoadName(Screen& screen) { return AskOnMessageLine(screen, kLoadPrompt).text; }
+// The letter name for a load or an insert; nothing when none was typed or
+// the question was left with Esc.
+std::optional<std::string> AskLoadName(Screen& screen) {
+  const Answer answer = AskOnMessageLine(screen, kLoadPrompt);
+  if (answer.cancelled() || answer.text.empty()) return std::nullopt;
+  return answer.text;
+}
 
 // The save name, the current letter's by default; nothing when cancelled.
 std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
@@ -74,24 +80,19 @@ bool IsFile(platform::Platform& host, const std::string& original, const std::st
   return now && now->path == original;
 }
 
-// A question before a save: Y saves; N or Esc keeps the file as it is.
-bool AskBeforeSaving(Screen& screen, const std::string& question) {
-  for (;;) {
-    ShowMessage(screen, question);
-    const std::string answer = WaitKeyUpper(screen.host);
-    if (answer == "Y") return true;
-    if (answer == "N" || answer == kEscKey) {
-      ClearMessageLine(screen);  // back in the menu, nothing is asked any more
-      return false;
-    }
-  }
+// A question before a save or a load: Y goes on; N or Esc keeps things as
+// they are.
+bool AskBeforeGoingOn(Screen& screen, const std::string& question) {
+  if (AskYesNo(screen, question)) return true;
+  ClearMessageLine(screen);  // back in the menu, nothing is asked any more
+  return false;
 }
 
 // The questions about what the load changed of the file at path, in turn;
 // false when one was answered no.
 bool AskAboutLoadChanges(Screen& screen, const LetterFile& file, const std::string& path) {
   for (const auto& change : kLoadChanges)
-    if (IsFile(screen.host, file.*change.path, path) && !AskBeforeSaving(screen, change.question)) return false;
+    if (IsFile(screen.host, file.*change.path, path) && !AskBeforeGoingOn(screen, change.question)) return false;
   return true;
 }
 
@@ -193,7 +194,7 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
   const std::string path = ResolveLetterPath(suite, *name);
-  if (ChangedOnDisk(screen.host, file, path) && !AskBeforeSaving(screen, kChangedOnDiskQuestion))
+  if (ChangedOnDisk(screen.host, file, path) && !AskBeforeGoingOn(screen, kChangedOnDiskQuestion))
     return Next::RunMenu;
   if (!AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
@@ -207,9 +208,13 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   int first = 0, last = 0;
   {
     const LineNumbersWhileAsking overlay(screen, letter, view);
-    first = ReadTypedNumber(AskAtCursor(screen, "Starting line-->").text, FailureStep::SaveLineRange);
+    const Answer firstAnswer = AskAtCursor(screen, "Starting line-->");
+    if (firstAnswer.cancelled()) return Next::RunMenu;
+    first = ReadTypedNumber(firstAnswer.text, FailureStep::SaveLineRange);
     if (first < 1 || first > kLineCapacity) return Next::RunMenu;
-    last = ReadTypedNumber(AskAtCursor(screen, "   End line-->").text, FailureStep::SaveLineRange);
+    const Answer lastAnswer = AskAtCursor(screen, "   End line-->");
+    if (lastAnswer.cancelled()) return Next::RunMenu;
+    last = ReadTypedNumber(lastAnswer.text, FailureStep::SaveLineRange);
   }
   if (last < first + 1 || last > kLineCapacity) return Next::RunMenu;
   const std::optional<std::string> name = AskSaveName(screen, file);
@@ -225,23 +230,27 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
 }
 
 Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file) {
-  const std::string name = AskLoadName(screen);
-  if (name.empty()) return Next::RunMenu;
-  file.name = name;
-  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, name), name);
+  if (LetterChanged(file, letter) && !AskBeforeGoingOn(screen, kLoadOverChangesQuestion)) return Next::RunMenu;
+  const std::optional<std::string> name = AskLoadName(screen);
+  if (!name) return Next::RunMenu;
+  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, *name), *name);
+  // Only a letter that came in gives the next save its name.
+  file.name = *name;
   return Next::RunMenu;
 }
 
 Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, Charset charset) {
-  double typed = 0;
+  Answer typed;
   {
     const LineNumbersWhileAsking overlay(screen, letter, view);
-    typed = LeadingNumber(AskAtCursor(screen, "Insert a disk file starting at what line number ").text);
+    typed = AskAtCursor(screen, "Insert a disk file starting at what line number ");
   }
-  const int start = RoundToWord(typed, FailureStep::InsertAtLine);
+  if (typed.cancelled()) return Next::RunMenu;
+  const int start = RoundToWord(LeadingNumber(typed.text), FailureStep::InsertAtLine);
   if (start < 1 || start > kLineCapacity) return Next::RunMenu;
-  const std::string name = AskLoadName(screen);
-  if (name.empty()) return Next::RunMenu;
+  const std::optional<std::string> askedName = AskLoadName(screen);
+  if (!askedName) return Next::RunMenu;
+  const std::string& name = *askedName;
 
   std::vector<std::string> records;
   {
@@ -295,8 +304,12 @@ Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingMod
   }
   std::string pattern = choice->pattern;
   if (pattern.empty()) {
-    const std::string typed = AskOnMessageLine(screen, "Enter DOS file specification--->").text;
-    pattern = typed.empty() ? "*.*" : typed;
+    const Answer typed = AskOnMessageLine(screen, "Enter DOS file specification--->");
+    if (typed.cancelled()) {
+      RedrawTextArea(screen, letter, view);
+      return Next::RunMenu;
+    }
+    pattern = typed.text.empty() ? "*.*" : typed.text;
   }
 
   // The listing scrolls like a DOS listing: a long one leaves its end on screen.

@@ -16,17 +16,23 @@ struct Block {
 
 // The three answers of a move or copy; nothing when the command is cancelled.
 std::optional<Block> AskBlock(Screen& screen) {
-  const int first = ReadTypedNumber(AskAtCursor(screen, "First line to move-->").text, FailureStep::MoveOrCopyLines);
+  const Answer firstAnswer = AskAtCursor(screen, "First line to move-->");
+  if (firstAnswer.cancelled()) return std::nullopt;
+  const int first = ReadTypedNumber(firstAnswer.text, FailureStep::MoveOrCopyLines);
   if (first < 1 || first > kLineCapacity) return std::nullopt;
 
-  const double last = LeadingNumber(AskAtCursor(screen, "  Last line-->").text);
+  const Answer lastAnswer = AskAtCursor(screen, "  Last line-->");
+  if (lastAnswer.cancelled()) return std::nullopt;
+  const double last = LeadingNumber(lastAnswer.text);
   int count = RoundToWord(last - first + 1, FailureStep::MoveOrCopyLines);
   if (count < 1) return std::nullopt;
   // A block never takes in line 312.
   if (count > kLineCapacity - first) count = kLineCapacity - first;
 
   BeginMessageLine(screen);
-  const double value = LeadingNumber(AskAtCursor(screen, "Move to what line number-->").text);
+  const Answer targetAnswer = AskAtCursor(screen, "Move to what line number-->");
+  if (targetAnswer.cancelled()) return std::nullopt;
+  const double value = LeadingNumber(targetAnswer.text);
   if (value == 0) return std::nullopt;
   const int target = RoundToWord(value, FailureStep::MoveOrCopyLines);
   if (target < 1 || target > kLineCapacity) return std::nullopt;

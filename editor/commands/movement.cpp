@@ -111,6 +111,7 @@ Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) 
   const Answer answer = AskAtCursor(screen, "Go to what line number? ");
   const double value = LeadingNumber(answer.text);
   ToggleLineNumbers(screen, letter, view);  // the overlay goes before a number that does not fit is reported
+  if (answer.cancelled()) return Next::ResumeEditing;
   const int target = RoundToWord(value, FailureStep::JumpToLine);
   return JumpToTarget(screen, letter, view, modes, target, view.currentLine);
 }

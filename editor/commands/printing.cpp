@@ -281,8 +281,12 @@ std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterNam
 
 Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
            const std::string& letterName, PrintSource source) {
-  const std::string storedName =
-      source == PrintSource::Stored ? AskOnMessageLine(screen, kStoredLetterPrompt).text : std::string();
+  std::string storedName;
+  if (source == PrintSource::Stored) {
+    const Answer answer = AskOnMessageLine(screen, kStoredLetterPrompt);
+    if (answer.cancelled()) return Next::ResumeEditing;
+    storedName = answer.text;
+  }
   const std::optional<PrintOptions> options = AskPrintOptions(screen);
   if (!options) {
     RedrawTextArea(screen, letter, view);
@@ -320,7 +324,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
 
 Next AskPageLength(Screen& screen, PrintSettings& print) {
   const Answer answer = AskOnMessageLine(screen, kPageLengthPrompt);
-  if (!answer.text.empty()) print.pageLength = ReadTypedNumber(answer.text, FailureStep::AskPageLength);
+  if (!answer.cancelled() && !answer.text.empty()) print.pageLength = ReadTypedNumber(answer.text, FailureStep::AskPageLength);
   return Next::RunMenu;
 }
 

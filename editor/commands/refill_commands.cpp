@@ -29,7 +29,7 @@ const WidthSetting kWrapWidthSetting = {"Select a width for WORD WRAP between 25
 Next AskWidth(Screen& screen, TypingModes& modes, const WidthSetting& setting) {
   const Answer answer =
       AskOnMessageLine(screen, setting.prompt + FormatPrintedNumber(modes.*setting.width) + ") ");
-  if (answer.text.empty()) return Next::RunMenu;
+  if (answer.cancelled() || answer.text.empty()) return Next::RunMenu;
   const int v = ReadTypedNumber(answer.text, setting.step);
   if (v >= setting.low && v <= setting.high) modes.*setting.width = v;
   return Next::RunMenu;
@@ -86,6 +86,7 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
   if (scope == RefillScope::ByLineNumber) {
     overlay.emplace(screen, letter, view);
     const Answer answer = AskAtCursor(screen, "Type a line number included in the paragraph to format-->");
+    if (answer.cancelled()) return Next::ResumeEditing;
     const int n = ReadTypedNumber(answer.text, FailureStep::FormatParagraphLine);
     if (n < 1 || n > kLineCapacity) return Next::ResumeEditing;
     view.currentLine = n;

@@ -20,8 +20,9 @@ Next ReportNoSearchText(Screen& screen, const std::string& text) {
 }  // namespace
 
 Next EnterSearchText(Screen& screen, SearchState& search) {
-  search.phrase.clear();
-  search.phrase = AskOnMessageLine(screen, "Enter search word or phrase---> ").text;
+  // Esc keeps the phrase looked for until now.
+  const Answer answer = AskOnMessageLine(screen, "Enter search word or phrase---> ");
+  if (!answer.cancelled()) search.phrase = answer.text;
   return Next::RunMenu;
 }
 
@@ -59,7 +60,7 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
   return Next::ResumeEditing;
 }
 
-Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
+Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
   // Esc at any of the four questions gives up, silently: an empty substitute
   // deletes every occurrence, so an Esc must not be taken for one.
   const Answer oldWord = AskOnMessageLine(screen, "Word to Replace->");
@@ -91,7 +92,11 @@ Next ReplaceText(Screen& screen, Letter& letter, const View& view) {
   const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
   for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
   if (result.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
-  return Next::ResumeEditing;
+  // The count stays on row 25 until the next key.
+  ResumeEditing(screen, letter, view, modes);
+  ShowNoteUntilKey(screen, std::to_string(result.replaced) + " replaced");
+  MakeTextColoursCurrent(screen);
+  return Next::EditLoop;
 }
 
 }  // namespace quarlo

@@ -17,6 +17,6 @@ Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& mod
               const SearchState& search);  // F10, menu 3 N
 Next HighlightMatches(Screen& screen, const Letter& letter, const View& view,
                       const SearchState& search);  // F9, menu 3 A
-Next ReplaceText(Screen& screen, Letter& letter, const View& view);  // menu 3 R
+Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes);  // menu 3 R
 
 }  // namespace quarlo

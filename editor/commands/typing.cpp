@@ -203,7 +203,8 @@ Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingMod
   screen.host.Locate(MessageRow(screen), 1);
   screen.host.Print(modes.ruler);
   screen.host.Locate(MessageRow(screen), 1);
-  modes.ruler = ReadInputLine(screen.host, modes.ruler).text;
+  const Answer answer = ReadInputLine(screen.host, modes.ruler);
+  if (!answer.cancelled()) modes.ruler = answer.text;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }

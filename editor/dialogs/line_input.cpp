@@ -69,6 +69,15 @@ std::string WaitKeyUpper(platform::Platform& host) {
   return std::string(1, static_cast<char>(c & ~0x20));
 }
 
+bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others) {
+  for (;;) {
+    ShowMessage(screen, question);
+    const std::string answer = WaitKeyUpper(screen.host);
+    if (answer == "Y") return true;
+    if (answer == "N" || answer == kEscKey || others == OtherKeys::MeanNo) return false;
+  }
+}
+
 Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype) {
   Field field;
   host.SetCursorShape(1, 30);

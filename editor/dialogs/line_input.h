@@ -35,4 +35,10 @@ std::string WaitKey(platform::Platform& host);
 // character of an extended key is discarded.
 std::string WaitKeyUpper(platform::Platform& host);
 
+// What a key other than Y, N and Esc does to a yes/no question.
+enum class OtherKeys { AskAgain, MeanNo };
+// A question on the message line answered with one key: true for Y (either
+// case); N and Esc are no, and so is any other key where it means no.
+bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others = OtherKeys::AskAgain);
+
 }  // namespace quarlo

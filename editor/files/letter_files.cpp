@@ -26,108 +26,18 @@ constexpr struct {
 } kCharsetSettings[] = {
     {"auto", Charset::Auto}, {"utf-8", Charset::Utf8}, {"utf8", Charset::Utf8}, {"cp437", Charset::Cp437}};
 
-// What the bytes of a letter file tell about its format, looked at as they
-// are read, up to a Ctrl-Z: a UTF-8 byte-order mark, whether every byte so
-// far is UTF-8 and one character took more than a byte, the line ends.
-class FormatScan {
- public:
-  // The next bytes read from the file.
-  void Look(std::string_view bytes) {
-    if (ended_) return;
-    const std::size_t stop = bytes.find('\x1A');
-    const bool last = stop != std::string_view::npos;
-    if (last) bytes = bytes.substr(0, stop);
-    cr_ = cr_ || bytes.find('\r') != std::string_view::npos;
-    lf_ = lf_ || bytes.find('\n') != std::string_view::npos;
-    Judge(pending_ + std::string(bytes), last);
-  }
-  // The file holds no more.
-  void End() {
-    if (!ended_) Judge(pending_, true);
-  }
-
-  FileFormat Found(Charset charset) const {
-    if (charset == Charset::Cp437) return {};
-    const bool utf8 = bom_ || (valid_ && (multiByte_ || charset == Charset::Utf8));
-    FileFormat format;
-    format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp437;
-    format.byteOrderMark = bom_;
-    if (cr_) format.lineEnds = LineEnds::CrLf;
-    else if (lf_) format.lineEnds = LineEnds::Lf;
-    else format.lineEnds = utf8 ? NewLetterFormat(charset).lineEnds : LineEnds::CrLf;
-    return format;
-  }
-
- private:
-  // Looks at the bytes not judged yet; an unfinished character or the first
-  // bytes of a mark wait for the next read, unless nothing follows.
-  void Judge(std::string text, bool last) {
-    pending_.clear();
-    ended_ = last;
-    if (!started_) {
-      if (text.size() < kByteOrderMark.size() && !last) {
-        pending_ = text;
-        return;
-      }
-      started_ = true;
-      bom_ = text.starts_with(kByteOrderMark);
-    }
-    const std::string_view rest = text;
-    for (std::size_t i = 0; valid_ && i < rest.size();) {
-      if (static_cast<unsigned char>(rest[i]) < 0x80) {  // ASCII: one byte, one character
-        ++i;
-        continue;
-      }
-      const cp437::Utf8Character c = cp437::FirstUtf8Character(rest.substr(i));
-      if (c.length < 0 && !last) {
-        pending_ = rest.substr(i);
-        return;
-      }
-      valid_ = c.length > 0;
-      multiByte_ = multiByte_ || c.length > 1;
-      i += static_cast<std::size_t>(std::max(c.length, 1));
-    }
-  }
-
-  std::string pending_;
-  bool started_ = false;
-  bool ended_ = false;
-  bool bom_ = false;
-  bool valid_ = true;
-  bool multiByte_ = false;
-  bool cr_ = false;
-  bool lf_ = false;
-};
-
-// A file whose bytes pass through a scan on their way to the reader.
-class ScannedFile final : public platform::File {
- public:
-  ScannedFile(platform::File& file, FormatScan& scan) : file_(file), scan_(scan) {}
-  std::size_t Read(void* buffer, std::size_t n) override {
-    const std::size_t got = file_.Read(buffer, n);
-    if (!looking_) return got;
-    if (got == 0) scan_.End();
-    else scan_.Look({static_cast<const char*>(buffer), got});
-    return got;
-  }
-  void Write(const void* data, std::size_t n) override { file_.Write(data, n); }
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
-    return file_.ReadAt(offset, buffer, n);
-  }
-  // What is read from now on is no part of the letter: its format is not in it.
-  void StopLooking() { looking_ = false; }
-
- private:
-  platform::File& file_;
-  FormatScan& scan_;
-  bool looking_ = true;
-};
-
 // A record's bytes as read; cut when the reading stopped inside it.
 struct RawRecord {
   std::string bytes;
   bool cut = false;
+  bool cr = false;  // what ended it in the file
+  bool lf = false;
 };
+
+// A record as the reader gave it last.
+RawRecord TakeRecord(const RecordReader& reader, std::string bytes) {
+  return {std::move(bytes), reader.continued(), reader.endedByCr(), reader.endedByLf()};
+}
 
 // The fewest characters bytes can be: every byte one in code page 437, and
 // in UTF-8 every byte that starts a character, of at most four bytes.
@@ -149,6 +59,40 @@ std::string_view WithoutUnfinishedCharacter(std::string_view bytes) {
     return cp437::FirstUtf8Character(bytes.substr(at)).length < 0 ? bytes.substr(0, at) : bytes;
   }
   return bytes;
+}
+
+// The format of a letter file, as the records taken from it tell it: a
+// UTF-8 byte-order mark, whether every byte is UTF-8 and one character took
+// more than a byte, the line ends. What the reader did not take is no part
+// of it.
+FileFormat FormatOfRecords(const std::vector<RawRecord>& records, Charset charset) {
+  if (charset == Charset::Cp437) return {};
+  const bool bom = !records.empty() && records.front().bytes.starts_with(kByteOrderMark);
+  bool valid = true, multiByte = false, cr = false, lf = false;
+  for (const RawRecord& record : records) {
+    cr = cr || record.cr;
+    lf = lf || record.lf;
+    // A record cut by the reader may end inside a character.
+    std::string_view rest = record.cut ? WithoutUnfinishedCharacter(record.bytes) : record.bytes;
+    while (valid && !rest.empty()) {
+      if (static_cast<unsigned char>(rest.front()) < 0x80) {  // ASCII: one byte, one character
+        rest.remove_prefix(1);
+        continue;
+      }
+      const cp437::Utf8Character c = cp437::FirstUtf8Character(rest);
+      valid = c.length > 0;
+      multiByte = multiByte || c.length > 1;
+      rest.remove_prefix(static_cast<std::size_t>(std::max(c.length, 1)));
+    }
+  }
+  const bool utf8 = bom || (valid && (multiByte || charset == Charset::Utf8));
+  FileFormat format;
+  format.encoding = utf8 ? Encoding::Utf8 : Encoding::Cp437;
+  format.byteOrderMark = bom;
+  if (cr) format.lineEnds = LineEnds::CrLf;
+  else if (lf) format.lineEnds = LineEnds::Lf;
+  else format.lineEnds = utf8 ? NewLetterFormat(charset).lineEnds : LineEnds::CrLf;
+  return format;
 }
 
 // A record's characters in code page 437, and whether the conversion from
@@ -181,16 +125,15 @@ std::vector<RawRecord> ReadLoadRecords(RecordReader& reader) {
     std::optional<std::string> piece = reader.Next(kLongestLineBytes);
     if (!piece) break;
     const std::size_t room = static_cast<std::size_t>(kLoadLimit - lines) * kLineWidth;
-    RawRecord record;
-    record.bytes = std::move(*piece);
+    std::string bytes = std::move(*piece);
     CharacterCount count;
-    count.Add(record.bytes);
+    count.Add(bytes);
     while (reader.continued() && count.Fewest() <= room) {
       const std::string more = reader.Next(kLongestLineBytes).value_or("");
-      record.bytes += more;
+      bytes += more;
       count.Add(more);
     }
-    record.cut = reader.continued();
+    RawRecord record = TakeRecord(reader, std::move(bytes));
     lines += std::max<int>(1, static_cast<int>((count.Fewest() + kLineWidth - 1) / kLineWidth));
     records.push_back(std::move(record));
   }
@@ -231,18 +174,15 @@ std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name)
 }
 
 LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
-  FormatScan scan;
   std::vector<RawRecord> records;
   bool cut = false;
   WithStep(FailureStep::ReadLetterFile, [&] {
-    ScannedFile scanned(file, scan);
-    RecordReader reader(scanned, kTextFileByteLimit);
+    RecordReader reader(file, kTextFileByteLimit);
     records = ReadLoadRecords(reader);
-    scanned.StopLooking();
     cut = TextFollows(reader);
   });
   LoadedLetter loaded;
-  loaded.format = scan.Found(charset);
+  loaded.format = FormatOfRecords(records, charset);
   loaded.cut = cut;
   int k = 1;
   for (std::size_t r = 0; r < records.size(); ++r) {
@@ -267,23 +207,22 @@ LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const Reco
 }
 
 std::vector<std::string> ReadInsertRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
-  FormatScan scan;
   std::vector<RawRecord> records;
   WithStep(FailureStep::InsertLetterFile, [&] {
     // Each record is cut to a line's width; the rest of it is skipped (a
     // record without an end ends at the reader's byte limit).
-    ScannedFile scanned(file, scan);
-    RecordReader reader(scanned, kTextFileByteLimit);
+    RecordReader reader(file, kTextFileByteLimit);
     while (static_cast<int>(records.size()) < kLineCapacity) {
       std::optional<std::string> record = reader.Next(kLongestLineBytes);
       if (!record) break;
       const bool cut = reader.continued();
       reader.SkipRest();
-      records.push_back({std::move(*record), cut});
+      records.push_back(TakeRecord(reader, std::move(*record)));
+      records.back().cut = cut;
       progress(static_cast<int>(records.size()));
     }
   });
-  const FileFormat format = scan.Found(charset);
+  const FileFormat format = FormatOfRecords(records, charset);
   // An insert leaves its file alone: a lost character is nothing to ask about.
   std::vector<std::string> lines;
   for (std::size_t r = 0; r < records.size(); ++r)

@@ -48,9 +48,11 @@ std::optional<std::string> RecordReader::Next(std::size_t maxLength) {
   std::string out;
   bytes_.TakeText(out, maxLength);
   const int c = Peek();
+  cr_ = c == '\r';
+  lf_ = c == '\n';
   if (c == '\r' || c == '\n') {
     Get();
-    if (c == '\r' && Peek() == '\n') Get();
+    if (c == '\r' && Peek() == '\n') lf_ = Get() == '\n';
   } else if (c >= 0) {
     continued_ = true;  // cut at maxLength
   }
@@ -62,9 +64,11 @@ void RecordReader::SkipRest() {
   continued_ = false;
   for (;;) {
     const int c = Get();
+    cr_ = c == '\r';
+    lf_ = c == '\n';
     if (c < 0 || c == '\n') return;
     if (c == '\r') {
-      if (Peek() == '\n') Get();
+      if (Peek() == '\n') lf_ = Get() == '\n';
       return;
     }
   }

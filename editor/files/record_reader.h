@@ -52,6 +52,10 @@ class RecordReader {
   // at the end of the file. continued() tells whether the record goes on.
   std::optional<std::string> Next(std::size_t maxLength = std::numeric_limits<std::size_t>::max());
   bool continued() const { return continued_; }
+  // What ended the record Next returned last: a CR, an LF (both for CR LF);
+  // neither when it was cut or ended with the file.
+  bool endedByCr() const { return cr_; }
+  bool endedByLf() const { return lf_; }
   // Discards the rest of a record that Next cut.
   void SkipRest();
 
@@ -60,6 +64,8 @@ class RecordReader {
   int Get() { return bytes_.Get(); }
   TextBytes bytes_;
   bool continued_ = false;
+  bool cr_ = false;
+  bool lf_ = false;
 };
 
 }  // namespace quarlo

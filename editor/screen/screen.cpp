@@ -71,6 +71,7 @@ void CursorToMessageLine(Screen& screen) {
 }
 
 void BeginMessageLine(Screen& screen) {
+  screen.noteUntilKey = false;
   PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
   CursorToMessageLine(screen);
 }
@@ -161,6 +162,7 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   const int savedColumn = host.CursorColumn();
   const int flags = host.KeyboardFlags();
   modes.shownKeyboardFlags = flags;
+  screen.noteUntilKey = false;
   CursorToMessageLine(screen);
   modes.insertOn = (flags & platform::kInsertFlag) != 0;
   const int message = screen.palette.current.message;
@@ -188,13 +190,26 @@ void ShowChangedMark(Screen& screen, bool changed) {
 }
 
 void ClearMessageLine(Screen& screen) {
+  screen.noteUntilKey = false;
   PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
   MakeMessageColoursCurrent(screen);
 }
 
 void ShowMessage(Screen& screen, const std::string& text) {
+  screen.noteUntilKey = false;
   PutText(screen, kBlankRow, MessageRow(screen), 1, screen.palette.current.message);
   PutText(screen, text, MessageRow(screen), 1, screen.palette.current.message);
+}
+
+void ShowNoteUntilKey(Screen& screen, const std::string& text) {
+  ShowMessage(screen, text);
+  screen.noteUntilKey = true;
+}
+
+void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes) {
+  if (!screen.noteUntilKey) return;
+  screen.noteUntilKey = false;
+  RefreshStatusLine(screen, view, modes);
 }
 
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {

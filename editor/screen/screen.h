@@ -43,6 +43,8 @@ struct Screen {
   std::array<std::uint8_t, kWindowBufferSize> windows{};
   // The windows open now, in the order they were opened.
   std::vector<int> openWindows;
+  // The message row shows a note that the next key takes away.
+  bool noteUntilKey = false;
 };
 
 // ---- Cells.
@@ -128,6 +130,11 @@ void ShowChangedMark(Screen& screen, bool changed);
 void ClearMessageLine(Screen& screen);
 // A message over a cleared last row, from column 1, in the message attribute.
 void ShowMessage(Screen& screen, const std::string& text);
+// A message shown the same way while editing goes on, until the next key
+// brings the status line back (EndNoteAtKey).
+void ShowNoteUntilKey(Screen& screen, const std::string& text);
+// A key has come: a note still shown gives way to the status line.
+void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes);
 // The two warnings: shown with a tone for a moment, typeahead dropped, then
 // the status line again.
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes);

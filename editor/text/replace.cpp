@@ -23,15 +23,33 @@ std::size_t FindMatch(std::string_view text, std::string_view word, std::size_t 
   return std::string_view::npos;
 }
 
-std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord,
-                          Matching matching) {
-  std::string t(text);
+namespace {
+// A line with its words replaced, and how many were.
+struct Replaced {
+  std::string text;
+  int count = 0;
+};
+Replaced ReplaceCounting(std::string_view text, const std::string& oldWord, const std::string& newWord,
+                         Matching matching) {
+  Replaced replaced{std::string(text)};
+  std::string& t = replaced.text;
   std::size_t from = 0;
-  for (std::size_t p; (p = FindMatch(t, oldWord, from, matching)) != std::string::npos;) {
+  for (std::size_t p; (p = FindMatch(t, oldWord, from, matching)) != std::string::npos; ++replaced.count) {
     t.replace(p, oldWord.size(), newWord);
     from = p + newWord.size();  // the substitute is not searched again
   }
-  return TrimTrailingBlanks(t) + " ";
+  t = TrimTrailingBlanks(t) + " ";
+  return replaced;
+}
+}  // namespace
+
+std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord,
+                          Matching matching) {
+  return ReplaceCounting(text, oldWord, newWord, matching).text;
+}
+
+int CountReplacements(std::string_view text, const std::string& oldWord, Matching matching) {
+  return ReplaceCounting(text, oldWord, oldWord, matching).count;
 }
 
 BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text) {
@@ -59,7 +77,8 @@ ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const s
                              int first, int last, Matching matching) {
   ReplaceResult result{first, false, false};
   for (int line = first;; ++line) {
-    const BrokenLine broken = StoreBrokenLine(letter, line, ReplaceInLine(letter[line], oldWord, newWord, matching));
+    const Replaced replaced = ReplaceCounting(letter[line], oldWord, newWord, matching);
+    const BrokenLine broken = StoreBrokenLine(letter, line, replaced.text);
     const int added = static_cast<int>(broken.kept.size());
     result.lastLine = broken.lastLine;
     result.linesInserted = result.linesInserted || added > 0;
@@ -67,6 +86,7 @@ ReplaceResult ReplaceInRange(Letter& letter, const std::string& oldWord, const s
       result.refused = true;
       return result;
     }
+    result.replaced += replaced.count;
     line = broken.lastLine;
     last += added;
     if (line >= last || line >= kLineCapacity) return result;

@@ -25,7 +25,10 @@ struct ReplaceResult {
   int lastLine;        // the last line worked on
   bool linesInserted;  // a line broke onto new lines: everything below moved down
   bool refused;        // line 312 itself would have to break: it keeps its text
+  int replaced = 0;    // how many times the word was replaced
 };
+// How many times ReplaceInLine replaces oldWord in text.
+int CountReplacements(std::string_view text, const std::string& oldWord, Matching matching = Matching::Any);
 // Lines first..last; a line longer than 79 characters is broken at its last
 // blank at or before column 78 onto new lines below (the letter's last lines
 // are lost, and the range grows with them).

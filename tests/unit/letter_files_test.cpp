@@ -361,7 +361,7 @@ TEST_F(LetterFilesTest, NamesAreUtf8OnDiskAndCodePage437InTheEditor) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(TrimTrailingBlanks(shown[0]), "\x82T\x90.LTR");
   SetLine(1, "");
-  Run(MenuCommand(1, 'L'), "\x90t\x82.ltr\r");  // the other case finds it too
+  Run(MenuCommand(1, 'L'), "y\x90t\x82.ltr\r");  // the other case finds it too
   EXPECT_EQ(LineText(1), "accented");
 }
 
@@ -390,7 +390,7 @@ TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndBlanksTheLinesAfterThem) {
   LabelLines("old ", 20);
   s.view.currentLine = 3;
   dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
-  EXPECT_EQ(Run(MenuCommand(1, 'L'), "MIXED.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "yMIXED.LTR\r"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "one");
   EXPECT_EQ(LineText(2), "two");
   EXPECT_EQ(LineText(3), "three");
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
 TEST_F(LetterFilesTest, LoadFillsAtMostLine311) {
   SetLine(312, "keep");
   dir.Write("BIG.LTR", Records("r", 400));
-  Run(MenuCommand(1, 'L'), "BIG.LTR\r");
+  Run(MenuCommand(1, 'L'), "yBIG.LTR\r");
   EXPECT_EQ(LineText(1), "r1");
   EXPECT_EQ(LineText(311), "r311");
   EXPECT_EQ(LineText(312), "");
@@ -524,7 +524,7 @@ TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   SetLine(312, "keep");
   MakeSparseFile("HUGE.LTR");
   const std::uint64_t before = BytesReadSoFar();
-  EXPECT_EQ(Run(MenuCommand(1, 'L'), "HUGE.LTR\r"), Next::RunMenu);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "yHUGE.LTR\r"), Next::RunMenu);
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
   EXPECT_EQ(s.letter[1], std::string(79, '\0'));
   EXPECT_EQ(s.letter[311], std::string(79, '\0'));
@@ -545,7 +545,7 @@ TEST_P(NotAFileTest, LoadAndInsertTakeTheRetryRowAtOnce) {
   GetParam().make(dir.path() / "ODD.LTR");
   SetLine(1, "kept");
   WatchMessageLine();
-  EXPECT_EQ(Run(MenuCommand(1, 'L'), "ODD.LTR\r\x1b"), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "yODD.LTR\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(Run(MenuCommand(1, 'I'), "1\rODD.LTR\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(TimesShown(std::string("ODD.LTR ") + GetParam().row + "--Press <ENTER> to retry or <Esc> to abort"), 2);
   EXPECT_EQ(LineText(1), "kept");
@@ -564,9 +564,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
   SetLine(1, "kept");
   WatchMessageLine();
-  EXPECT_EQ(Run(MenuCommand(1, 'L'), "GONE.LTR\r\r\x1b"), Next::ResumeEditing);
+  s.file.name = "KEPT.LTR";
+  EXPECT_EQ(Run(MenuCommand(1, 'L'), "yGONE.LTR\r\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(TimesShown("GONE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
-  EXPECT_EQ(s.file.name, "GONE.LTR");
+  EXPECT_EQ(s.file.name, "KEPT.LTR");  // a save still goes where it went
   EXPECT_EQ(LineText(1), "kept");
 }
 
@@ -758,7 +759,7 @@ TEST_F(LetterFilesTest, AQuestionAnsweredNoLeavesTheMessageLineBlank) {
       {"changed on disk",
        [&] {
          dir.Write("NOTE.LTR", "mine\r\n");
-         Run(MenuCommand(1, 'L'), "NOTE.LTR\r");
+         Run(MenuCommand(1, 'L'), "yNOTE.LTR\r");
          dir.Write("NOTE.LTR", "theirs, written meanwhile\r\n");
        },
        MenuCommand(1, 'S'), "\rn", "File changed on disk"},

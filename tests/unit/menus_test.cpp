@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     Items, MenuItemTest,
     ::testing::Values(
         ItemCase{"SaveLetter", {kRight}, F(3), "S", "Save Letter! Use what name", nullptr},
-        ItemCase{"LoadLetter", {kRight}, F(3), "l", "Name of letter to load->", nullptr},
+        ItemCase{"LoadLetter", {kRight}, F(3), "l", "Letter not saved! Load anyway (Y/N)?", nullptr},
         ItemCase{"SaveLineRange", {kRight}, F(3), "M", "Starting line-->", nullptr},
         ItemCase{"InsertLetterFile", {kRight}, F(3), "i", "Insert a disk file starting at what line number", nullptr},
         ItemCase{"ClearLetter", {kRight}, F(3), "C", "Clear ENTIRE Letter! Are you sure (Y/N)?", nullptr},

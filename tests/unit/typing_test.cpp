@@ -228,15 +228,16 @@ TEST_F(EditorTest, EditRulerMovesTheStops) {
   EXPECT_EQ(s.view.cursorColumn, 21);
 }
 
-TEST_F(EditorTest, EditRulerKeepsWhatWasTypedOnEsc) {
+TEST_F(EditorTest, EditRulerGivenUpWithEscKeepsTheOldRuler) {
   StartEditing();
+  const std::string before = s.modes.ruler;
   host.Press(Alt('T'));
   for (int i = 0; i < 10; ++i) host.Press(kRight);
-  host.Type(" \x1b");  // the first stop typed over with a blank
+  host.Type(" \x1b");  // the first stop typed over with a blank, then given up
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.modes.ruler.substr(0, 12), "..../....1 .");
+  EXPECT_EQ(s.modes.ruler, before);
   Keys({kTab});
-  EXPECT_EQ(s.view.cursorColumn, 21);
+  EXPECT_EQ(s.view.cursorColumn, 11);  // the first stop is still there
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"MoveLines", {F(6), "M", "1", kEnter, "2", kEnter, "5", kEnter}},
         UndoCase{"CopyLines", {F(6), "C", "1", kEnter, "2", kEnter, "5", kEnter}},
         UndoCase{"ClearTheLetter", {F(3), "C", "y", kEsc}},
-        UndoCase{"LoadALetter", {F(3), "L", "N", "O", "T", "E", ".", "L", "T", "R", kEnter, kEsc}},
+        UndoCase{"LoadALetter", {F(3), "L", "y", "N", "O", "T", "E", ".", "L", "T", "R", kEnter, kEsc}},
         UndoCase{"InsertAFile", {F(3), "I", "2", kEnter, "N", "O", "T", "E", ".", "L", "T", "R", kEnter, kEsc}}),
     [](const auto& info) { return std::string(info.param.name); });
 
