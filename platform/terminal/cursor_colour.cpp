@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/terminal/colour_plan.h"
+
 namespace platform::cursor_colour {
 
 Kind KindFor(const terminfo::Description& terminal, std::string_view term) {
@@ -12,13 +14,9 @@ Kind KindFor(const terminfo::Description& terminal, std::string_view term) {
 }
 
 std::string ForText(int foreground, int background) {
-  // The PC's sixteen colours as the VGA shows them.
-  static constexpr unsigned kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   foreground &= 15;
   background &= 7;
-  unsigned rgb = kRgb[foreground];
+  unsigned rgb = colours::DosRgb(foreground);
   if ((foreground & 7) == background) rgb = background == 7 || background == 3 || background == 6 ? 0x000000 : 0xFFFFFF;
   char spec[16];
   std::snprintf(spec, sizeof spec, "#%06x", rgb);

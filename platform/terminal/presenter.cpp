@@ -44,8 +44,18 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 
 }  // namespace
 
-Presenter::Presenter(const terminfo::Description& terminal, int rows, int columns, bool synchronized)
-    : terminal_(terminal), rows_(rows), columns_(columns), synchronized_(synchronized) {
+colours::Mode ColourModeFor(const terminfo::Description& terminal, const char* colorterm, colours::Palette palette) {
+  colours::Capabilities c;
+  c.hasColours = terminal.Has("setaf") && terminal.Has("setab");
+  c.colours = terminal.Number("colors");
+  c.pairs = terminal.Number("pairs");
+  c.direct = terminal.Flag("RGB") || terminal.Flag("Tc") || colours::ClaimsDirectColour(colorterm);
+  return colours::ChooseMode(c, palette);
+}
+
+Presenter::Presenter(const terminfo::Description& terminal, int rows, int columns, colours::Mode mode,
+                     bool synchronized)
+    : terminal_(terminal), mode_(mode), rows_(rows), columns_(columns), synchronized_(synchronized) {
   auto& c = caps_;
   const auto& t = terminal_;
   c.cup = t.String("cup");
@@ -87,7 +97,6 @@ Presenter::Presenter(const terminfo::Description& terminal, int rows, int column
   c.ss = t.Has("Ss");
   c.setaf = t.Has("setaf");
   c.setab = t.Has("setab");
-  mode_ = colours::ChooseMode(c.setaf && c.setab, t.Number("colors"), t.Number("pairs"));
   Forget();
   // At start the scroll region is the whole screen, as curses takes it to
   // be; after a resize or another program it is set again.
@@ -182,13 +191,22 @@ void Presenter::SetLook(std::string& out, const colours::Look& look) {
   if (look.bold && !from.bold) AppendSgr(sgr, caps_.bold);
   if (look.blink && !from.blink) AppendSgr(sgr, caps_.blink);
   if (look.reverse && !from.reverse) AppendSgr(sgr, caps_.rev);
-  if (look.foreground >= 0 && look.foreground != from.foreground)
-    AppendSgr(sgr, terminal_.Format("setaf", look.foreground));
-  if (look.background >= 0 && look.background != from.background)
-    AppendSgr(sgr, terminal_.Format("setab", look.background));
+  if (look.foreground >= 0 && look.foreground != from.foreground) AppendSgr(sgr, ColourSgr(true, look.foreground));
+  if (look.background >= 0 && look.background != from.background) AppendSgr(sgr, ColourSgr(false, look.background));
   out += sgr;
   video_.look = look;
   video_.known = true;
+}
+
+// A colour as the mode numbers it: direct colour in the ISO 8613-6 form that
+// every terminal with direct colour reads (a description's setaf for it,
+// where there is one, takes the same value in another spelling), the others
+// by the description's own strings.
+std::string Presenter::ColourSgr(bool foreground, int colour) const {
+  if (mode_ == colours::Mode::kDirectColour)
+    return std::string("\x1b[") + (foreground ? "38" : "48") + ";2;" + std::to_string((colour >> 16) & 255) + ";" +
+           std::to_string((colour >> 8) & 255) + ";" + std::to_string(colour & 255) + "m";
+  return terminal_.Format(foreground ? "setaf" : "setab", colour);
 }
 
 // ---- Cursor movement.

@@ -30,11 +30,16 @@ struct Frame {
   int border = 0;
 };
 
+// The colour mode for a terminal: by its description (RGB or Tc, colors,
+// pairs, setaf and setab), COLORTERM's value, and whose palette is wanted.
+colours::Mode ColourModeFor(const terminfo::Description& terminal, const char* colorterm, colours::Palette palette);
+
 class Presenter {
  public:
   // `synchronized`: the terminal takes DEC mode 2026, which frames each
   // update so that no half-drawn screen is seen.
-  Presenter(const terminfo::Description& terminal, int rows, int columns, bool synchronized = false);
+  Presenter(const terminfo::Description& terminal, int rows, int columns, colours::Mode mode,
+            bool synchronized = false);
 
   // The bytes that make the terminal show the frame; "" when it shows it
   // already. A terminal smaller than 80x25 gets the enlarge notice instead.
@@ -91,6 +96,7 @@ class Presenter {
   std::optional<std::string> VerticalMove(int fromRow, int row) const;
   static void AppendSgr(std::string& sgr, const std::string& next);
   void SetLook(std::string& out, const colours::Look& look);
+  std::string ColourSgr(bool foreground, int colour) const;
   void SetScrollRegion(std::string& out, int top, int bottom);
   void PlaceCursor(std::string& out, const Frame& frame);
   static std::string Repeat(const std::string& s, int n);

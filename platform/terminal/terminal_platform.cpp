@@ -377,7 +377,9 @@ std::optional<std::string> TerminalPlatform::Start() {
     rows_ = ws.ws_row;
     columns_ = ws.ws_col;
   }
-  presenter_.emplace(*terminal_, rows_, columns_);
+  presenter_.emplace(*terminal_, rows_, columns_,
+                     ColourModeFor(*terminal_, std::getenv("COLORTERM"),
+                                   colours::PaletteNamed(std::getenv("QUARLO_COLOURS"))));
   // The key table is built when the first bytes come in, so that building
   // it does not hold up the first screen.
   surroundings_ = modes::SurroundingsOf(std::getenv("XTERM_VERSION"), std::getenv("TMUX"), std::getenv("STY"),

@@ -5,8 +5,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 STATUS=$E2E_STATUS
-HIGHLIGHT=$'\e[94m'  # colour set 1: bright blue on black
-TEXT=$'\e[37m'       # light grey
+HIGHLIGHT=$'\e[38;5;63m'  # colour set 1: bright blue (#5555FF) on black
+TEXT=$'\e[38;5;248m'      # light grey (#AAAAAA)
 
 e2e_start tmux-256color "$QUARLO"
 e2e_leave_start_menu

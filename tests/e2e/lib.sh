@@ -259,14 +259,32 @@ e2e_assert_equal() {
 # "FG BG" in force where TEXT starts on ROW: the SGR colour codes from the
 # top of the screen (tmux carries colours from one row into the next and
 # starts from the defaults, shown as "-"; black as a background is "-" too).
+# The DOS colours as a 256-colour terminal gets them are named by the codes
+# of the 16 colours they stand for (colour 19, #0000AA, is blue: 34 or 44).
 e2e_colours_at() {
   e2e_screen_colours | ROW="$1" TEXT="$2" perl -ne '
-    BEGIN { ($fg, $bg) = ("-", "-") }
+    BEGIN {
+      ($fg, $bg) = ("-", "-");
+      my @dos = (16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231);
+      my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);
+      for my $pc (0 .. 15) {
+        my $a = $ansi[$pc & 7];
+        $fg256{$dos[$pc]} = ($pc & 8) ? 90 + $a : 30 + $a;
+        $bg256{$dos[$pc]} = ($pc & 8) ? 100 + $a : 40 + $a;
+      }
+    }
     sub apply {
       my ($s) = @_;
       while ($s =~ /\e\[([0-9;]*)m/g) {
-        for my $c (split /;/, ($1 eq "" ? "0" : $1)) {
-          if ($c == 0) { ($fg, $bg) = ("-", "-") }
+        my @codes = split /;/, ($1 eq "" ? "0" : $1);
+        while (@codes) {
+          my $c = shift @codes;
+          if (($c == 38 || $c == 48) && @codes >= 2 && $codes[0] == 5) {
+            shift @codes;
+            my $n = shift @codes;
+            if ($c == 38) { $fg = $fg256{$n} // "38;5;$n" } else { $bg = $bg256{$n} // "48;5;$n" }
+          }
+          elsif ($c == 0) { ($fg, $bg) = ("-", "-") }
           elsif ($c == 39) { $fg = "-" } elsif ($c == 49) { $bg = "-" }
           elsif (($c >= 30 && $c <= 37) || ($c >= 90 && $c <= 97)) { $fg = $c }
           elsif ($c >= 40 && $c <= 47) { $bg = $c }

@@ -38,10 +38,16 @@ e2e_assert_equal "$(cat err2.txt)" "$(cat err.txt)" "the message"
 e2e_assert_equal "$(wc -c <out2.txt)" 0 "bytes on stdout"
 
 # ---- Colours: the status line is bright white (15) on black. A 256-colour
-# terminal shows bright colours as colours 8-15; screen (8 colours) as bold.
+# terminal shows the DOS colour itself (#FFFFFF is colour 231); with
+# QUARLO_COLOURS=terminal its own bright white, colour 15; screen (8
+# colours) shows bright as bold.
 start_editing tmux-256color
+e2e_screen_colours | sed -n 25p | grep -qF $'\e[38;5;231m<Esc>' ||
+  e2e_fail "status line not in the DOS bright white: $(e2e_screen_colours | sed -n 25p | cat -v)"
+e2e_start tmux-256color env QUARLO_COLOURS=terminal "$QUARLO"
+e2e_leave_start_menu
 e2e_screen_colours | sed -n 25p | grep -qF $'\e[97m<Esc>' ||
-  e2e_fail "status line not in bright white: $(e2e_screen_colours | sed -n 25p | cat -v)"
+  e2e_fail "status line not in the terminal's bright white: $(e2e_screen_colours | sed -n 25p | cat -v)"
 start_editing screen
 e2e_screen_colours | sed -n 25p | grep -qF $'\e[1m' ||
   e2e_fail "status line not bold: $(e2e_screen_colours | sed -n 25p | cat -v)"

@@ -65,6 +65,11 @@ class Screen {
   std::array<std::uint8_t, platform::kVideoBytes> cells_{};
 };
 
+// The terminal's own 16 (or 8) colours, as QUARLO_COLOURS=terminal keeps them.
+platform::colours::Mode TerminalPalette(const platform::terminfo::Description& terminal) {
+  return platform::ColourModeFor(terminal, nullptr, platform::colours::Palette::kTerminal);
+}
+
 struct Golden {
   const char* term;
   std::string typed, colour, scroll;
@@ -86,7 +91,7 @@ TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
   for (const auto& g : cases) {
     auto terminal = platform::terminfo::Description::Load(g.term);
     ASSERT_TRUE(terminal) << g.term;
-    Presenter presenter(*terminal, 25, 80);
+    Presenter presenter(*terminal, 25, 80, TerminalPalette(*terminal));
     Screen screen;
     const std::string first = presenter.Update(screen.At(1, 1));
     EXPECT_FALSE(first.empty()) << g.term;
@@ -101,13 +106,54 @@ TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
   }
 }
 
+// The DOS palette's own colours where the terminal has more than 16: direct
+// colour by the description (RGB, Tc) or COLORTERM, else the nearest of the
+// 256 colours outside the themed first 16; the 16 ANSI colours only where
+// there are no more, and with QUARLO_COLOURS=terminal.
+TEST(Presenter, TheDosColoursThemselvesWhereTheTerminalHasThem) {
+  using platform::colours::Mode;
+  using platform::colours::Palette;
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    Palette palette;
+    Mode mode;
+    std::string colour;  // what bright white on red "world" sends
+  };
+  const Case cases[] = {
+      {"xterm-direct", nullptr, Palette::kDos, Mode::kDirectColour, R"(\E[8G\E[48;2;170;0;0mworld\E[2G)"},
+      {"xterm-256color", "truecolor", Palette::kDos, Mode::kDirectColour, R"(\E[8G\E[48;2;170;0;0mworld\E[2G)"},
+      {"tmux-256color", "24bit", Palette::kDos, Mode::kDirectColour, R"(\E[8G\E[48;2;170;0;0mworld\E[2G)"},
+      {"xterm-256color", nullptr, Palette::kDos, Mode::k256Colours, R"(\E[8G\E[48;5;124mworld\E[2G)"},
+      {"xterm-256color", "truecolor", Palette::kTerminal, Mode::k16Colours, R"(\E[8G\E[41mworld\E[2G)"},
+      {"xterm", "truecolor", Palette::kTerminal, Mode::k8Colours, R"(\E[8G\E[41mworld\E[2G)"},
+      {"linux", nullptr, Palette::kDos, Mode::k8Colours, R"(\E[8G\E[41mworld\E[2G)"},
+      {"xterm-16color", nullptr, Palette::kDos, Mode::k16Colours, R"(\E[8G\E[41mworld\E[2G)"},
+  };
+  for (const auto& c : cases) {
+    auto terminal = platform::terminfo::Description::Load(c.term);
+    ASSERT_TRUE(terminal) << c.term;
+    const Mode mode = platform::ColourModeFor(*terminal, c.colorterm, c.palette);
+    EXPECT_EQ(mode, c.mode) << c.term;
+    Presenter presenter(*terminal, 25, 80, mode);
+    Screen screen;
+    const std::string first = presenter.Update(screen.At(1, 1));
+    if (mode == Mode::kDirectColour) {
+      // Bright white on blue, the screen's own colours.
+      EXPECT_NE(first.find("\x1b[38;2;255;255;255;48;2;0;0;170m"), std::string::npos) << c.term;
+    }
+    screen.Put(1, 8, "world", 0x4F);
+    EXPECT_EQ(Visible(presenter.Update(screen.At(1, 2))), c.colour) << c.term;
+  }
+}
+
 // Both colours changing is one SGR with two parameters, where the terminal's
 // strings are plain SGRs; the reset of an attribute stays apart.
 TEST(Presenter, AChangeOfBothColoursIsOneSgr) {
   for (const char* term : {"xterm-256color", "tmux-256color", "linux"}) {
     auto terminal = platform::terminfo::Description::Load(term);
     ASSERT_TRUE(terminal) << term;
-    Presenter presenter(*terminal, 25, 80);
+    Presenter presenter(*terminal, 25, 80, TerminalPalette(*terminal));
     Screen screen;
     presenter.Update(screen.At(1, 1));
     screen.Put(1, 20, "ab", 0x2E);  // yellow on green
@@ -136,7 +182,7 @@ TEST(Presenter, EnlargeNoticeFitsTheTerminalWidth) {
   ASSERT_TRUE(terminal);
   const std::string clear = terminal->String("sgr0") + terminal->String("clear");
   for (const Case& c : cases) {
-    Presenter presenter(*terminal, c.rows, c.columns);
+    Presenter presenter(*terminal, c.rows, c.columns, TerminalPalette(*terminal));
     const std::string out = presenter.Update(Screen().At(1, 1));
     ASSERT_EQ(out.rfind(clear, 0), 0u) << c.columns << "x" << c.rows;
     EXPECT_EQ(Visible(out.substr(clear.size())), Visible(c.shown + terminal->String("civis")))
@@ -160,7 +206,7 @@ TEST(Presenter, BottomRightCellWithoutScrolling) {
   for (const Case& c : cases) {
     auto terminal = platform::terminfo::Description::Load(c.term);
     ASSERT_TRUE(terminal) << c.term;
-    Presenter presenter(*terminal, 25, 80);
+    Presenter presenter(*terminal, 25, 80, TerminalPalette(*terminal));
     Screen screen;
     screen.Put(25, 79, "AB", 0x1E);
     presenter.Update(screen.At(1, 1));
