@@ -25,7 +25,6 @@ const std::string kOptionsPrompt =
 const std::string kNextSheetPrompt = "Press [Enter] when next page ready, or [Esc] to abort";
 const std::string kStopPrompt = "Stop printing (Y/N)? ";
 const std::string kFormFeedPrompt = "Press [F] for FormFeed or any key to continue";
-const std::string kCrLf = "\r\n";
 
 // A prompt printed from column 1 of the message line; the cursor stays after it.
 void Prompt(Screen& screen, const std::string& text) {
@@ -144,127 +143,78 @@ class LineSource {
   bool cut_ = false;
 };
 
-// One print run on its open printer.
+// The printer's name for the part of a form letter a line prints.
+platform::print::LinePart LinePartOf(PrintPart part) {
+  using platform::print::LinePart;
+  switch (part) {
+    case PrintPart::Date:
+      return LinePart::kDate;
+    case PrintPart::Sender:
+      return LinePart::kSender;
+    case PrintPart::Customer:
+      return LinePart::kCustomer;
+    case PrintPart::Text:
+      break;
+  }
+  return LinePart::kText;
+}
+
+// One print run on its open printer: sends what the layout gives, echoes
+// the letter's lines, and asks where the run waits or may stop.
 class PrintRun {
  public:
-  PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options)
-      : screen_(screen), printer_(printer), suite_(suite), options_(options) {}
+  PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options,
+           PrintSource kind)
+      : screen_(screen),
+        printer_(printer),
+        options_(options),
+        layout_(options, suite.printer, suite.formLetter, kind == PrintSource::FormLetter) {}
 
-  // The lines come from openSource, opened once the run has begun; a form
-  // letter puts them between its blocks.
-  void Body(const std::function<LineSource()>& openSource, PrintSource kind) {
-    const bool formLetter = kind == PrintSource::FormLetter;
-    SendControlString(suite_.printer.startOfRun);
-    if (suite_.printer.emphasisOn) SendControlString(suite_.printer.emphasis);
-    if (formLetter) OpeningBlocks();
+  // The lines come from openSource, opened once the run has begun.
+  void Body(const std::function<LineSource()>& openSource) {
+    Send(layout_.Opening());
     LineSource source = openSource();
     bool firstLine = true;
     while (const std::optional<std::string> next = source.Next()) {
       const std::string& line = *next;
-      AddToPageCount(1);
-      if (pageLineCount_ > options_.BodyLimit() && !PageBreak()) return;
-      TextLine(TrimTrailingBlanks(line));
+      if (!Send(layout_.Line(line))) return;
       // Each line below the previous one; at the last text row the rows above scroll.
       if (!firstLine) screen_.host.PrintNewLine();
       firstLine = false;
       screen_.host.Print(line);
       if (UserStopsRun(screen_)) return;
     }
-    if (formLetter) ClosingBlocks();
+    Send(layout_.Closing());
     AskFormFeed();
   }
 
  private:
-  void Send(const std::string& bytes) { printer_.Write(bytes); }
-
-  // Each colon-ended piece is one byte: "27:64" sends 27, 64; "" sends 0.
-  void SendControlString(const std::string& controlString) {
-    std::string rest = controlString + ":";
-    for (auto colon = rest.find(':'); colon != std::string::npos; colon = rest.find(':')) {
-      const double value = RoundHalfEven(LeadingNumber(rest.substr(0, colon)));
-      if (!(value >= 0 && value <= 255))
-        throw Failure{FailureStep::SendControlString, dos_error::kIllegalFunctionCall};
-      printer_.Write(std::string(1, static_cast<char>(static_cast<int>(value))));
-      rest.erase(0, colon + 1);
+  // False when the user gives up at the next sheet; a fault of the layout is
+  // the run's failure once the bytes before it are sent.
+  bool Send(const PrintSection& section) {
+    for (const PrintPiece& piece : section.pieces) {
+      if (piece.kind == PrintPiece::Kind::Bytes) printer_.Write(piece.bytes);
+      if (piece.kind == PrintPiece::Kind::Line) printer_.WritePart(LinePartOf(piece.part), piece.bytes);
+      if (piece.kind == PrintPiece::Kind::PageEnd && options_.singleSheet) {
+        std::string key;
+        AskDuringRun(screen_, kNextSheetPrompt, [&] { key = WaitKey(screen_.host); });
+        if (key == kEscKey) return false;
+      }
     }
-  }
-
-  // A text line: tabRight - 1 blanks, the text, CR LF.
-  void TextLine(const std::string& text, platform::print::LinePart part = platform::print::LinePart::kText) {
-    const std::string indent = text.empty() ? "" : std::string(std::max(0, options_.tabRight - 1), ' ');
-    printer_.WritePart(part, indent + text + kCrLf);
-  }
-
-  // n lines holding one blank (0 counts as 1, negative prints nothing);
-  // returns the n used.
-  int BlankLines(int n) {
-    if (n == 0) n = 1;
-    for (int i = 0; i < n; ++i) Send(" " + kCrLf);
-    return n;
-  }
-
-  void AddToPageCount(int n) {
-    pageLineCount_ = CheckWord(static_cast<long>(pageLineCount_) + n, FailureStep::PrinterOutput);
-  }
-
-  // The number at the start of a setting; text without one counts 0.
-  static int SettingCount(const std::string& setting) { return ReadTypedNumber(setting, FailureStep::PrinterOutput); }
-
-  // False when the user gives up at the next sheet.
-  bool PageBreak() {
-    SendControlString(suite_.printer.pageBreak);
-    pageLineCount_ = 0;
-    if (!options_.singleSheet) return true;
-    std::string key;
-    AskDuringRun(screen_, kNextSheetPrompt, [&] { key = WaitKey(screen_.host); });
-    return key != kEscKey;
-  }
-
-  void OpeningBlocks() {
-    const FormLetterSettings& settings = suite_.formLetter;
-    using platform::print::LinePart;
-    struct Block {
-      const std::string& linesBefore;
-      const char* text;
-      int times;
-      LinePart part;
-    };
-    const Block blocks[] = {
-        {settings.linesBeforeDate, "DATE OF LETTER", 1, LinePart::kDate},
-        {settings.linesBeforeSender, "YOUR NAME AND ADDRESS HERE", 5, LinePart::kSender},
-        {settings.linesBeforeCustomer, "CUSTOMER'S NAME AND ADDRESS HERE", 5, LinePart::kCustomer},
-    };
-    for (const Block& block : blocks) {
-      // Letterhead paper carries the sender already.
-      if (options_.letterhead && block.part == LinePart::kSender) continue;
-      AddToPageCount(BlankLines(SettingCount(block.linesBefore)));
-      for (int i = 0; i < block.times; ++i) TextLine(block.text, block.part);
-      AddToPageCount(block.times);
-    }
-    AddToPageCount(BlankLines(SettingCount(settings.linesBeforeSalutation)));
-    // The salutation and the blank line after it are not counted.
-    TextLine(settings.salutationWord + " SALUTATION" + settings.salutationText);
-    BlankLines(1);
-  }
-
-  void ClosingBlocks() {
-    static const char* const kClosing[] = {
-        "", "", "", "", "YOUR CUSTOM SIGNED BY", "", "ENCLOSED:  YOUR LIST OF ENCLOSED ITEMS", "",
-    };
-    for (const char* text : kClosing) TextLine(text);
+    if (section.fault) throw *section.fault;
+    return true;
   }
 
   void AskFormFeed() {
     ClearMessageLine(screen_);
     Prompt(screen_, kFormFeedPrompt);
-    if (UpperCase(WaitKey(screen_.host)) == "F") SendControlString(suite_.printer.pageBreak);
+    if (UpperCase(WaitKey(screen_.host)) == "F") Send(layout_.FormFeed());
   }
 
   Screen& screen_;
   platform::PrintRun& printer_;
-  const SuiteConfig& suite_;
   const PrintOptions& options_;
-  int pageLineCount_ = 0;
+  PrintLayout layout_;
 };
 
 // The PDF beside the letter: its name with ".pdf" for its extension;
@@ -310,7 +260,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
       if (storedName.empty()) return LineSource(letter);
       return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
     };
-    PrintRun(screen, *printer, suite, *options).Body(openSource, source);
+    PrintRun(screen, *printer, suite, *options, source).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on
     // instead of the question answered last.

@@ -7,19 +7,12 @@
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
+#include "editor/text/print_layout.h"
 
 namespace quarlo {
 
 struct PrintSettings {
   int pageLength = 66;  // shown on the status page only
-};
-
-// The options of one run, as the options dialogue sets them.
-struct PrintOptions {
-  int tabRight = 1;  // the left indent is tabRight - 1 blanks
-  bool singleSheet = false;
-  bool letterhead = false;  // no sender block, 47 lines a page
-  int BodyLimit() const { return letterhead ? 47 : 57; }
 };
 
 enum class PrintSource {

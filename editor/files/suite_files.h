@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "editor/text/print_layout.h"
 #include "platform/platform.h"
 
 namespace quarlo {
@@ -20,26 +21,6 @@ struct SuiteFiles {
   std::array<std::string, kPathEntryCount + 1> paths{};                   // entries 1..11
   std::array<std::string, kControlStringCount + 1> controlStrings{};      // printer strings 1..6
   std::array<std::string, kLetterSettingCount> letterSettings{};          // slots 1..50
-};
-
-// The printer control strings QUARLO sends: numbers separated by colons, each
-// one byte ("27:64" is ESC @).
-struct PrinterStrings {
-  std::string startOfRun;   // string 3
-  std::string pageBreak;    // string 4
-  std::string emphasis;     // string 5
-  bool emphasisOn = false;  // string 6 is "Y"
-};
-
-// The texts and blank-line counts of the form-letter blocks. The counts are
-// kept as written; a print run reads their numbers.
-struct FormLetterSettings {
-  std::string salutationText;         // slot 1, after "SALUTATION"
-  std::string linesBeforeDate;        // slot 2
-  std::string linesBeforeSender;      // slot 3
-  std::string linesBeforeSalutation;  // slot 4
-  std::string linesBeforeCustomer;    // slot 16
-  std::string salutationWord;         // slot 23, before "SALUTATION"
 };
 
 // The directories and settings QUARLO uses, by name.
