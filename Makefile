@@ -13,17 +13,19 @@ all: $(BUILD)/quarlo
 # Debian packages each kind of work needs: building and running (GLib reads
 # UTF-8 letters; PDF printing needs pango and cairo, the DejaVu fonts and lp
 # from cups-client; spelling needs Hunspell and, as the default, its en_US
-# dictionary); the package; the tests, fuzz targets, benchmarks and the
+# dictionary; mail merge reads SQLite and PostgreSQL through libsqlite3 and
+# libpq); the package; the tests, fuzz targets, benchmarks and the
 # package check (clang and its runtime are the distribution's default
 # version; poppler-utils checks the PDFs; the en_GB dictionary is for trying
-# another language by hand; xterm, Xvfb, xdotool and xclip run the
+# another language by hand; the PostgreSQL server runs the address test
+# against a real database; xterm, Xvfb, xdotool and xclip run the
 # end-to-end test in a real xterm; ncurses-term has the terminfo entries of
 # the other common terminals, whose key strings the key table is tested on).
 RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libglib2.0-dev libpango1.0-dev libcairo2-dev \
-  fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us
+  fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us libsqlite3-dev libpq-dev
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps lintian poppler-utils hunspell-en-gb xterm xvfb xdotool xclip ncurses-term
+  tmux procps lintian poppler-utils hunspell-en-gb postgresql xterm xvfb xdotool xclip ncurses-term
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
 # otherwise prints the one apt-get command; then touches the target stamp.

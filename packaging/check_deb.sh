@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # dpkg-shlibdeps names each library's package with the lowest version that
 # has the symbols used; a hand-written list would hardly carry them all.
 depends=$(field Depends)
-for library in libc6 libstdc++6 libtinfo6 libcairo2 libpango-1.0-0; do
+for library in libc6 libstdc++6 libtinfo6 libcairo2 libpango-1.0-0 libsqlite3-0 libpq5; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks a versioned $library: $depends"
 done
 [[ ", $depends," == *", libhunspell-"*"-0,"* ]] || fail "Depends lacks libhunspell: $depends"
@@ -30,6 +30,7 @@ done
 expected="-rwxr-xr-x root/root ./usr/bin/klosbend
 -rwxr-xr-x root/root ./usr/bin/quarlo
 -rwxr-xr-x root/root ./usr/bin/recmgr
+-rwxr-xr-x root/root ./usr/libexec/quarlo/quarlo-addresses
 -rwxr-xr-x root/root ./usr/libexec/quarlo/quarlo-pdf
 -rw-r--r-- root/root ./usr/share/doc/quarlo/README.md
 -rw-r--r-- root/root ./usr/share/doc/quarlo/changelog.gz

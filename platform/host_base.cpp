@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <clocale>
+#include <locale.h>
+
+#include "platform/address_reader.h"
 #include "platform/dos_files.h"
+#include "platform/file_names.h"
 
 namespace platform {
 
@@ -133,6 +138,31 @@ std::optional<std::string> HostBase::Setting(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
   return std::string(value);
+}
+
+std::unique_ptr<File> HostBase::OpenAddressList(const std::string& source, const std::string& charset,
+                                                StopAsked stopAsked) {
+  return OpenAddressReader(AddressReaderProgram(), file_names::ToDisk(source), charset, std::move(stopAsked));
+}
+
+LocalDate HostBase::Today() {
+  const std::time_t now = Now();
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string HostBase::FormatToday(const std::string& format, const std::string& localeName) {
+  const std::time_t now = Now();
+  std::tm local{};
+  localtime_r(&now, &local);
+  // The locale's month and day names; C when it is not installed.
+  locale_t locale = newlocale(LC_TIME_MASK, localeName.c_str(), nullptr);
+  if (locale == nullptr) locale = newlocale(LC_TIME_MASK, "C", nullptr);
+  char buffer[512];
+  const std::size_t n = format.empty() ? 0 : strftime_l(buffer, sizeof buffer, format.c_str(), &local, locale);
+  if (locale != nullptr) freelocale(locale);
+  return std::string(buffer, n);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <utility>
 
 #include "platform/platform.h"
@@ -46,6 +47,14 @@ class HostBase : public Platform {
   void WriteHostFile(const std::string& path, const std::string& bytes) override;
   std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) override;
   std::optional<std::string> Setting(const std::string& name) override;
+  std::unique_ptr<File> OpenAddressList(const std::string& source, const std::string& charset,
+                                        StopAsked stopAsked) override;
+  LocalDate Today() override;
+  std::string FormatToday(const std::string& format, const std::string& localeName) override;
+
+  // The address reader program (quarlo-addresses) and the time it is now.
+  virtual std::string AddressReaderProgram() = 0;
+  virtual std::time_t Now() { return std::time(nullptr); }
 
   // Presentation state, read by the front ends and by tests.
   bool cursorVisible() const { return cursorVisible_; }

@@ -159,6 +159,13 @@ class Dictionary {
   virtual void Accept(const std::string& word) = 0;
 };
 
+// A day of the local calendar.
+struct LocalDate {
+  int year = 2000;
+  int month = 1;  // 1..12
+  int day = 1;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -288,6 +295,21 @@ class Platform {
   // after a line end when its last line has none, flushed to disk; what was
   // there stays byte for byte. The same refusals. Returns the file's size.
   virtual std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) = 0;
+
+  // ---- Address lists for a mail merge.
+  // One pass over an address list: `source` (code page 437) is a file
+  // path, "sqlite:PATH?..." or "postgresql://...", read by the address
+  // reader program; the File gives its record stream. charset: what a file
+  // that is not UTF-8 is in. While a read waits for the reader, it asks
+  // stopAsked; a yes, or a reader that cannot be started, throws HostError
+  // 25 (device fault).
+  virtual std::unique_ptr<File> OpenAddressList(const std::string& source, const std::string& charset,
+                                                StopAsked stopAsked) = 0;
+
+  // ---- The calendar: today's date, and today written by a strftime
+  // format in the LC_TIME locale `localeName` (UTF-8; "" for C).
+  virtual LocalDate Today() = 0;
+  virtual std::string FormatToday(const std::string& format, const std::string& localeName) = 0;
 
   // ---- Settings: the value of an environment setting (QUARLO_CHARSET),
   // nothing when it is not set.

@@ -23,6 +23,11 @@ std::size_t FindMatch(std::string_view text, std::string_view word, std::size_t 
   return std::string_view::npos;
 }
 
+std::size_t BreakPosition(std::string_view text, std::size_t column) {
+  const std::size_t blank = text.find_last_of(' ', column - 1);
+  return blank == std::string::npos ? column : blank + 1;
+}
+
 namespace {
 // A line with its words replaced, and how many were.
 struct Replaced {
@@ -61,8 +66,7 @@ BrokenLine StoreBrokenLine(Letter& letter, int line, std::string text) {
       return broken;
     }
     InsertBlankLines(letter, line + 1, 1);
-    const std::size_t blank = text.find_last_of(' ', kBreakColumn - 1);
-    const std::size_t b = blank == std::string::npos ? kBreakColumn : blank + 1;
+    const std::size_t b = BreakPosition(text, kBreakColumn);
     letter.SetLine(line, std::string_view(text).substr(0, b));
     text.erase(0, b);
     broken.kept.push_back(static_cast<int>(b));

@@ -16,6 +16,10 @@ enum class Matching { Any, WholeWord };
 // Where word next stands in text from `from` on; npos when nowhere.
 std::size_t FindMatch(std::string_view text, std::string_view word, std::size_t from, Matching matching);
 
+// Where a text too long for its line breaks: after its last blank before
+// `column` (0-based), else at `column`.
+std::size_t BreakPosition(std::string_view text, std::size_t column);
+
 // Every oldWord in text becomes newWord (the substitute is not searched
 // again); the result is the text without trailing blanks plus one blank.
 std::string ReplaceInLine(std::string_view text, const std::string& oldWord, const std::string& newWord,

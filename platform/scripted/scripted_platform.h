@@ -5,6 +5,7 @@
 // fake, so pauses take no time. Files are real files (tests use a temporary
 // directory), with a seam that makes the n-th write fail.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -43,6 +44,24 @@ inline std::string Alt(char letter) { return Ext(scan::Letter(letter)); }
 // host would now have replaced QUARLO by it.
 struct ProgramReplaced {
   std::string name;
+};
+
+// A File that reads bytes held in memory, for readers of streams.
+class MemoryFile : public File {
+ public:
+  explicit MemoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(void* buffer, std::size_t n) override {
+    n = std::min(n, bytes_.size() - at_);
+    bytes_.copy(static_cast<char*>(buffer), n, at_);
+    at_ += n;
+    return n;
+  }
+  void Write(const void*, std::size_t) override { throw HostError{dos_error::kBadFileMode}; }
+  std::size_t ReadAt(std::uint64_t, void*, std::size_t) override { return 0; }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
 };
 
 struct RecordedTone {
@@ -115,6 +134,8 @@ class ScriptedPlatform : public HostBase {
   }
   // Only the test's own settings, never the environment the tests run in.
   std::optional<std::string> Setting(const std::string& name) override;
+  std::string AddressReaderProgram() override { return addressReader; }
+  std::time_t Now() override { return now; }
 
   // ---- Inspection.
   std::string Row(int row) const;                        // the 80 characters of a row
@@ -168,6 +189,10 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> dictionaryDirectories;
   // The user's configuration directory ("": none).
   std::string configDirectory;
+  // The address reader program the merge runs ("": none, it cannot start).
+  std::string addressReader;
+  // The fixed time it is (local time): Friday, 1 January 2027, 12:00 UTC.
+  std::time_t now = 1798804800;
 
  private:
   std::string NextKey();

@@ -52,14 +52,19 @@ std::string DataDirectory(const std::string& executableDir, const std::string& i
   return WithSlash(sourceDataDir);
 }
 
+std::string HelperProgramPath(const std::string& name, const std::string& executableDir,
+                              const std::string& installedBinDir, const std::string& installedLibexecDir) {
+  const std::string program = "/" + name;
+  if (!executableDir.empty() && Canonical(executableDir) == Canonical(installedBinDir))
+    return installedLibexecDir + program;
+  const std::string beside = executableDir + "/../libexec/quarlo" + program;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return executableDir + program;
+}
+
 std::string PdfRendererPath(const std::string& executableDir, const std::string& installedBinDir,
                             const std::string& installedLibexecDir) {
-  constexpr const char* kRenderer = "/quarlo-pdf";
-  if (!executableDir.empty() && Canonical(executableDir) == Canonical(installedBinDir))
-    return installedLibexecDir + kRenderer;
-  const std::string beside = executableDir + "/../libexec/quarlo" + kRenderer;
-  if (access(beside.c_str(), X_OK) == 0) return beside;
-  return executableDir + kRenderer;
+  return HelperProgramPath("quarlo-pdf", executableDir, installedBinDir, installedLibexecDir);
 }
 
 std::string ConfigDirectory(const char* xdgConfigHome, const char* home) {

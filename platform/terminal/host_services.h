@@ -32,6 +32,11 @@ std::string DataDirectory(const std::string& executableDir, const std::string& i
 std::string PdfRendererPath(const std::string& executableDir, const std::string& installedBinDir,
                             const std::string& installedLibexecDir);
 
+// Any helper program of QUARLO's (quarlo-addresses) by its name, found as
+// PdfRendererPath finds quarlo-pdf.
+std::string HelperProgramPath(const std::string& name, const std::string& executableDir,
+                              const std::string& installedBinDir, const std::string& installedLibexecDir);
+
 // The path of a suite program: looked for in each directory in turn, first
 // with the name as given, then in lower case; it must be an executable
 // regular file. "" when there is none.

@@ -284,6 +284,10 @@ class TerminalPlatform final : public HostBase {
     const std::string dir = host::ConfigDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     return dir.empty() ? "" : dir + "/" + name;
   }
+  std::string AddressReaderProgram() override {
+    return host::HelperProgramPath("quarlo-addresses", host::ExecutableDirectory(), QUARLO_INSTALLED_BIN_DIR,
+                                   QUARLO_INSTALLED_LIBEXEC_DIR);
+  }
 
  protected:
   void OnScroll(int top, int bottom, int lines, bool up) override {

@@ -1,0 +1,55 @@
+#include "editor/files/sender_file.h"
+
+#include <cctype>
+
+#include "editor/text/merge_fill.h"
+#include "platform/cp437.h"
+
+namespace quarlo {
+namespace {
+
+// The value after "Key:" when the line starts so (any case).
+std::optional<std::string> KeyValue(const std::string& line, std::string_view key) {
+  if (line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != key[i]) return std::nullopt;
+  return OneLine(std::string_view(line).substr(key.size() + 1));
+}
+
+}  // namespace
+
+Sender ParseSender(std::string_view text) {
+  Sender sender;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  const std::string cp437 = platform::cp437::Utf8ToCp437(text).text;
+  std::string_view rest = cp437;
+  for (int number = 1; !rest.empty(); ++number) {
+    const std::size_t end = rest.find('\n');
+    std::string line = OneLine(rest.substr(0, end));
+    rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+    if (line.empty() || line[0] == '#') continue;
+    if (auto v = KeyValue(line, "signature")) {
+      sender.signature = *v;
+    } else if (auto e = KeyValue(line, "enclosures")) {
+      sender.enclosures = *e;
+    } else if (auto c = KeyValue(line, "country")) {
+      sender.country = *c;
+    } else if (sender.lines.size() == static_cast<std::size_t>(kBlockLines)) {
+      sender.problem = "sender file line " + std::to_string(number) + ": more than five address lines";
+      return sender;
+    } else {
+      sender.lines.push_back(line);
+    }
+  }
+  return sender;
+}
+
+std::optional<Sender> ReadSender(platform::Platform& host) {
+  const std::string path = host.UserFilePath("sender");
+  if (path.empty()) return std::nullopt;
+  const std::optional<std::string> bytes = host.ReadHostFile(path, kSenderFileByteLimit);
+  if (!bytes) return std::nullopt;
+  return ParseSender(*bytes);
+}
+
+}  // namespace quarlo
