@@ -68,6 +68,8 @@ struct InputEvent {
   // the last row (that tmux holds Esc too long); it comes soon after start.
   std::string text;
   MouseEvent mouse;  // kMouse
+  // kPaste: how many characters past the paste limit were left out of text.
+  std::size_t leftOut = 0;
 };
 
 // Thrown by a key read when no more input can ever come: the terminal went
@@ -214,10 +216,8 @@ class Platform {
   // looks for Esc with it between two lines.
   virtual std::string PollKeyNow() { return ""; }
   // The next key, paste or mouse report; WaitEvent waits for one, PollEvent
-  // returns nullopt where PollKey would return "". An editor that reads
-  // only PollKey, WaitKey and PollKeyNow still works: to those a paste comes
-  // as its characters typed one by one (a line break as Enter) and mouse
-  // reports and notices are dropped.
+  // returns nullopt where PollKey would return "". PollKey, WaitKey and
+  // PollKeyNow see keys only: pastes, mouse reports and notices are dropped.
   virtual InputEvent WaitEvent() { return {InputEvent::Kind::kKey, WaitKey(), "", {}}; }
   virtual std::optional<InputEvent> PollEvent() {
     std::string key = PollKey();

@@ -67,7 +67,7 @@ KeyPass EditLoopPass(Editor& e) {
   // A paste is text, never keys, and one step of the history; a click is a
   // move to another place.
   if (event->kind == platform::InputEvent::Kind::kPaste)
-    return {PasteText(e.screen, e.letter, e.view, e.modes, event->text), ChangeKind::Command};
+    return {PasteText(e.screen, e.letter, e.view, e.modes, event->text, event->leftOut), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kMouse)
     return {MouseInText(e.screen, e.letter, e.view, event->mouse), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kNotice) {

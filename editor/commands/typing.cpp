@@ -133,7 +133,8 @@ Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& mode
   return Next::EditLoop;
 }
 
-Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text) {
+Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text,
+               std::size_t leftOut) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     bool going = true;
@@ -149,7 +150,10 @@ Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, c
     if (!going) break;
   }
   StoreEditLine(letter, view);
-  return Next::ResumeEditing;
+  if (leftOut == 0) return Next::ResumeEditing;
+  ResumeEditing(screen, letter, view, modes);
+  ShowPasteLeftOut(screen, leftOut);
+  return Next::EditLoop;
 }
 
 Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {

@@ -13,8 +13,10 @@ Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& mode
 // in insert mode whatever the Ins state, with word wrap when it is on; each
 // line break starts a new line below. Text that would push the letter's last
 // line out is refused: the boundary warning, and the paste stops there. A
-// tab is blanks up to the next ruler stop.
-Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text);
+// tab is blanks up to the next ruler stop. When the host left characters of
+// a paste too large out (leftOut), row 25 says how many.
+Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text,
+               std::size_t leftOut = 0);
 Next DeleteLeft(Screen& screen, View& view, TypingModes& modes);  // Backspace
 Next DeleteUnder(Screen& screen, Letter& letter, View& view);      // Del
 Next DeleteWord(Screen& screen, Letter& letter, View& view);       // Ctrl-Backspace

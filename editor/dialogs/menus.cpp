@@ -169,6 +169,7 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& tab
     switch (event->kind) {
       case platform::InputEvent::Kind::kPaste:
         ErrorTone(screen);  // a paste is no choice
+        if (event->leftOut > 0) ShowPasteLeftOut(screen, event->leftOut);
         break;
       case platform::InputEvent::Kind::kMouse:
         choice = OnClick(screen, table, at, event->mouse);

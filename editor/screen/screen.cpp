@@ -212,6 +212,10 @@ void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes) {
   RefreshStatusLine(screen, view, modes);
 }
 
+void ShowPasteLeftOut(Screen& screen, std::size_t leftOut) {
+  ShowNoteUntilKey(screen, "Paste too large: " + std::to_string(leftOut) + " characters left out");
+}
+
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {
   Warn(screen, view, modes, kBoundaryMessage);
 }

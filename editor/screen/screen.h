@@ -135,6 +135,8 @@ void ShowMessage(Screen& screen, const std::string& text);
 void ShowNoteUntilKey(Screen& screen, const std::string& text);
 // A key has come: a note still shown gives way to the status line.
 void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes);
+// After a paste too large for the host: "Paste too large: N characters left out".
+void ShowPasteLeftOut(Screen& screen, std::size_t leftOut);
 // The two warnings: shown with a tone for a moment, typeahead dropped, then
 // the status line again.
 void ReportBoundary(Screen& screen, const View& view, TypingModes& modes);

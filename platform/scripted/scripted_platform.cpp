@@ -47,9 +47,8 @@ std::string ScriptedPlatform::PollKeyNow() {
   return k;
 }
 
-void ScriptedPlatform::Paste(const std::string& text) {
-  events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kPaste, "", text, {}}});
-  for (char c : text) keys_.push_back(c == '\n' ? key::kEnter : std::string(1, c));
+void ScriptedPlatform::Paste(const std::string& text, std::size_t leftOut) {
+  events_.push_back({keysRead_ + keys_.size(), {InputEvent::Kind::kPaste, "", text, {}, leftOut}});
 }
 
 void ScriptedPlatform::Mouse(const MouseEvent& report) {
@@ -68,10 +67,6 @@ InputEvent ScriptedPlatform::WaitEvent() {
     if (beforeKeyRead) beforeKeyRead();
     InputEvent e = std::move(events_.front().event);
     events_.pop_front();
-    if (e.kind == InputEvent::Kind::kPaste) {
-      // Its characters stand in the script for the key reads.
-      for (std::size_t i = 0; i < e.text.size() && !keys_.empty(); ++i, ++keysRead_) keys_.pop_front();
-    }
     return e;
   }
   return {InputEvent::Kind::kKey, NextKey(), "", {}};

@@ -84,10 +84,10 @@ class ScriptedPlatform : public HostBase {
   std::size_t KeysLeft() const { return keys_.size(); }  // of the script, not yet read
   // Events beside keys, in script order with them: a paste (code page 437
   // text, lines ended by "\n"), a mouse report and a notice about the
-  // terminal. WaitEvent and PollEvent return them whole; the key reads see a
-  // paste as its characters typed (a line break as Enter) and never see a
-  // mouse report or a notice, as on the terminal.
-  void Paste(const std::string& text);
+  // terminal. WaitEvent and PollEvent return them whole; the key reads never
+  // see a paste, a mouse report or a notice, as on the terminal. leftOut:
+  // the characters a paste too large for the host lost.
+  void Paste(const std::string& text, std::size_t leftOut = 0);
   void Mouse(const MouseEvent& report);
   void Notice(const std::string& text);
   // The screen becomes `rows` high at the key read that would take the next

@@ -14,7 +14,6 @@ using namespace std::literals;
 
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-constexpr std::size_t kMostPaste = 1 << 20;  // a paste that never ends stops here
 constexpr std::size_t kLongestSequence = 64;
 
 // Terminfo key capabilities by the names DecodeFunctionKey knows. Those
@@ -306,6 +305,7 @@ void Decoder::Clear() {
   buffer_.clear();
   queue_.clear();
   overlong_ = false;
+  paste_.reset();
 }
 
 // The rest of a control sequence too long to be one goes up to its final
@@ -324,9 +324,9 @@ void Decoder::DropOverlongRest(int quietMs) {
 
 int Decoder::MillisecondsToWait(int quietMs) const {
   if (!queue_.empty()) return 0;
+  if (paste_) return std::max(0, kPasteDelayMs - quietMs);
   if (buffer_.empty()) return overlong_ ? std::max(0, kEscapeDelayMs - quietMs) : -1;
-  const bool paste = buffer_.compare(0, kPasteStart.size(), kPasteStart) == 0;
-  return std::max(0, (paste ? kPasteDelayMs : kEscapeDelayMs) - quietMs);
+  return std::max(0, kEscapeDelayMs - quietMs);
 }
 
 std::optional<Decoded> Decoder::Next(int quietMs) {
@@ -336,12 +336,17 @@ std::optional<Decoded> Decoder::Next(int quietMs) {
       queue_.pop_front();
       return d;
     }
+    if (paste_) {
+      if (!TakePasteBytes(quietMs)) return std::nullopt;
+      continue;
+    }
     if (overlong_) DropOverlongRest(quietMs);
     if (buffer_.empty()) return std::nullopt;
     Step step = Decode(quietMs);
     if (step.used == 0) return std::nullopt;
     buffer_.erase(0, step.used);
     overlong_ = step.overlong;
+    if (step.pasteStarts) paste_.emplace();
     for (auto& d : step.results) queue_.push_back(std::move(d));
   }
 }
@@ -360,17 +365,42 @@ Decoder::Step Decoder::Decode(int quietMs) const {
   return step;
 }
 
-Decoder::Step Decoder::DecodePaste(int quietMs) const {
-  const std::size_t end = buffer_.find(kPasteEnd, kPasteStart.size());
+void Decoder::Paste::Take(std::string_view bytes) {
+  if (leftOut == 0 && text.size() + bytes.size() <= kMostPasteBytes) {
+    text.append(bytes);
+    return;
+  }
+  // Cut at the limit, before a character that would not fit whole.
+  std::size_t fits = leftOut == 0 ? std::min(bytes.size(), kMostPasteBytes - text.size()) : 0;
+  while (fits > 0 && fits < bytes.size() && (static_cast<unsigned char>(bytes[fits]) & 0xC0) == 0x80) --fits;
+  text.append(bytes.substr(0, fits));
+  for (const char c : bytes.substr(fits)) leftOut += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The bytes of the paste under way, up to its end marker. What may be the
+// start of the marker is held for the next read; without a marker the
+// paste ends once no byte has come for the paste delay.
+bool Decoder::TakePasteBytes(int quietMs) {
+  const std::size_t end = buffer_.find(kPasteEnd);
+  std::size_t taken = end == std::string::npos ? buffer_.size() : end;
+  if (end == std::string::npos && quietMs < kPasteDelayMs) {
+    for (std::size_t held = std::min(buffer_.size(), kPasteEnd.size() - 1); held > 0; --held)
+      if (buffer_.compare(buffer_.size() - held, held, kPasteEnd, 0, held) == 0) {
+        taken -= held;
+        break;
+      }
+  }
+  paste_->Take(std::string_view(buffer_).substr(0, taken));
+  const bool ended = end != std::string::npos || quietMs >= kPasteDelayMs;
+  buffer_.erase(0, ended && end != std::string::npos ? end + kPasteEnd.size() : taken);
+  if (!ended) return false;
   Decoded d;
   d.input.kind = InputEvent::Kind::kPaste;
-  if (end != std::string::npos) {
-    d.input.text = PasteText(std::string_view(buffer_).substr(kPasteStart.size(), end - kPasteStart.size()));
-    return {end + kPasteEnd.size(), {std::move(d)}};
-  }
-  if (quietMs < kPasteDelayMs && buffer_.size() < kMostPaste) return {};
-  d.input.text = PasteText(std::string_view(buffer_).substr(kPasteStart.size()));
-  return {buffer_.size(), {std::move(d)}};
+  d.input.text = PasteText(paste_->text);
+  d.input.leftOut = paste_->leftOut;
+  queue_.push_back(std::move(d));
+  paste_.reset();
+  return true;
 }
 
 Decoder::Step Decoder::DecodeEscape(int quietMs) const {
@@ -378,7 +408,7 @@ Decoder::Step Decoder::DecodeEscape(int quietMs) const {
   const std::string_view buf = buffer_;
   if (buf.size() == 1) return settled ? Step{1, {Key("\x1b")}} : Step{};
   if (buf[1] == '\x1b') return {1, {Key("\x1b")}};
-  if (buf.substr(0, kPasteStart.size()) == kPasteStart) return DecodePaste(quietMs);
+  if (buf.substr(0, kPasteStart.size()) == kPasteStart) return {kPasteStart.size(), {}, false, true};
   if (buf[1] == '[' && reportLocks_) {
     Step step = DecodeCsi(settled);
     if (step.used > 0 || !settled) return step;

@@ -38,9 +38,11 @@ KeyTable XtermKeyTable(Backspace backspace);
 std::string PasteText(std::string_view utf8);
 
 // How long a lone Esc waits for the rest of a sequence, and a paste for its
-// end marker.
+// end marker: a paste ends that long after its last byte. Bytes between the
+// markers are never keys; past kMostPasteBytes they are left out and counted.
 constexpr int kEscapeDelayMs = 15;
 constexpr int kPasteDelayMs = 1000;
+constexpr std::size_t kMostPasteBytes = 1 << 20;
 
 struct Decoded {
   enum class Kind {
@@ -70,7 +72,7 @@ class Decoder {
   int MillisecondsToWait(int quietMs) const;
   // Drops everything held (typed-ahead keys the editor discards).
   void Clear();
-  bool Holding() const { return !buffer_.empty() || !queue_.empty() || overlong_; }
+  bool Holding() const { return !buffer_.empty() || !queue_.empty() || overlong_ || paste_; }
   // The terminal speaks the kitty keyboard protocol: its key sequences are
   // read with their modifiers first, and each reports the lock state.
   void ReportLocks(bool on) { reportLocks_ = on; }
@@ -80,11 +82,19 @@ class Decoder {
     std::size_t used = 0;           // bytes taken; 0: wait for more
     std::vector<Decoded> results;  // none for a sequence that means nothing
     bool overlong = false;         // a control sequence too long to be one, not over yet
+    bool pasteStarts = false;      // the paste start marker: the bytes after it are text
+  };
+  // A paste under way: its bytes up to the paste limit, and how many
+  // characters past it were left out.
+  struct Paste {
+    std::string text;  // UTF-8 as it came
+    std::size_t leftOut = 0;
+    void Take(std::string_view bytes);
   };
   Step Decode(int quietMs) const;
   Step DecodeEscape(int quietMs) const;
   Step DecodeCsi(bool settled) const;
-  Step DecodePaste(int quietMs) const;
+  bool TakePasteBytes(int quietMs);
   void DropOverlongRest(int quietMs);
 
   KeyTable table_;
@@ -92,6 +102,7 @@ class Decoder {
   std::string buffer_;
   std::deque<Decoded> queue_;
   bool overlong_ = false;  // dropping the rest of an overlong control sequence
+  std::optional<Paste> paste_;
 };
 
 }  // namespace platform::keys

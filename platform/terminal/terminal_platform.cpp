@@ -341,7 +341,6 @@ class TerminalPlatform final : public HostBase {
   std::string cursorColour_, shownCursorColour_;
   std::chrono::steady_clock::time_point lastByte_ = std::chrono::steady_clock::now();
   std::deque<InputEvent> waiting_;   // decoded, not yet taken
-  std::deque<std::string> pasteKeys_;  // a paste's characters for the key reads
   // tmux is asked for its escape-time and its client's terminal once the
   // first screen is out (a tmux client takes a few milliseconds); its
   // answer becomes a notice, as does an xterm outside GNU screen.
@@ -614,7 +613,7 @@ void TerminalPlatform::CheckHangup() {
 // Reads what the terminal has sent into the decoder; false at the end of
 // the input (the terminal went away).
 bool TerminalPlatform::ReadAvailable() {
-  char buffer[4096];
+  char buffer[65536];
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n > 0) {
@@ -723,43 +722,26 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
   }
 }
 
-// The key reads see a paste as its characters typed, and no mouse.
+// The key reads see keys only: a paste is text, never keys (a "y" in it
+// answers no question), and a mouse report is no key either.
 std::string TerminalPlatform::KeyOf(ReadMode mode) {
   for (;;) {
-    if (!pasteKeys_.empty()) {
-      std::string key = std::move(pasteKeys_.front());
-      pasteKeys_.pop_front();
-      return key;
-    }
     auto event = ReadEvent(mode);
     if (!event) return "";
-    switch (event->kind) {
-      case InputEvent::Kind::kKey: return event->key;
-      case InputEvent::Kind::kPaste:
-        for (char c : event->text) pasteKeys_.push_back(c == '\n' ? "\r" : std::string(1, c));
-        break;
-      case InputEvent::Kind::kMouse:
-      case InputEvent::Kind::kNotice:
-        if (mode != ReadMode::kWait) return "";
-        break;
-    }
+    if (event->kind == InputEvent::Kind::kKey) return event->key;
+    if (mode != ReadMode::kWait) return "";
   }
 }
 
 InputEvent TerminalPlatform::WaitEvent() {
-  if (!pasteKeys_.empty()) return {InputEvent::Kind::kKey, KeyOf(ReadMode::kNow), "", {}};
   for (;;)
     if (auto event = ReadEvent(ReadMode::kWait)) return *event;
 }
 
-std::optional<InputEvent> TerminalPlatform::PollEvent() {
-  if (!pasteKeys_.empty()) return InputEvent{InputEvent::Kind::kKey, KeyOf(ReadMode::kNow), "", {}};
-  return ReadEvent(ReadMode::kPoll);
-}
+std::optional<InputEvent> TerminalPlatform::PollEvent() { return ReadEvent(ReadMode::kPoll); }
 
 void TerminalPlatform::DiscardPendingKeys() {
   if (!g_active) return;
-  pasteKeys_.clear();
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
   if (poll(&p, 1, 0) > 0) ReadAvailable();
   while (TakeEvent()) {

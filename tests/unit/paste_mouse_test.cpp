@@ -70,6 +70,33 @@ TEST_F(PasteMouseTest, APasteThatWrapsIntoAFullLineStopsBeforeTheLastLineIsLost)
   EXPECT_EQ(host.tones.back().frequency, 3000);
 }
 
+TEST_F(PasteMouseTest, APasteLargerThanTheLetterFillsWhatFitsWithOneWarningAndSaysWhatWasLeftOut) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "a pasted line of words\n";
+  host.Paste(text, 12345);
+  Go();
+  EXPECT_EQ(LineText(1), "a pasted line of words");
+  EXPECT_EQ(LineText(312), "a pasted line of words");  // the line break after it was refused
+  int warnings = 0;
+  for (const auto& tone : host.tones) warnings += tone.frequency == 3000;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Paste too large: 12345 characters left out");
+}
+
+TEST_F(PasteMouseTest, APasteTooLargeInAMenuRunsNothingAndSaysWhatWasLeftOut) {
+  SetLine(1, "kept");
+  std::string shown;
+  host.beforeKeyRead = [&] {
+    if (shown.empty() && host.Row(25).starts_with("Paste")) shown = TrimTrailingBlanks(host.Row(25));
+  };
+  host.Press(F(3));
+  host.Paste("cy", 7);
+  host.Press(kEsc);
+  Go();
+  EXPECT_EQ(shown, "Paste too large: 7 characters left out");
+  EXPECT_EQ(LineText(1), "kept");
+}
+
 TEST_F(PasteMouseTest, APasteWrapsAtTheWrapWidthAndExpandsTabs) {
   host.Paste("\tword " + std::string(70, 'w'));
   Go();

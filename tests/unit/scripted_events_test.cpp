@@ -34,15 +34,13 @@ TEST(ScriptedEvents, EventReadsGetPastesAndClicksInScriptOrder) {
   EXPECT_THROW(host.WaitEvent(), platform::InputClosed);
 }
 
-TEST(ScriptedEvents, KeyReadsSeeAPasteTypedAndNoMouse) {
+TEST(ScriptedEvents, KeyReadsSeeNeitherAPasteNorTheMouse) {
   ScriptedPlatform host;
   host.Paste("x\ny");
   host.Mouse({1, 1, MouseEvent::Button::kWheelDown, true, false, false});
   host.Type("z");
-  std::string keys;
-  for (int i = 0; i < 4; ++i) keys += host.WaitKey();
-  EXPECT_EQ(keys, "x\ry" "z");
-  EXPECT_THROW(host.WaitEvent(), platform::InputClosed) << "the wheel report went by with the keys";
+  EXPECT_EQ(host.WaitKey(), "z");
+  EXPECT_THROW(host.WaitEvent(), platform::InputClosed) << "the paste and the wheel report went by with the key";
 }
 
 }  // namespace

@@ -290,6 +290,72 @@ TEST(KeyDecoder, PastesComeWholeInCodePage437) {
   EXPECT_EQ(late->input.text, "Esc  inside");
 }
 
+// Feeds the bytes in pieces of `piece` bytes, as reads would bring them, and
+// takes everything decoded (quiet: no time passes).
+std::vector<platform::InputEvent> DecodeInPieces(keys::Decoder& decoder, const std::string& bytes, std::size_t piece) {
+  std::vector<platform::InputEvent> got;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    decoder.Feed(std::string_view(bytes).substr(at, piece));
+    while (auto d = decoder.Next(0)) got.push_back(d->input);
+  }
+  return got;
+}
+
+TEST(KeyDecoder, APasteOverTheLimitStaysTextToItsEndMarkerAndCountsWhatWasLeftOut) {
+  struct Case {
+    const char* name;
+    std::string text;      // between the markers
+    std::size_t piece;     // bytes a read brings
+    std::size_t kept;      // bytes of text in the paste
+    std::size_t leftOut;   // characters
+  };
+  const std::size_t limit = keys::kMostPasteBytes;
+  const std::string tail = "sOTHER.LTR\r";
+  std::string keysTail;
+  for (int i = 0; i < 2000; ++i) keysTail += tail;
+  // "\xc3\xa4" (a-umlaut) across the limit: it is left out whole.
+  const std::string acrossLimit = std::string(limit - 1, 'x') + "\xc3\xa4" + "yz";
+  const Case cases[] = {
+      {"one byte over", std::string(limit + 1, 'x'), 4096, limit, 1},
+      {"keys after the limit", std::string(limit, 'x') + keysTail, 4096, limit, keysTail.size()},
+      {"marker split over reads", std::string(limit + 10, 'x'), 3, limit, 10},
+      {"character across the limit", acrossLimit, 65536, limit - 1, 3},
+      {"within the limit", std::string(5000, 'x'), 7, 5000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
+    const auto got = DecodeInPieces(decoder, "\x1b[200~" + c.text + "\x1b[201~q", c.piece);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, platform::InputEvent::Kind::kPaste);
+    EXPECT_EQ(got[0].text.size(), c.kept);
+    EXPECT_EQ(got[0].leftOut, c.leftOut);
+    EXPECT_EQ(got[1].key, "q");  // the first key after the paste
+  }
+}
+
+TEST(KeyDecoder, APasteWithoutItsEndMarkerEndsAfterTheDelayAndNothingOfItIsKeys) {
+  keys::Decoder decoder(keys::XtermKeyTable(keys::Backspace::kDel));
+  const std::string text = std::string(keys::kMostPasteBytes, 'x') + "cy\r";
+  EXPECT_TRUE(DecodeInPieces(decoder, "\x1b[200~" + text, 4096).empty());
+  EXPECT_TRUE(decoder.Holding());
+  EXPECT_EQ(decoder.MillisecondsToWait(400), keys::kPasteDelayMs - 400);
+  auto ended = decoder.Next(keys::kPasteDelayMs);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->input.kind, platform::InputEvent::Kind::kPaste);
+  EXPECT_EQ(ended->input.leftOut, 3u);
+  EXPECT_FALSE(decoder.Next(keys::kPasteDelayMs));
+  EXPECT_FALSE(decoder.Holding());
+  // A start of the end marker held at the delay is the paste's text too.
+  decoder.Feed("\x1b[200~ab\x1b[20");
+  EXPECT_FALSE(decoder.Next(0));
+  ended = decoder.Next(keys::kPasteDelayMs);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->input.text, "ab[20");
+  decoder.Feed("k");
+  EXPECT_EQ(decoder.Next(0)->input.key, "k");
+}
+
 TEST(KeyDecoder, PastedTextBecomesLookAlikes) {
   const std::pair<std::string, std::string> cases[] = {
       {"\xe2\x80\x9c\xe2\x80\x9d\xe2\x80\x9e", "\"\"\""},  // “ ” „

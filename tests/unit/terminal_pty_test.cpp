@@ -510,8 +510,8 @@ TEST_F(HostOnPty, PastesAndClicksReachTheEventReads) {
   EXPECT_EQ(NextReport(10000), "paste:a\"b");
   Type("\x1b[<0;7;3M");
   EXPECT_EQ(NextReport(10000), "click:3,7");
-  Type("\x1b[<0;7;3M\x1b[200~x\ny\x1b[201~");
-  EXPECT_EQ(NextReport(10000), "keys:120.13.121.") << "the key reads take the paste as typed, without the click";
+  Type("\x1b[<0;7;3M\x1b[200~x\ny\x1b[201~a\rb");
+  EXPECT_EQ(NextReport(10000), "keys:97.13.98.") << "the key reads take neither the click nor the paste";
 }
 
 }  // namespace
