@@ -37,7 +37,7 @@ std::string Shown(const std::string& arg) {
 std::string UsageText() {
   return "Usage: quarlo [OPTION]... [LETTER]\n"
          "QUARLO is a full-screen editor for business and form letters: one letter of\n"
-         "312 lines of 79 characters on an 80 x 25 screen, with pull-down menus (Esc,\n"
+         "312 lines of 79 characters on the terminal's rows, with pull-down menus (Esc,\n"
          "F1, F3 to F8), word wrap, a tab ruler, line blocks, paragraph refill, search\n"
          "and replace, spelling (Alt-S), letter files, printing with form-letter blocks\n"
          "and help pages.\n"
@@ -65,6 +65,8 @@ std::string UsageText() {
          "                  letters in UTF-8 with LF ends; cp437 takes every file as\n"
          "                  code page 437\n"
          "  QUARLO_MOUSE    off: the mouse is left to the terminal\n"
+         "  QUARLO_ROWS     the screen's height, from 24 up to the terminal's (25: the\n"
+         "                  DOS screen; unset: all of the terminal's rows)\n"
          "  PATH            where ORDE and ORDEVILL are looked for after the directory\n"
          "                  of quarlo\n"
          "  TERM, LANG      the terminal type; the character type (UTF-8 is used)\n"
@@ -76,10 +78,11 @@ std::string UsageText() {
          "without it), then among the shipped files in " QUARLO_INSTALLED_DATA_DIR "\n"
          "(share/quarlo beside quarlo's bin directory; a build tree uses its data/).\n"
          "\n"
-         "The terminal needs at least 80 columns and 25 rows. In tmux, whose status\n"
-         "line takes a row, use a taller window or `tmux set -g status off`, and\n"
-         "`tmux set -sg escape-time 10` so that Esc opens the menu at once. In GNU\n"
-         "screen, `altscreen on` in ~/.screenrc takes QUARLO's screen away at the end.\n"
+         "The terminal needs at least 80 columns and 24 rows. In tmux, whose status\n"
+         "line takes a row, a 25-row screen needs a taller window or\n"
+         "`tmux set -g status off`; `tmux set -sg escape-time 10` makes Esc open the\n"
+         "menu at once. In GNU screen, `altscreen on` in ~/.screenrc takes QUARLO's\n"
+         "screen away at the end.\n"
          "\n"
          "The keys, the menus and the files are described in `man quarlo`.\n";
 }

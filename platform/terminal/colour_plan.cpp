@@ -104,12 +104,4 @@ Look ForAttribute(Mode mode, std::uint8_t attribute) {
   return look;
 }
 
-Look ForBorder(Mode mode, int border) {
-  Look look;
-  if (mode == Mode::kMonochrome) return look;
-  look.foreground = ColourOf(mode, 7);
-  look.background = ColourOf(mode, mode == Mode::k8Colours ? border & 7 : border & 15);
-  return look;
-}
-
 }  // namespace platform::colours

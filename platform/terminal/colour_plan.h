@@ -50,8 +50,6 @@ struct Look {
 // The look of a cell's attribute byte: foreground in bits 0-3, background in
 // bits 4-6, blink in bit 7.
 Look ForAttribute(Mode mode, std::uint8_t attribute);
-// The look of the area outside the 80x25 screen in a border colour (0-15).
-Look ForBorder(Mode mode, int border);
 
 // The terminal's colour of a PC colour 0-15 (the PC counts blue as 1, ANSI red).
 int TerminalColour(int pcColour);

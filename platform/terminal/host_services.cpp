@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -141,6 +142,16 @@ std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std
   // Named in QUARLO_PRINTER as "" before: the DOS printer's file.
   const std::string device = where.target.empty() ? std::string("LPT1.PRN") : where.target;
   return print::RawPrintRun(printer::OpenDevice(device, std::move(stopAsked)), PrintReport::Where::kFile, device);
+}
+
+int ScreenRowsSetting(const char* value) {
+  if (value == nullptr || *value == '\0') return 0;
+  long rows = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    rows = std::min<long>(rows * 10 + (*c - '0'), kMaxScreenRows);
+  }
+  return std::max(static_cast<int>(rows), kMinScreenRows);
 }
 
 }  // namespace platform::host

@@ -50,6 +50,12 @@ std::vector<std::string> SplitPath(const char* path);
 // $HOME/.config/quarlo; "" when neither is set. Either may be null.
 std::string ConfigDirectory(const char* xdgConfigHome, const char* home);
 
+// QUARLO_ROWS: the screen's height that the user fixes, a whole number of
+// rows (less than kMinScreenRows counts as that many, more than
+// kMaxScreenRows as that many); 0, the whole terminal's height, when it is
+// unset, empty or anything but digits.
+int ScreenRowsSetting(const char* value);
+
 // Where a run goes. `setting` is QUARLO_PRINTER's value: "|command", a file
 // or device, "pdf:PATH", a PATH ending in ".pdf", "cups" or "cups:QUEUE"
 // (print::DestinationOf). Unset or empty, runs go to CUPS' default queue

@@ -112,8 +112,7 @@ void Presenter::Resize(int rows, int columns) {
 
 void Presenter::Forget() {
   shown_.fill(Cell{});
-  borderShown_.assign(static_cast<std::size_t>(std::max(rows_, 0)), false);
-  shownBorder_ = -1;
+  outsideShown_.assign(static_cast<std::size_t>(std::max(rows_, 0)), false);
   video_ = Video{};
   cursorRow_ = cursorColumn_ = -1;
   pendingWrap_ = false;
@@ -243,7 +242,7 @@ std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, in
   // Writing the cells that are there already, when they are in the current
   // colours.
   auto overwrite = [&](int from) -> std::optional<std::string> {
-    if (row >= kScreenRows || !video_.known) return std::nullopt;
+    if (row >= frameRows_ || !video_.known) return std::nullopt;
     std::string s;
     for (int c = from; c < column; ++c) {
       const Cell& cell = shown_[row * kScreenColumns + c];
@@ -338,7 +337,7 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   if (guard) out += caps_.rmam;
   cp437::AppendUtf8(out, cp437::ToUnicode(character));
   if (guard) out += caps_.smam;
-  if (row < kScreenRows && column < kScreenColumns)
+  if (row < frameRows_ && column < kScreenColumns)
     shown_[row * kScreenColumns + column] = {character, attribute, true};
   if (column + 1 < columns_) {
     cursorColumn_ = column + 1;
@@ -349,7 +348,7 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   }
 }
 
-// Blanks in a look that are not cells of the screen (the border).
+// Blanks in a look that are not cells of the screen (right of or below it).
 void Presenter::WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look) {
   if (count <= 0) return;
   const bool erase = caps_.bce && !look.reverse && !caps_.el.empty() && column + count == columns_;
@@ -378,7 +377,7 @@ void Presenter::WriteBlanks(std::string& out, int row, int column, int count, co
 // A row whose text moved sideways from a column: insert or delete characters
 // there when that leaves less to write than writing the row over.
 bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
-  if (columns_ != kScreenColumns) return false;  // the border would move too
+  if (columns_ != kScreenColumns) return false;  // the blanks right of the row would move too
   const bool canInsert = caps_.ich || !caps_.ich1.empty();
   const bool canDelete = caps_.dch || !caps_.dch1.empty();
   if (!canInsert && !canDelete) return false;
@@ -492,35 +491,32 @@ void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
   }
 }
 
-void Presenter::PaintBorder(std::string& out, const Frame& frame) {
-  if (rows_ <= kScreenRows && columns_ <= kScreenColumns) return;
-  if (frame.border != shownBorder_) std::fill(borderShown_.begin(), borderShown_.end(), false);
-  const colours::Look look = colours::ForBorder(mode_, frame.border);
+void Presenter::ClearOutside(std::string& out) {
+  if (rows_ <= frameRows_ && columns_ <= kScreenColumns) return;
   for (int r = 0; r < rows_; ++r) {
-    if (borderShown_[r]) continue;
-    const int from = r < kScreenRows ? kScreenColumns : 0;
-    WriteBlanks(out, r, from, columns_ - from, look);
-    borderShown_[r] = true;
+    if (outsideShown_[r]) continue;
+    const int from = r < frameRows_ ? kScreenColumns : 0;
+    WriteBlanks(out, r, from, columns_ - from, colours::Look{});
+    outsideShown_[r] = true;
   }
-  shownBorder_ = frame.border;
 }
 
 // ---- Scrolling.
 
 void Presenter::ScrollModel(const Pending& s) {
   auto row = [&](int r) { return shown_.begin() + r * kScreenColumns; };
-  const int bottom = std::min(s.bottom, kScreenRows - 1);
+  const int bottom = std::min(s.bottom, frameRows_ - 1);
   if (s.up) {
     for (int r = s.top; r + s.lines <= bottom; ++r) std::copy(row(r + s.lines), row(r + s.lines) + kScreenColumns, row(r));
     for (int r = std::max(s.top, bottom - s.lines + 1); r <= bottom; ++r) {
       std::fill(row(r), row(r) + kScreenColumns, Cell{});
-      borderShown_[r] = false;
+      outsideShown_[r] = false;
     }
   } else {
     for (int r = bottom; r - s.lines >= s.top; --r) std::copy(row(r - s.lines), row(r - s.lines) + kScreenColumns, row(r));
     for (int r = s.top; r < std::min(bottom + 1, s.top + s.lines); ++r) {
       std::fill(row(r), row(r) + kScreenColumns, Cell{});
-      borderShown_[r] = false;
+      outsideShown_[r] = false;
     }
   }
 }
@@ -547,15 +543,15 @@ void Presenter::ApplyScrolls(std::string& out) {
 
 // ---- The whole update.
 
-void Presenter::ShowNotice(std::string& out) {
+void Presenter::ShowNotice(std::string& out, int frameRows) {
   Forget();
   out += caps_.sgr0;
   out += caps_.clear.empty() ? terminal_.Format("cup", 0, 0) : caps_.clear;
   std::vector<std::string> notice = WrapWords(
-      "QUARLO: please enlarge the terminal to 80x25 (it is " + std::to_string(columns_) + "x" +
-          std::to_string(rows_) + ")",
+      "QUARLO: please enlarge the terminal to 80x" + std::to_string(frameRows) + " (it is " +
+          std::to_string(columns_) + "x" + std::to_string(rows_) + ")",
       columns_);
-  if (rows_ == kScreenRows - 1 && columns_ >= kScreenColumns) {
+  if (rows_ == frameRows - 1 && columns_ >= kScreenColumns) {
     // One row short is tmux's status line.
     for (std::string& row : WrapWords("One more row is needed: a taller window, or in tmux: set -g status off", columns_))
       notice.push_back(std::move(row));
@@ -568,7 +564,7 @@ void Presenter::ShowNotice(std::string& out) {
 }
 
 void Presenter::PlaceCursor(std::string& out, const Frame& frame) {
-  const int row = std::clamp(frame.cursorRow, 1, kScreenRows) - 1;
+  const int row = std::clamp(frame.cursorRow, 1, frameRows_) - 1;
   const int column = std::clamp(frame.cursorColumn, 1, kScreenColumns) - 1;
   MoveTo(out, row, column, AfterMove::kOther);
   const int visibility = frame.cursorVisible ? 1 : 0;
@@ -588,9 +584,14 @@ void Presenter::PlaceCursor(std::string& out, const Frame& frame) {
 
 std::string Presenter::Update(const Frame& frame) {
   std::string out;
-  if (TooSmall()) {
-    if (!showingNotice_) ShowNotice(out);
+  const int frameRows = std::clamp(frame.rows, 1, kMaxScreenRows);
+  if (TooSmall(frameRows)) {
+    if (!showingNotice_) ShowNotice(out, frameRows);
   } else {
+    if (frameRows != frameRows_) {
+      Forget();
+      frameRows_ = frameRows;
+    }
     if (showingNotice_) {
       Forget();
       out += caps_.sgr0;
@@ -600,9 +601,9 @@ std::string Presenter::Update(const Frame& frame) {
     ApplyScrolls(out);
     // Rows whose first change is in the colours already set go first: the
     // status line and the text then cost one colour change, not two.
-    std::array<int, kScreenRows> changed;
+    std::array<int, kMaxScreenRows> changed;
     int count = 0;
-    for (int r = 0; r < kScreenRows; ++r) {
+    for (int r = 0; r < frameRows_; ++r) {
       const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
       for (int c = 0; c < kScreenColumns; ++c)
         if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1])) {
@@ -623,7 +624,7 @@ std::string Presenter::Update(const Frame& frame) {
       ShiftRow(out, changed[i], cells);
       DrawRow(out, changed[i], cells);
     }
-    PaintBorder(out, frame);
+    ClearOutside(out);
     PlaceCursor(out, frame);
   }
   if (out.empty() || !synchronized_) return out;

@@ -1,5 +1,5 @@
 #pragma once
-// Shows the 80x25 cells on a terminal with the terminal's own terminfo
+// Shows the 80-column cells on a terminal with the terminal's own terminfo
 // strings, sending only what differs from what the terminal shows: colour
 // and attribute changes only where they change, the cheapest cursor move,
 // character insert and delete for a row whose text moved sideways, the
@@ -20,14 +20,14 @@
 namespace platform {
 
 // What is to be seen: the cells (character, attribute) as in PC video
-// memory, the cursor (1-based) and its shape, the border colour.
+// memory, 80 columns by `rows`, and the cursor (1-based) and its shape.
 struct Frame {
-  const std::uint8_t* cells = nullptr;  // kVideoBytes
+  const std::uint8_t* cells = nullptr;  // rows x 80 cells
+  int rows = kScreenRows;
   int cursorRow = 1;
   int cursorColumn = 1;
   bool cursorVisible = true;
   bool blockCursor = false;  // a block (prompts), else the editing underline
-  int border = 0;
 };
 
 // The colour mode for a terminal: by its description (RGB or Tc, colors,
@@ -42,8 +42,12 @@ class Presenter {
             bool synchronized = false);
 
   // The bytes that make the terminal show the frame; "" when it shows it
-  // already. A terminal smaller than 80x25 gets the enlarge notice instead.
+  // already. A terminal smaller than the frame (80 columns by its rows) gets
+  // the enlarge notice instead. What lies right of and below the frame is
+  // blank in the terminal's default colours.
   std::string Update(const Frame& frame);
+  // The terminal cannot show a frame of that many rows.
+  bool TooSmall(int frameRows) const { return rows_ < frameRows || columns_ < kScreenColumns; }
 
   // The cell array scrolled a whole-width band (0-based rows): the terminal
   // is scrolled the same way at the next update, where it can be.
@@ -78,11 +82,10 @@ class Presenter {
 
   // The terminal's cell is known to hold the character in the attribute.
   bool Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const;
-  bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
-  void ShowNotice(std::string& out);
+  void ShowNotice(std::string& out, int frameRows);
   void ApplyScrolls(std::string& out);
   void ScrollModel(const Pending& s);
-  void PaintBorder(std::string& out, const Frame& frame);
+  void ClearOutside(std::string& out);
   void DrawRow(std::string& out, int row, const std::uint8_t* cells);
   bool ShiftRow(std::string& out, int row, const std::uint8_t* cells);
   void WriteCell(std::string& out, int row, int column, std::uint8_t character, std::uint8_t attribute);
@@ -114,9 +117,9 @@ class Presenter {
          setaf = false, setab = false;
   } caps_;
 
-  std::array<Cell, kScreenRows * kScreenColumns> shown_{};
-  std::vector<bool> borderShown_;  // per terminal row: its border cells are right
-  int shownBorder_ = -1;
+  std::array<Cell, kMaxScreenRows * kScreenColumns> shown_{};
+  int frameRows_ = kScreenRows;   // the rows of the frame being shown
+  std::vector<bool> outsideShown_;  // per terminal row: its cells outside the frame are blank
   Video video_;
   // The cursor: -1 when unknown. After the last column it waits to wrap.
   int cursorRow_ = -1, cursorColumn_ = -1;

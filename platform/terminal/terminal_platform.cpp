@@ -320,14 +320,18 @@ class TerminalPlatform final : public HostBase {
   void Resume();
   void ResumeIfContinued();
   void HandleResize();
-  bool TooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
+  bool TooSmall() const { return presenter_->TooSmall(ScreenRows()); }
+  // The screen's height for the terminal's: QUARLO_ROWS when set, else all of it.
+  int WantedRows() const { return fixedRows_ > 0 ? fixedRows_ : terminalRows_; }
+  void ReadTerminalSize();
   void ReadLockKeys();
 
   std::optional<terminfo::Description> terminal_;
   std::optional<Presenter> presenter_;
   std::optional<keys::Decoder> decoder_;
   struct termios rawModes_;
-  int rows_ = kScreenRows, columns_ = kScreenColumns;
+  int terminalRows_ = kScreenRows, terminalColumns_ = kScreenColumns;
+  int fixedRows_ = 0;  // QUARLO_ROWS, 0 when unset
   bool onConsole_ = false;
   modes::Surroundings surroundings_;
   modes::Modes modes_;
@@ -375,14 +379,12 @@ std::optional<std::string> TerminalPlatform::Start() {
     return std::string("quarlo: cannot create a pipe: ") + std::strerror(errno);
   InstallSignalHandlers();
 
-  struct winsize ws;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows_ = ws.ws_row;
-    columns_ = ws.ws_col;
-  }
-  presenter_.emplace(*terminal_, rows_, columns_,
+  fixedRows_ = host::ScreenRowsSetting(std::getenv("QUARLO_ROWS"));
+  ReadTerminalSize();
+  presenter_.emplace(*terminal_, terminalRows_, terminalColumns_,
                      ColourModeFor(*terminal_, std::getenv("COLORTERM"),
                                    colours::PaletteNamed(std::getenv("QUARLO_COLOURS"))));
+  ChangeHeight(WantedRows());
   // The key table is built when the first bytes come in, so that building
   // it does not hold up the first screen.
   surroundings_ = modes::SurroundingsOf(std::getenv("XTERM_VERSION"), std::getenv("TMUX"), std::getenv("STY"),
@@ -512,14 +514,21 @@ void TerminalPlatform::ResumeIfContinued() {
 
 // ---- Output.
 
-void TerminalPlatform::HandleResize() {
-  g_resizePending = 0;
+void TerminalPlatform::ReadTerminalSize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows_ = ws.ws_row;
-    columns_ = ws.ws_col;
+    terminalRows_ = ws.ws_row;
+    terminalColumns_ = ws.ws_col;
   }
-  presenter_->Resize(rows_, columns_);
+}
+
+// The editor draws the new rows (or gives up the lost ones) before the
+// next update shows them.
+void TerminalPlatform::HandleResize() {
+  g_resizePending = 0;
+  ReadTerminalSize();
+  presenter_->Resize(terminalRows_, terminalColumns_);
+  ChangeHeight(WantedRows());
   PrepareSignalRestore();
 }
 
@@ -529,13 +538,13 @@ void TerminalPlatform::Flush() {
   if (g_resizePending) HandleResize();
   Frame frame;
   frame.cells = video_.data();
+  frame.rows = ScreenRows();
   frame.cursorRow = cursorRow_;
   frame.cursorColumn = cursorColumn_;
   frame.cursorVisible = cursorVisible_;
   // Scan lines reaching the bottom of a 14-line cell are a block (prompts,
   // the line-input field), shorter ones the editing underline.
   frame.blockCursor = cursorEnd_ >= 13;
-  frame.border = border_;
   std::string out = presenter_->Update(frame);
   // Set once the editor has named its text colours.
   if (cursorColour_ != shownCursorColour_ && !TooSmall()) {

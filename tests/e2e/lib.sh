@@ -1,5 +1,6 @@
 # End-to-end test helpers: run a program in a detached tmux session of
-# exactly 80x25 on a private tmux server, type at it and read its screen.
+# exactly 80x25 (E2E_COLUMNS x E2E_ROWS when set) on a private tmux server,
+# type at it and read its screen.
 #
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_init "$@"                      # $1 = the quarlo binary; cd to a temp dir
@@ -73,7 +74,8 @@ e2e_fail() {
   exit 1
 }
 
-# e2e_start TERM command...: a fresh 80x25 session whose pane has TERM set
+# e2e_start TERM command...: a fresh 80x25 session (E2E_COLUMNS x E2E_ROWS
+# when set) whose pane has TERM set
 # (tmux's default-terminal too, so tmux describes the pane the same way).
 # A shell in the pane runs the command, notes its exit status and the tty
 # modes it left, and stays, so the terminal's state after the program can be
@@ -99,7 +101,7 @@ e2e_start() {
     set -g default-terminal "$E2E_TERM" \; \
     set -g status off \; \
     set -sg escape-time "${E2E_ESCAPE_TIME:-10}" \; \
-    new-session -d -x 80 -y 25 -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "$cmd" ||
+    new-session -d -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" -s "$E2E_SESSION" -e "TERM=$E2E_TERM" "$cmd" ||
     e2e_fail "tmux could not start the session"
 }
 

@@ -34,8 +34,8 @@ e2e_keys BTab
 e2e_wait_cursor 1 12
 
 # ---- One row short (tmux's status line): the notice says what to do.
-e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 24
-e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 80x24)"
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 23
+e2e_wait_row 1 "please enlarge the terminal to 80x24 (it is 80x23)"
 e2e_wait_row 2 "One more row is needed"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_row 25 "$E2E_STATUS"

@@ -15,13 +15,14 @@ start_editing() {
   e2e_leave_start_menu
 }
 
-# shrink_and_restore WIDTH HEIGHT ROW TEXT WHAT: at WIDTHxHEIGHT the notice
-# shows; back at 80x25 (ROW showing TEXT again) the screen is what it was.
+# shrink_and_restore WIDTH HEIGHT ROW TEXT WHAT: at WIDTHxHEIGHT (fewer than
+# 24 rows) the notice shows; back at 80x25 (ROW showing TEXT again) the
+# screen is what it was.
 shrink_and_restore() {
   local before
   before=$(e2e_screen)
   e2e_tmux resize-window -t "$E2E_SESSION" -x "$1" -y "$2"
-  e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is $1x$2)"
+  e2e_wait_row 1 "please enlarge the terminal to 80x24 (it is $1x$2)"
   e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
   e2e_wait_row "$3" "$4"
   e2e_assert_equal "$(e2e_screen)" "$before" "$5 after the resize"
@@ -67,15 +68,16 @@ e2e_keys Escape
 e2e_wait_row 25 "${STATUS}1  (1-24)"
 
 # ---- Resizing keeps everything: too small shows a notice, back to size
-# shows the same screen; a larger terminal shows it at the top left.
+# shows the same screen; a larger terminal shows more of the letter, the 80
+# columns at the left and blanks right of them.
 e2e_keys Down Down Down
 e2e_wait_row 25 "Line#=4  (1-24)"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
-e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 60x20)"
+e2e_wait_row 1 "please enlarge the terminal to 80x24 (it is 60x20)"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 30
-e2e_wait_row_columns 25 1 "${STATUS}4  (1-24)"
+e2e_wait_row_columns 30 1 "${STATUS}4  (1-29)"
 e2e_wait_cursor 4 1
-e2e_assert_equal "$(e2e_screen | sed -n '26,30p' | tr -d ' \n')" "" "rows below the screen"
+e2e_assert_equal "$(e2e_screen | cut -c81- | tr -d ' \n')" "" "columns right of the screen"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_keys Down
 e2e_wait_row 25 "Line#=5  (1-24)"
@@ -110,7 +112,7 @@ e2e_keys h
 e2e_wait_row 25 "Press <+> for next page"
 e2e_keys +
 e2e_wait_row 22 "Page 1"
-shrink_and_restore 80 24 22 "Page 1" "the help pager"
+shrink_and_restore 80 23 22 "Page 1" "the help pager"
 e2e_keys +
 e2e_wait_row 22 "Page 2"
 e2e_keys Escape

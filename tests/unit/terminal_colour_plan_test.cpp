@@ -54,8 +54,6 @@ TEST(ColourPlan, DosColoursInDirectAnd256Colours) {
   EXPECT_EQ(indexed.foreground, 87);
   EXPECT_EQ(indexed.background, 19);
   EXPECT_TRUE(indexed.blink);
-  EXPECT_EQ(colours::ForBorder(Mode::kDirectColour, 12).background, 0xFF5555);
-  EXPECT_EQ(colours::ForBorder(Mode::k256Colours, 12).background, 203);
 }
 
 TEST(ColourPlan, TerminalColoursInPcOrder) {
@@ -64,7 +62,7 @@ TEST(ColourPlan, TerminalColoursInPcOrder) {
 }
 
 // Every attribute shows its own colours: bright foregrounds as colours 8-15
-// with 16 colours, as bold with 8; the border shows its colour behind.
+// with 16 colours, as bold with 8.
 void ExpectEveryAttributeShown(Mode mode) {
   for (int attribute = 0; attribute < 256; ++attribute) {
     const auto look = colours::ForAttribute(mode, static_cast<std::uint8_t>(attribute));
@@ -75,10 +73,6 @@ void ExpectEveryAttributeShown(Mode mode) {
     EXPECT_EQ(look.bold, mode == Mode::k8Colours && (fg & 8)) << attribute;
     EXPECT_EQ(look.blink, (attribute & 0x80) != 0) << attribute;
     EXPECT_FALSE(look.reverse) << attribute;
-  }
-  for (int border = 0; border < 16; ++border) {
-    const int shown = mode == Mode::k16Colours ? border : border & 7;
-    EXPECT_EQ(colours::ForBorder(mode, border).background, colours::TerminalColour(shown)) << "border " << border;
   }
 }
 
@@ -92,5 +86,4 @@ TEST(ColourPlan, MonochromeMarksBrightAndBackgrounds) {
   EXPECT_TRUE(colours::ForAttribute(Mode::kMonochrome, 0x70).reverse);
   EXPECT_TRUE(colours::ForAttribute(Mode::kMonochrome, 0x8F).blink);
   EXPECT_EQ(colours::ForAttribute(Mode::kMonochrome, 0x1F).foreground, -1);
-  EXPECT_EQ(colours::ForBorder(Mode::kMonochrome, 4), colours::Look{});
 }
