@@ -51,10 +51,10 @@ e2e_keys Down
 e2e_wait_row 25 "${E2E_STATUS}2"
 
 # ---- Started in a pane too small for the screen: the notice waits until
-# the pane has grown to 80x25.
+# the pane has grown to 80x24.
 E2E_ESCAPE_TIME=500 e2e_start tmux-256color sh -c "sleep 1; exec $(printf '%q' "$QUARLO")"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 70 -y 20
-e2e_wait_row 1 "please enlarge the terminal to 80x25 (it is 70x20)"
+e2e_wait_row 1 "please enlarge the terminal to 80x24 (it is 70x20)"
 sleep 0.5
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 e2e_wait_row 25 "tmux escape-time is 500 ms: Esc+key may act as Alt (set -sg escape-time 10)"
