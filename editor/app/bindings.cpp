@@ -21,7 +21,7 @@ namespace {
 Next Nothing(Editor&) { return Next::EditLoop; }
 
 Next Undo(Editor& e, HistoryMove move) {
-  return MoveInHistory(e.screen, e.letter, e.view, e.modes, e.history, move);
+  return MoveInHistory(e.screen, e.letter, e.view, e.modes, e.file, e.history, move);
 }
 
 Next ShowHelpView(Editor& e, HelpView view) {

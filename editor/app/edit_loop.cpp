@@ -35,7 +35,7 @@ KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
 // from it next; otherwise that line holds the latest typing.
 void NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
   const Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
-  e.history.Note(now, kind, from, {e.view.currentLine, e.view.cursorColumn});
+  e.history.Note(now, e.file, kind, from, {e.view.currentLine, e.view.cursorColumn});
   const bool changed = LetterChanged(e.file, now);
   if (changed == e.view.letterChanged) return;
   e.view.letterChanged = changed;
@@ -159,7 +159,7 @@ Outcome RunEditor(Editor& e, const std::string& letterName) {
   const Started started = RunStartUp(e, letterName);
   if (started.stopped) return *started.stopped;
   // The letter at start, loaded or blank, is where the history begins.
-  e.history.Reset(LetterWithEditLine(e.letter, e.view));
+  e.history.Reset(LetterWithEditLine(e.letter, e.view), e.file);
   Drive(e, started.next);
   return {};
 }

@@ -6,14 +6,15 @@
 
 namespace quarlo {
 
-Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, History& history,
-                   HistoryMove move) {
+Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, FileFacts& file,
+                   History& history, HistoryMove move) {
   StoreEditLine(letter, view);
   const std::optional<Restored> restored = move == HistoryMove::Undo ? history.Undo(letter) : history.Redo(letter);
   if (!restored) {
     ReportBoundary(screen, view, modes);
     return Next::EditLoop;
   }
+  file = restored->file;
   view.currentLine = std::clamp(restored->cursor.line, 1, kLineCapacity);
   view.cursorColumn = std::clamp(restored->cursor.column, 0, kLineWidth);
   // The cursor's line is always in view; the first changed line with it

@@ -9,10 +9,12 @@ namespace quarlo {
 
 enum class HistoryMove { Undo, Redo };
 
-// Restores the lines of the step, brings its first changed line into view
-// and puts the cursor where the step began (undo) or ended (redo). Nothing
-// to take back or do again: the boundary warning.
-Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, History& history,
-                   HistoryMove move);
+// Restores the lines of the step and what was known of the letter's file
+// (its name, identity, format and saved text) before (undo) or after (redo)
+// it, brings its first changed line into view and puts the cursor where the
+// step began (undo) or ended (redo). Nothing to take back or do again: the
+// boundary warning.
+Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, FileFacts& file,
+                   History& history, HistoryMove move);
 
 }  // namespace quarlo

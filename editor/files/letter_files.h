@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "editor/files/suite_files.h"
+#include "editor/text/file_facts.h"
 #include "editor/text/letter.h"
 #include "platform/platform.h"
 
 namespace quarlo {
 
 constexpr int kLoadLimit = kLineCapacity - 1;  // a load fills lines 1..311
-
-// How a letter file's bytes stand for the letter's characters.
-enum class Encoding { Cp437, Utf8 };
-enum class LineEnds { CrLf, Lf };
-struct FileFormat {
-  Encoding encoding = Encoding::Cp437;
-  LineEnds lineEnds = LineEnds::CrLf;
-  bool byteOrderMark = false;  // a UTF-8 file that started with one keeps it
-  bool operator==(const FileFormat&) const = default;
-};
 
 // QUARLO_CHARSET: Auto finds UTF-8 files and keeps the rest, and new
 // letters, in code page 437; Utf8 also writes new letters in UTF-8 with LF
@@ -37,30 +28,13 @@ Charset ReadCharsetSetting(platform::Platform& host);
 // How a new letter is written under the setting.
 FileFormat NewLetterFormat(Charset charset);
 
-// The letter file in the editor: its name as typed, the default of a save.
-struct LetterFile {
-  std::string name;
+// The letter file in the editor: what is known of it, and the settings
+// that apply to every letter of the run.
+struct LetterFile : FileFacts {
   // The letter named on the command line until it has been loaded: a clear
   // of the letter tries it again.
   std::string startLetter;
-  // The text last loaded or saved whole (blank for a new letter): the
-  // letter is changed while it differs from this.
-  Letter savedText;
-  // The file last loaded or saved whole, as it was then on disk.
-  std::optional<platform::FileIdentity> identity;
   Charset charset = Charset::Auto;  // from the start-up settings
-  // How a save writes the letter: as its file was loaded, or as the setting
-  // writes a new letter.
-  FileFormat format;
-  // The host path of the loaded file whose characters did not all come
-  // through into code page 437 (empty: none): a save over it asks first.
-  std::string lossyPath;
-  // The host path of the loaded file that held more text than the letter
-  // took (empty: none): a save over it asks first.
-  std::string cutPath;
-  // The host path of the loaded file with records longer than a line, which
-  // a save writes as several (empty: none): a save over it asks first.
-  std::string splitPath;
 };
 
 inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }

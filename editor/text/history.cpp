@@ -6,6 +6,8 @@ namespace quarlo {
 
 std::size_t History::Step::Bytes() const {
   std::size_t n = sizeof(Step);
+  // A file this step brought is its own; one it passes on is counted once.
+  if (fileAfter != fileBefore) n += sizeof(FileFacts) + fileAfter->name.size();
   for (const auto& line : before) n += line.size() + sizeof(std::string);
   for (const auto& line : after) n += line.size() + sizeof(std::string);
   return n;
@@ -43,8 +45,9 @@ void History::Apply(Letter& letter, int first, std::size_t remove, const std::ve
   letter = result;
 }
 
-void History::Reset(const Letter& letter) {
+void History::Reset(const Letter& letter, const FileFacts& file) {
   shadow_ = letter;
+  file_ = std::make_shared<const FileFacts>(file);
   undo_.clear();
   redo_.clear();
   bytes_ = 0;
@@ -60,6 +63,28 @@ bool OnlyLineDiffers(const Letter& a, const Letter& b, int n) {
 }  // namespace
 
 void History::Note(const Letter& letter, ChangeKind kind, CursorPlace from, CursorPlace to) {
+  Note(letter, *file_, kind, from, to);
+}
+
+void History::NoteFileAlone(const SharedFile& file) {
+  if (!undo_.empty()) {
+    Step& last = undo_.back();
+    bytes_ -= last.Bytes();
+    last.fileAfter = file;
+    bytes_ += last.Bytes();
+  }
+  if (!redo_.empty()) redo_.back().fileBefore = file;
+  file_ = file;
+  Trim();
+}
+
+void History::Note(const Letter& letter, const FileFacts& file, ChangeKind kind, CursorPlace from, CursorPlace to) {
+  const SharedFile before = file_;
+  if (file != *file_) {
+    const auto now = std::make_shared<const FileFacts>(file);
+    if (letter == shadow_) NoteFileAlone(now);
+    file_ = now;
+  }
   const bool inLine = kind == ChangeKind::Typing && from.line == to.line;
   if (letter == shadow_) {
     if (!inLine || from.line != runLine_) runOpen_ = false;
@@ -80,6 +105,8 @@ void History::Note(const Letter& letter, ChangeKind kind, CursorPlace from, Curs
     }
     joined->from = run.from;
     joined->to = to;
+    joined->fileBefore = run.fileBefore;
+    joined->fileAfter = file_;
     run = std::move(*joined);
     bytes_ += run.Bytes();
     Trim();
@@ -95,6 +122,8 @@ void History::Note(const Letter& letter, ChangeKind kind, CursorPlace from, Curs
   if (!step) return;
   step->from = from;
   step->to = to;
+  step->fileBefore = before;
+  step->fileAfter = file_;
   Push(std::move(*step));
 }
 
@@ -120,7 +149,8 @@ std::optional<Restored> History::Undo(Letter& letter) {
   bytes_ -= step.Bytes();
   Apply(letter, step.first, step.after.size(), step.before);
   shadow_ = letter;
-  const Restored restored{step.from, step.first};
+  file_ = step.fileBefore;
+  const Restored restored{step.from, step.first, *file_};
   redo_.push_back(std::move(step));
   return restored;
 }
@@ -132,7 +162,8 @@ std::optional<Restored> History::Redo(Letter& letter) {
   redo_.pop_back();
   Apply(letter, step.first, step.before.size(), step.after);
   shadow_ = letter;
-  const Restored restored{step.to, step.first};
+  file_ = step.fileAfter;
+  const Restored restored{step.to, step.first, *file_};
   bytes_ += step.Bytes();
   undo_.push_back(std::move(step));
   Trim();

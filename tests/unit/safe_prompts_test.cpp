@@ -1,6 +1,7 @@
 // Nothing is replaced without a question and Esc gives every prompt up: the
-// load over a changed letter, Esc at each typed answer, the replace count,
-// and the UTF-8 judgement of a letter by the lines a load takes.
+// load over a changed letter, Esc at each typed answer, undo and redo of the
+// letter's file with its lines, the replace count, and the UTF-8 judgement
+// of a letter by the lines a load takes.
 
 #include "tests/unit/editor_fixture.h"
 
@@ -162,6 +163,119 @@ TEST_F(SafePromptsTest, EnterOnAnEmptyFieldStillTakesTheDefault) {
   EXPECT_EQ(LineText(1), "dog dog");
   Run(MenuCommand(5, 'F'), "\r");
   EXPECT_EQ(s.modes.formatWidth, 70);  // as it was
+}
+
+// ---- Undo and redo take the letter's file along.
+
+class FileHistoryTest : public SafePromptsTest {
+ protected:
+  char Mark() const { return host.Character(25, 61); }
+  void TypeText(const std::string& text) {
+    host.Type(text);
+    Continue(Next::EditLoop);
+  }
+  // The save prompt as shown, and where an Enter on it saves.
+  std::string SaveWithDefault() {
+    std::string prompt;
+    host.beforeKeyRead = [&] {
+      if (prompt.empty() && host.Row(25).starts_with("Save Letter!")) prompt = TrimTrailingBlanks(host.Row(25));
+    };
+    host.Press({F(3), "S", kEnter, kEsc});
+    Continue(Next::EditLoop);
+    host.beforeKeyRead = nullptr;
+    return prompt;
+  }
+};
+
+TEST_F(FileHistoryTest, UndoingALoadSendsTheNextSaveWhereItWentBefore) {
+  dir.Write("A.LTR", "the file a\r\n");
+  TypeText("My new unsaved letter");
+  host.Press({F(3), "L", "y"});
+  host.Type("A.LTR\r");
+  Keys({kEsc});
+  ASSERT_EQ(LineText(1), "the file a");
+  EXPECT_EQ(Mark(), ' ');
+
+  Keys({"\x1a"});
+  EXPECT_EQ(LineText(1), "My new unsaved letter");
+  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(Mark(), '*');
+  EXPECT_EQ(SaveWithDefault(), "Save Letter! Use what name (Default =  )-->");
+  EXPECT_EQ(dir.Read("A.LTR"), "the file a\r\n");  // no name: nothing written
+
+  Keys({"\x19"});  // redo: the loaded file again, unchanged
+  EXPECT_EQ(LineText(1), "the file a");
+  EXPECT_EQ(s.file.name, "A.LTR");
+  EXPECT_EQ(Mark(), ' ');
+  Keys({"\x1a"});
+  host.Press({F(3), "S"});
+  host.Type("NEW.LTR\r");
+  Keys({kEsc});
+  EXPECT_EQ(dir.Read("NEW.LTR"), "My new unsaved letter\r\n");
+  EXPECT_EQ(dir.Read("A.LTR"), "the file a\r\n");
+}
+
+TEST_F(FileHistoryTest, AFailedLoadIsNoStepAndKeepsTheName) {
+  TypeText("mine");
+  host.Press({F(3), "S"});
+  host.Type("MINE.LTR\r");
+  Keys({kEsc});
+  TypeText(" more");
+  host.Press({F(3), "L", "y"});
+  host.Type("TYPO.LTR\r\x1b");
+  Continue(Next::EditLoop);
+  EXPECT_EQ(s.file.name, "MINE.LTR");
+  EXPECT_EQ(SaveWithDefault(), "Save Letter! Use what name (Default = MINE.LTR )-->");
+  EXPECT_EQ(dir.Read("MINE.LTR"), "mine more\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "TYPO.LTR"));
+}
+
+TEST_F(FileHistoryTest, ASaveBelongsToThePointWhereItWasMade) {
+  TypeText("first");
+  host.Press({F(3), "S"});
+  host.Type("B.LTR\r");
+  Keys({kEsc});
+  Keys({kEnter});
+  TypeText("second");
+  EXPECT_EQ(Mark(), '*');
+
+  Keys({"\x1a"});  // back to what was saved, under its name
+  EXPECT_EQ(LineText(2), "");
+  EXPECT_EQ(s.file.name, "B.LTR");
+  EXPECT_EQ(Mark(), ' ');
+  Keys({"\x1a"});  // before the save: the blank letter, no name
+  EXPECT_EQ(LineText(1), "");
+  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(Mark(), ' ');
+  Keys({"\x19"});
+  EXPECT_EQ(LineText(1), "first");
+  EXPECT_EQ(s.file.name, "B.LTR");
+  EXPECT_EQ(Mark(), ' ');
+  Keys({"\x19"});
+  EXPECT_EQ(LineText(2), "second");
+  EXPECT_EQ(Mark(), '*');
+}
+
+TEST_F(FileHistoryTest, TheFormatAndIdentityComeBackWithTheStep) {
+  dir.Write("OLD.LTR", "old\r\n");
+  dir.Write("NEW.LTR", "caf\xC3\xA9\n");
+  host.Press({F(3), "L"});
+  host.Type("OLD.LTR\r");
+  Keys({kEsc});
+  const FileFacts old = s.file;
+  host.Press({F(3), "L"});
+  host.Type("NEW.LTR\r");
+  Keys({kEsc});
+  EXPECT_EQ(s.file.format.encoding, Encoding::Utf8);
+  const FileFacts loaded = s.file;
+  Keys({"\x1a"});
+  EXPECT_TRUE(static_cast<const FileFacts&>(s.file) == old);
+  EXPECT_EQ(s.file.format.lineEnds, LineEnds::CrLf);
+  Keys({"\x19"});
+  EXPECT_TRUE(static_cast<const FileFacts&>(s.file) == loaded);
+  host.Press({F(3), "S", kEnter});
+  Keys({kEsc});
+  EXPECT_EQ(dir.Read("NEW.LTR"), "caf\xC3\xA9\n");  // written back as it came
 }
 
 // ---- The replace count.

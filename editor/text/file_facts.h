@@ -1,0 +1,47 @@
+#pragma once
+// What the editor knows of the file a letter belongs to: its name, how it
+// was on disk, how its bytes stand for characters, and the text last loaded
+// or saved. The undo history keeps these with the steps that change them.
+
+#include <optional>
+#include <string>
+
+#include "editor/text/letter.h"
+#include "platform/platform.h"
+
+namespace quarlo {
+
+// How a letter file's bytes stand for the letter's characters.
+enum class Encoding { Cp437, Utf8 };
+enum class LineEnds { CrLf, Lf };
+struct FileFormat {
+  Encoding encoding = Encoding::Cp437;
+  LineEnds lineEnds = LineEnds::CrLf;
+  bool byteOrderMark = false;  // a UTF-8 file that started with one keeps it
+  bool operator==(const FileFormat&) const = default;
+};
+
+struct FileFacts {
+  // The letter's name as typed, the default of a save.
+  std::string name;
+  // The file last loaded or saved whole, as it was then on disk.
+  std::optional<platform::FileIdentity> identity;
+  // How a save writes the letter: as its file was loaded, or as the setting
+  // writes a new letter.
+  FileFormat format;
+  // The host path of the loaded file whose characters did not all come
+  // through into code page 437 (empty: none): a save over it asks first.
+  std::string lossyPath;
+  // The host path of the loaded file that held more text than the letter
+  // took (empty: none): a save over it asks first.
+  std::string cutPath;
+  // The host path of the loaded file with records longer than a line, which
+  // a save writes as several (empty: none): a save over it asks first.
+  std::string splitPath;
+  // The text last loaded or saved whole (blank for a new letter): the
+  // letter is changed while it differs from this.
+  Letter savedText;
+  bool operator==(const FileFacts&) const = default;
+};
+
+}  // namespace quarlo
