@@ -134,6 +134,21 @@ std::string_view PlainLookAlike(char32_t character) {
   return "";
 }
 
+Utf8Scan ScanUtf8(std::string_view text) {
+  Utf8Scan scan;
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text.front()) < 0x80) {  // ASCII: one byte, one character
+      text.remove_prefix(1);
+      continue;
+    }
+    const Utf8Character c = FirstUtf8Character(text);
+    if (c.length <= 0) return {false, scan.multiByte};
+    scan.multiByte = true;
+    text.remove_prefix(static_cast<std::size_t>(c.length));
+  }
+  return scan;
+}
+
 Converted Utf8ToCp437(std::string_view utf8) {
   Converted converted;
   std::string& out = converted.text;

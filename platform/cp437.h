@@ -29,6 +29,14 @@ struct Utf8Character {
 };
 Utf8Character FirstUtf8Character(std::string_view text);
 
+// Whether text is UTF-8 throughout, and whether one of its characters takes
+// more than a byte (what tells UTF-8 from plain ASCII).
+struct Utf8Scan {
+  bool valid = true;
+  bool multiByte = false;
+};
+Utf8Scan ScanUtf8(std::string_view text);
+
 // UTF-8 text in code page 437, as typed or pasted text and letter files from
 // Linux tools become the editor's characters. ASCII stays as it is, control
 // characters too (a tab stays a tab; line ends are the caller's). A

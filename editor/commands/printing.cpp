@@ -227,6 +227,23 @@ std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterNam
   return (extension ? path.substr(0, dot) : path) + ".pdf";
 }
 
+// A run writes its lines over the text area; however it ends (done,
+// stopped or failed), the letter around the cursor is shown again before
+// editing goes on, so that the screen shows where the cursor is.
+class TextAreaAfterRun {
+ public:
+  TextAreaAfterRun(Screen& screen, const Letter& letter, const View& view)
+      : screen_(screen), letter_(letter), view_(view) {}
+  ~TextAreaAfterRun() { RedrawTextArea(screen_, letter_, view_); }
+  TextAreaAfterRun(const TextAreaAfterRun&) = delete;
+  TextAreaAfterRun& operator=(const TextAreaAfterRun&) = delete;
+
+ private:
+  Screen& screen_;
+  const Letter& letter_;
+  const View& view_;
+};
+
 }  // namespace
 
 Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
@@ -242,6 +259,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     RedrawTextArea(screen, letter, view);
     return Next::ResumeEditing;
   }
+  const TextAreaAfterRun textAreaBack(screen, letter, view);
   MakeTextColoursCurrent(screen);
   screen.host.ClearScreen();
   const std::string notice = "Now printing " + ShortenMiddle(storedName, 60);
@@ -268,7 +286,6 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     ShowMessage(screen, notice);
     printer->Finish();
   });
-  RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
 

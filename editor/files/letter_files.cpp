@@ -73,17 +73,10 @@ FileFormat FormatOfRecords(const std::vector<RawRecord>& records, Charset charse
     cr = cr || record.cr;
     lf = lf || record.lf;
     // A record cut by the reader may end inside a character.
-    std::string_view rest = record.cut ? WithoutUnfinishedCharacter(record.bytes) : record.bytes;
-    while (valid && !rest.empty()) {
-      if (static_cast<unsigned char>(rest.front()) < 0x80) {  // ASCII: one byte, one character
-        rest.remove_prefix(1);
-        continue;
-      }
-      const cp437::Utf8Character c = cp437::FirstUtf8Character(rest);
-      valid = c.length > 0;
-      multiByte = multiByte || c.length > 1;
-      rest.remove_prefix(static_cast<std::size_t>(std::max(c.length, 1)));
-    }
+    const cp437::Utf8Scan scan =
+        cp437::ScanUtf8(record.cut ? WithoutUnfinishedCharacter(record.bytes) : std::string_view(record.bytes));
+    valid = valid && scan.valid;
+    multiByte = multiByte || scan.multiByte;
   }
   const bool utf8 = bom || (valid && (multiByte || charset == Charset::Utf8));
   FileFormat format;

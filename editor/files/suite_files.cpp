@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
 #include "editor/text/numbers.h"
+#include "platform/cp437.h"
 
 namespace quarlo {
 namespace {
@@ -150,12 +152,57 @@ void ApplyFallback(SuiteFiles& files, FailureStep step) {
   }
 }
 
+// Text held in memory, read as a file is.
+class TextInMemory final : public platform::File {
+ public:
+  explicit TextInMemory(std::string text) : text_(std::move(text)) {}
+  std::size_t Read(void* buffer, std::size_t n) override {
+    const std::size_t got = ReadAt(at_, buffer, n);
+    at_ += got;
+    return got;
+  }
+  void Write(const void*, std::size_t) override { throw platform::HostError{dos_error::kBadFileMode}; }
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+    if (offset >= text_.size()) return 0;
+    const std::size_t got = std::min<std::size_t>(n, text_.size() - offset);
+    text_.copy(static_cast<char*>(buffer), got, offset);
+    return got;
+  }
+
+ private:
+  std::string text_;
+  std::uint64_t at_ = 0;
+};
+
+// Which character sets a suite file may come in.
+enum class SuiteCharsets {
+  Cp437,         // the suite's own: bytes as stored
+  Utf8OrCp437,   // also UTF-8, as Linux tools write it
+};
+
+// The bytes of a suite file as the reader takes them: UTF-8 text (valid
+// throughout, with a character of more than a byte) in code page 437, with
+// look-alikes for what it lacks; anything else as stored.
+std::unique_ptr<platform::File> SuiteTextFile(std::unique_ptr<platform::File> file, SuiteCharsets charsets) {
+  if (charsets == SuiteCharsets::Cp437) return file;
+  std::string bytes;
+  TextBytes source(*file, kTextFileByteLimit);
+  source.TakeText(bytes, kTextFileByteLimit);
+  for (int c; (c = source.Get()) >= 0;) {  // a line end, then the next record's text
+    bytes += static_cast<char>(c);
+    source.TakeText(bytes, kTextFileByteLimit);
+  }
+  const platform::cp437::Utf8Scan scan = platform::cp437::ScanUtf8(bytes);
+  if (scan.valid && scan.multiByte) bytes = platform::cp437::Utf8ToCp437(bytes).text;
+  return std::make_unique<TextInMemory>(std::move(bytes));
+}
+
 // Reads one suite file; a failure anywhere gives the file's fallbacks.
 void ReadSuiteFile(platform::Platform& host, SuiteFiles& files, FailureStep step, const std::string& name,
-                   void (*reader)(SuiteFiles&, SuiteText&)) {
+                   SuiteCharsets charsets, void (*reader)(SuiteFiles&, SuiteText&)) {
   try {
     WithStep(step, [&] {
-      auto file = host.OpenForReading(name);
+      auto file = SuiteTextFile(host.OpenForReading(name), charsets);
       SuiteText text(*file);
       reader(files, text);
     });
@@ -168,9 +215,12 @@ void ReadSuiteFile(platform::Platform& host, SuiteFiles& files, FailureStep step
 
 SuiteFiles ReadSuiteFiles(platform::Platform& host) {
   SuiteFiles files;
-  ReadSuiteFile(host, files, FailureStep::ReadPathFile, "ORDEFILE.DAT", ReadPathEntries);
-  ReadSuiteFile(host, files, FailureStep::ReadControlFile, files.paths[1] + "ORDECNTR.DAT", ReadControlStrings);
-  ReadSuiteFile(host, files, FailureStep::ReadSettingsFile, files.paths[1] + "ORDESET.DAT", ReadLetterSettings);
+  ReadSuiteFile(host, files, FailureStep::ReadPathFile, "ORDEFILE.DAT", SuiteCharsets::Utf8OrCp437,
+                ReadPathEntries);
+  ReadSuiteFile(host, files, FailureStep::ReadControlFile, files.paths[1] + "ORDECNTR.DAT", SuiteCharsets::Cp437,
+                ReadControlStrings);
+  ReadSuiteFile(host, files, FailureStep::ReadSettingsFile, files.paths[1] + "ORDESET.DAT",
+                SuiteCharsets::Utf8OrCp437, ReadLetterSettings);
   return files;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "editor/text/numbers.h"
+#include "editor/commands/movement.h"
 #include "editor/commands/printing.h"
 
 namespace quarlo::testing {
@@ -299,16 +300,65 @@ TEST_F(PrintingTest, MissingStoredLetterEscGivesUpAndClosesTheRun) {
   EXPECT_EQ(host.Text(1, 1, 4), "Mine");  // text area redrawn
 }
 
-TEST_F(PrintingTest, PrinterFailureReportsAndLeavesTheScreen) {
+TEST_F(PrintingTest, PrinterFailureReportsAndShowsTheLetterAgain) {
   SetLine(1, "Hello");
   host.failNthPrinterWrite = 3;  // the first text line, after the two start bytes
   host.Press({kEnter, kEnter});
   EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
   EXPECT_EQ(host.Row(25).substr(0, 35), "ERROR IN LINE  32  ERROR NUMBER  25");
   EXPECT_EQ(host.printRunsClosed, 1);
-  EXPECT_EQ(TrimTrailingBlanks(host.Row(1)), "");  // not redrawn
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(1)), "Hello");  // the text area, not the run's echo
   EXPECT_EQ(host.KeysLeft(), 0u);
 }
+
+// Wherever a run fails, editing goes on with the screen showing the lines
+// around the cursor, and the cursor where the screen shows it.
+struct RunFailureCase {
+  const char* name;
+  int failingWrite;             // the n-th printer write fails (0: none)
+  std::string failingCommand;   // the end of the run fails so ("": it does not)
+  std::string pageBreak;        // control string 4
+  std::vector<std::string> keys;  // the options, the form feed question, the reports
+};
+
+void PrintTo(const RunFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class RunFailureTest : public PrintingTest, public ::testing::WithParamInterface<RunFailureCase> {};
+
+TEST_P(RunFailureTest, EditingGoesOnWhereTheScreenShows) {
+  const RunFailureCase& c = GetParam();
+  NumberLines(45);  // one page: no page break in the run
+  s.view.topLine = 20;
+  s.view.currentLine = 25;
+  s.view.cursorColumn = 0;
+  s.view.editLine = s.letter[25];
+  RedrawTextArea(s.screen, s.letter, s.view);
+  host.failNthPrinterWrite = c.failingWrite;
+  if (!c.failingCommand.empty()) host.printerCommandFailure = {dos_error::kDeviceFault, c.failingCommand};
+  if (!c.pageBreak.empty()) s.suite.printer.pageBreak = c.pageBreak;
+  for (const auto& k : c.keys) host.Press(k);
+  const Next next = Run(MenuCommand(2, 'P'));
+  EXPECT_EQ(host.KeysLeft(), 0u);
+  host.Type("Z");
+  Continue(next);
+  const Letter now = LetterWithEditLine(s.letter, s.view);
+  EXPECT_EQ(now[25].substr(0, 1), "Z");  // typed on the line the screen shows it on
+  for (int row = 1; row <= 24; ++row)
+    EXPECT_EQ(TrimTrailingBlanks(host.Row(row)), TrimTrailingBlanks(now[19 + row])) << "row " << row;
+  EXPECT_EQ(CursorScreenRow(), 6);
+  EXPECT_EQ(CursorScreenColumn(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, RunFailureTest,
+    ::testing::Values(
+        RunFailureCase{"TheStartString", 1, "", "", {kEnter, kEnter}},
+        RunFailureCase{"ALineAfterTheEchoScrolled", 2 + 40, "", "", {kEnter, kEnter}},
+        RunFailureCase{"TheFormFeedAfterTheRun", 2 + 45 + 1, "", "", {kEnter, "F", kEnter}},
+        RunFailureCase{"AFormFeedOutOfRange", 0, "", "300", {kEnter, "F", kEnter}},
+        RunFailureCase{"ThePrinterCommandAtTheEnd", 0, "lp: no such queue", "", {kEnter, "x", kEnter, kEnter}},
+        RunFailureCase{"ACommandThatFailsAfterAFormFeed", 0, "exit status 1", "", {kEnter, "F", kEnter, kEnter}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintingTest, EachRunIsTitledWithTheNameOfTheLetterPrinted) {
   dir.Write("STORED.LET", "R1\r\n");

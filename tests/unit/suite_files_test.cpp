@@ -172,6 +172,13 @@ TEST_F(SuiteFilesTest, SettingsFileFillsNumberedSlots) {
       {"no final CR LF", "3   three\r\n4   four", {{3, "three"}, {4, "four"}}},
       {"Ctrl-Z ends the file", "3   three\r\n\x1A" "4   four\r\n", {{3, "three"}}},
       {"binary bytes are text", Lines({std::string("5   \0\xFE", 6)}), {{5, std::string("\0\xFE", 2)}}},
+      {"UTF-8 from a Linux tool is read as such", Lines({"1   Zo\xC3\xAB", "23  Sehr geehrte Frau M\xC3\xBCller"}),
+       {{1, "Zo\x89"}, {23, "Sehr geehrte Frau M\x81ller"}}},
+      {"UTF-8 takes look-alikes for what code page 437 lacks", Lines({"1   \xE2\x80\x9C" "Acme\xE2\x80\x9D \xE2\x82\xAC"}),
+       {{1, "\"Acme\" EUR"}}},
+      {"a byte that is not UTF-8 keeps the file as stored", Lines({"1   Zo\xC3\xAB", "2   Zo\x89"}),
+       {{1, "Zo\xC3\xAB"}, {2, "Zo\x89"}}},
+      {"UTF-8 up to the Ctrl-Z is enough", "1   Zo\xC3\xAB\r\n\x1A\xFF\xFF", {{1, "Zo\x89"}}},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(dir.path() / "ORDESET.DAT");
@@ -183,6 +190,19 @@ TEST_F(SuiteFilesTest, SettingsFileFillsNumberedSlots) {
       EXPECT_EQ(files.letterSettings[static_cast<std::size_t>(slot)], it == c.slots.end() ? "" : it->second) << c.name << ", slot " << slot;
     }
   }
+}
+
+TEST_F(SuiteFilesTest, ThePathFileMayBeUtf8AndTheControlFileIsBytesAsStored) {
+  std::vector<std::string> paths;
+  for (int k = 1; k <= 11; ++k) {
+    paths.push_back(k == 11 ? "Br\xC3\xA9" "fe" : "");
+    paths.push_back(k == 1 ? "SUITE/" : k == 11 ? "/" : "");
+  }
+  std::vector<std::string> control = ControlLines();
+  control[62] = "\xC3\xA9";  // string 2: kept as its two bytes
+  Load({{"ORDEFILE.DAT", Lines(paths)}, {"SUITE/ORDECNTR.DAT", Lines(control)}});
+  EXPECT_EQ(files.paths[11], "Br\x82" "fe/");
+  EXPECT_EQ(files.controlStrings[2], "\xC3\xA9");
 }
 
 TEST_F(SuiteFilesTest, FilesThatNeverEndOrAreNoFilesFallBackAtOnce) {
