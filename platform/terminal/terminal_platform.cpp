@@ -719,6 +719,10 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
     if (mode == ReadMode::kNow && !TooSmall() && timeout < 0) return std::nullopt;
     // On the Linux console the lock keys change without any input.
     if (timeout < 0 && onConsole_ && !TooSmall()) timeout = 100;
+    // A tmux query past its deadline is ended at the next wake.
+    if (const int left = tmuxQuery_ ? tmuxQuery_->MillisecondsLeft() : -1; left >= 0 && (timeout < 0 || left < timeout))
+      timeout = left;
+    if (tmuxQuery_ && tmuxQuery_->MillisecondsLeft() == 0) TakeTmuxAnswer();
     switch (WaitForEvent(timeout)) {
       case Event::kClosed: EndOfInput();
       case Event::kInput: break;

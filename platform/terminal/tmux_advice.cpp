@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -16,6 +17,10 @@ namespace platform::tmux {
 namespace {
 
 constexpr const char kQuestion[] = "#{escape-time}\t#{client_termtype}\t#{client_termname}";
+// tmux answers in a few milliseconds with a line of a few dozen bytes; a
+// client that says more, or takes longer, is not answering and is ended.
+constexpr std::size_t kLongestAnswer = 256;
+constexpr auto kDeadline = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -58,48 +63,65 @@ std::optional<Query> Query::Start(const char* tmuxVariable) {
   if (!nothing) return std::nullopt;
   // The write end is blocking in the client, as a program expects.
   fcntl(writeEnd.get(), F_SETFL, 0);
+  // A group of its own, so that ending it ends whatever it started.
   const printer::Spawned spawned = printer::SpawnFilter("tmux", {"tmux", "display", "-p", kQuestion},
-                                                        nothing.get(), writeEnd.get(), nothing.get(), false);
+                                                        nothing.get(), writeEnd.get(), nothing.get(), true);
   if (spawned.error != 0) return std::nullopt;
-  return Query(spawned.pid, std::move(readEnd));
+  return Query(spawned.pid, std::move(readEnd), Clock::now() + kDeadline);
 }
 
 Query::Query(Query&& other) noexcept
-    : child_(std::exchange(other.child_, -1)), answer_(std::move(other.answer_)), text_(std::move(other.text_)) {}
+    : child_(std::exchange(other.child_, -1)),
+      answer_(std::move(other.answer_)),
+      text_(std::move(other.text_)),
+      deadline_(other.deadline_) {}
 
 // Swapped: the query given up goes with `other`.
 Query& Query::operator=(Query&& other) noexcept {
   std::swap(child_, other.child_);
   std::swap(answer_, other.answer_);
   std::swap(text_, other.text_);
+  std::swap(deadline_, other.deadline_);
   return *this;
 }
 
-Query::~Query() {
+Query::~Query() { End(); }
+
+void Query::End() {
+  answer_.Close();
   if (child_ < 0) return;
-  // Still asking (tmux's server busy, or gone): not waited for.
-  if (waitpid(child_, nullptr, WNOHANG) == 0) {
-    kill(child_, SIGKILL);
-    printer::WaitForChild(child_);
-  }
+  kill(-child_, SIGKILL);
+  printer::WaitForChild(std::exchange(child_, -1));
+}
+
+int Query::MillisecondsLeft() const {
+  if (child_ < 0) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
 }
 
 std::optional<std::string> Query::Read() {
   if (!answer_) return std::string();
   char buffer[64];
-  for (;;) {
+  while (text_.size() <= kLongestAnswer) {
     const ssize_t n = read(answer_.get(), buffer, sizeof buffer);
     if (n > 0) {
-      if (text_.size() < 256) text_.append(buffer, static_cast<std::size_t>(n));
+      text_.append(buffer, static_cast<std::size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) return std::nullopt;
-    break;  // the end of the answer
+    if (n < 0 && errno == EAGAIN) {
+      if (Clock::now() < deadline_) return std::nullopt;
+      End();  // no answer in time
+      return std::string();
+    }
+    // The end of the answer; tmux ends with it.
+    answer_.Close();
+    printer::WaitForChild(std::exchange(child_, -1));
+    return AdviceFor(text_);
   }
-  answer_.Close();
-  printer::WaitForChild(std::exchange(child_, -1));
-  return AdviceFor(text_);
+  End();  // more than an answer
+  return std::string();
 }
 
 }  // namespace platform::tmux

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -51,15 +52,23 @@ class Query {
 
   // Readable when the answer (or the end of it) has come: poll for it.
   int fd() const { return answer_.get(); }
+  // How long the query may still take: Read once it is 0 (-1: done).
+  int MillisecondsLeft() const;
   // Takes what is there to read, without waiting. The advice ("" for none)
-  // once tmux has finished answering; nothing while it has not.
+  // once tmux has finished answering; nothing while it has not. A client
+  // that says more than an answer, or has not answered within its deadline
+  // (two seconds), is ended with everything it started, and "" is the advice.
   std::optional<std::string> Read();
 
  private:
-  Query(pid_t child, UniqueFd answer) : child_(child), answer_(std::move(answer)) {}
+  using Clock = std::chrono::steady_clock;
+  Query(pid_t child, UniqueFd answer, Clock::time_point deadline)
+      : child_(child), answer_(std::move(answer)), deadline_(deadline) {}
+  void End();
   pid_t child_;
   UniqueFd answer_;
   std::string text_;
+  Clock::time_point deadline_;
 };
 
 }  // namespace platform::tmux

@@ -134,4 +134,53 @@ TEST(TmuxAdvice, AQueryGivenUpEndsATmuxThatNeverAnswers) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// Whether a process is still there (a zombie counts as gone).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
+TEST(TmuxAdvice, AClientThatWritesWithoutEndOrNeverAnswersIsEndedWithItsChildrenWithinTheDeadline) {
+  struct Case {
+    const char* name;
+    const char* body;  // the stand-in's child writes its pid to ./child first
+  };
+  const Case cases[] = {
+      {"writes without end", "sleep 60 & echo $! >\"$CHILD\"; exec yes 9999"},
+      {"never answers", "sleep 60 & echo $! >\"$CHILD\"; exec sleep 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char pattern[] = "/tmp/quarlo-tmux-child.XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    setenv("CHILD", (dir + "/child").c_str(), 1);
+    FakeTmux tmux(c.body);
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<Query> query = Query::Start(kInsideTmux);
+    ASSERT_TRUE(query);
+    std::optional<std::string> advice;
+    int reads = 0;
+    while (!advice && std::chrono::steady_clock::now() - started < std::chrono::seconds(5)) {
+      struct pollfd p = {query->fd(), POLLIN, 0};
+      poll(&p, 1, std::max(query->MillisecondsLeft(), 0));
+      advice = query->Read();
+      ++reads;
+    }
+    ASSERT_TRUE(advice);
+    EXPECT_EQ(*advice, "");
+    EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_LT(reads, 100) << "the reads did not spin";
+    std::ifstream childFile(dir + "/child");
+    pid_t child = 0;
+    childFile >> child;
+    ASSERT_GT(child, 0);
+    usleep(50000);
+    EXPECT_FALSE(Runs(child)) << "the client's own child is ended too";
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+}
+
 }  // namespace
