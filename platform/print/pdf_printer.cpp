@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,13 @@ namespace {
 // A letter's run is a few kilobytes; this only stops a runaway one.
 constexpr std::size_t kLongestRun = 16u << 20;
 constexpr std::size_t kLongestAnswer = 4096;
+// A PDF of the longest run is a few megabytes; a renderer that says far more
+// is not making one.
+constexpr std::size_t kLongestPdf = 256u << 20;
+// How often a filter's run asks whether to stop; how long lpstat may take.
+constexpr int kAskEveryMs = 100;
+constexpr auto kLpstatDeadline = std::chrono::seconds(5);
+
 constexpr int kMostRunNumbers = 100000;
 
 // The first line of a program's complaint, without the line end.
@@ -44,14 +52,17 @@ struct FilterResult {
   int status;      // as waitpid gives it
   std::string output;
   std::string errors;  // the first kLongestAnswer bytes
+  bool stopped = false;  // ended by stopAsked, or for saying too much
 };
 
-// Runs program with `input` on its standard input. Its output and standard
-// error are read while the input is written, so neither side can wait for
-// the other; a program that stops reading early (EPIPE) gets no more, and
-// what it said is the answer.
+// Runs program, in a process group of its own, with `input` on its standard
+// input. Its output and standard error are read while the input is written,
+// so neither side can wait for the other; a program that stops reading early
+// (EPIPE) gets no more, and what it said is the answer. stopAsked is asked
+// every tenth of a second while it works; when it says yes, or the output
+// passes kLongestPdf, the program and what it started are killed.
 FilterResult RunFilter(const std::string& program, const std::vector<std::string>& argv,
-                       const std::string& input) {
+                       const std::string& input, const StopAsked& stopAsked) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) return {errno, 0, "", ""};
   UniqueFd inRead(in[0]), inWrite(in[1]);
@@ -60,13 +71,13 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
   if (pipe2(err, O_CLOEXEC) != 0) return {errno, 0, "", ""};
   UniqueFd errRead(err[0]), errWrite(err[1]);
   const printer::Spawned child =
-      printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(), false);
+      printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(), true);
   inRead.Close();
   outWrite.Close();
   errWrite.Close();
   if (child.error != 0) return {child.error, 0, "", ""};
 
-  FilterResult result{0, 0, "", ""};
+  FilterResult result{0, 0, "", "", false};
   fcntl(inWrite.get(), F_SETFL, fcntl(inWrite.get(), F_GETFL) | O_NONBLOCK);
   std::size_t written = 0;
   if (input.empty()) inWrite.Close();
@@ -80,9 +91,19 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
     }
     into.append(buffer, std::min(static_cast<std::size_t>(n), most - std::min(most, into.size())));
   };
+  auto lastAsked = std::chrono::steady_clock::now();
   while (inWrite || outRead || errRead) {
+    if (stopAsked && std::chrono::steady_clock::now() - lastAsked >= std::chrono::milliseconds(kAskEveryMs)) {
+      lastAsked = std::chrono::steady_clock::now();
+      result.stopped = stopAsked();
+    }
+    if (result.stopped || result.output.size() > kLongestPdf) {
+      result.stopped = true;
+      kill(-child.pid, SIGKILL);
+      break;
+    }
     pollfd fds[3] = {{inWrite.get(), POLLOUT, 0}, {outRead.get(), POLLIN, 0}, {errRead.get(), POLLIN, 0}};
-    if (poll(fds, 3, -1) < 0) {
+    if (poll(fds, 3, stopAsked ? kAskEveryMs : -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -102,10 +123,11 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
 // Finish and handed to Deliver.
 class PdfRun : public PrintRun {
  public:
-  PdfRun(std::string title, const LayoutOptions& layout, std::string renderer)
-      : title_(std::move(title)), layout_(layout), renderer_(std::move(renderer)) {}
+  PdfRun(std::string title, const LayoutOptions& layout, std::string renderer, StopAsked stopAsked)
+      : title_(std::move(title)), layout_(layout), renderer_(std::move(renderer)), stopAsked_(std::move(stopAsked)) {}
   void Write(const std::string& bytes) override {
-    if (bytes_.size() + bytes.size() > kLongestRun) throw HostError{dos_error::kOutOfPaper};
+    if (bytes_.size() + bytes.size() > kLongestRun)
+      throw HostError{dos_error::kDeviceFault, "too large for a PDF run (over 16 MiB)"};
     bytes_ += bytes;
   }
   void WritePart(LinePart part, const std::string& bytes) override {
@@ -121,7 +143,8 @@ class PdfRun : public PrintRun {
     std::vector<std::string> argv{renderer_};
     for (const std::string& option : RendererArguments(layout_, marks_)) argv.push_back(option);
     argv.insert(argv.end(), {NameOf(layout_.paper), title_});
-    const FilterResult made = RunFilter(renderer_, argv, bytes_);
+    const FilterResult made = RunFilter(renderer_, argv, bytes_, stopAsked_);
+    if (made.stopped) throw HostError{dos_error::kDeviceFault, "the PDF run was stopped"};
     if (made.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
                       "cannot run " + renderer_ + ": " + std::strerror(made.startError)};
@@ -140,6 +163,7 @@ class PdfRun : public PrintRun {
  protected:
   virtual PrintReport Deliver(const std::string& pdf) = 0;
   const std::string& title() const { return title_; }
+  const StopAsked& stopAsked() const { return stopAsked_; }
 
  private:
   std::string bytes_;
@@ -147,6 +171,7 @@ class PdfRun : public PrintRun {
   std::string title_;
   LayoutOptions layout_;
   std::string renderer_;
+  StopAsked stopAsked_;
 };
 
 // The path from the root: the current directory in front of a relative one.
@@ -167,7 +192,7 @@ class PdfFileRun : public PdfRun {
  public:
   PdfFileRun(const std::string& pattern, std::string title, const LayoutOptions& layout, std::string renderer,
              StopAsked stopAsked)
-      : PdfRun(std::move(title), layout, std::move(renderer)), path_(pattern) {
+      : PdfRun(std::move(title), layout, std::move(renderer), stopAsked), path_(pattern) {
     if (pattern.empty()) throw HostError{dos_error::kDeviceUnavailable, "no file name"};
     if (pattern.find("%n") != std::string::npos) {
       // Each run a number of its own: the first whose file is not there yet.
@@ -230,8 +255,11 @@ class PdfFileRun : public PdfRun {
 
 class CupsRun : public PdfRun {
  public:
-  CupsRun(std::string queue, std::string title, const LayoutOptions& layout, std::string renderer, std::string lp)
-      : PdfRun(std::move(title), layout, std::move(renderer)), queue_(std::move(queue)), lp_(std::move(lp)) {}
+  CupsRun(std::string queue, std::string title, const LayoutOptions& layout, std::string renderer, std::string lp,
+          StopAsked stopAsked)
+      : PdfRun(std::move(title), layout, std::move(renderer), std::move(stopAsked)),
+        queue_(std::move(queue)),
+        lp_(std::move(lp)) {}
 
  protected:
   PrintReport Deliver(const std::string& pdf) override {
@@ -241,7 +269,8 @@ class CupsRun : public PdfRun {
     std::vector<std::string> argv{lp_};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // The PDF goes through a pipe, so no temporary file is left behind.
-    const FilterResult result = RunFilter(lp_, argv, pdf);
+    const FilterResult result = RunFilter(lp_, argv, pdf, stopAsked());
+    if (result.stopped) throw HostError{dos_error::kDeviceFault, lp_ + " was stopped"};
     if (result.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
                       "cannot run " + lp_ + ": " + std::strerror(result.startError)};
@@ -338,7 +367,9 @@ std::optional<std::string> DefaultQueueIn(const std::string& lpstatOutput) {
 
 std::optional<std::string> DefaultCupsQueue(const std::string& lpstat) {
   // lpstat's words in the C locale, whatever the user's language.
-  const FilterResult asked = RunFilter("/usr/bin/env", {"/usr/bin/env", "LC_ALL=C", lpstat, "-d"}, "");
+  const auto deadline = std::chrono::steady_clock::now() + kLpstatDeadline;
+  const FilterResult asked = RunFilter("/usr/bin/env", {"/usr/bin/env", "LC_ALL=C", lpstat, "-d"}, "",
+                                       [deadline] { return std::chrono::steady_clock::now() >= deadline; });
   if (asked.startError != 0 || !WIFEXITED(asked.status) || WEXITSTATUS(asked.status) != 0) return std::nullopt;
   return DefaultQueueIn(asked.output);
 }
@@ -381,8 +412,8 @@ std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const s
 
 std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
                                           const LayoutOptions& layout, const std::string& renderer,
-                                          const std::string& lp) {
-  return std::make_unique<CupsRun>(queue, title, layout, renderer, lp);
+                                          const std::string& lp, StopAsked stopAsked) {
+  return std::make_unique<CupsRun>(queue, title, layout, renderer, lp, std::move(stopAsked));
 }
 
 }  // namespace platform::print

@@ -49,9 +49,13 @@ std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const s
 // `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError
 // 25 (device fault) carrying the first line of what it said; no lp to run
 // is 68.
+//
+// Both: stopAsked is asked a few times a second while the renderer (and lp)
+// work; a yes kills them and fails the run with 25, leaving no file. A run
+// over 16 MiB fails with 25, "too large for a PDF run".
 std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
                                           const LayoutOptions& layout, const std::string& renderer,
-                                          const std::string& lp = "lp");
+                                          const std::string& lp = "lp", StopAsked stopAsked = nullptr);
 
 // The raw bytes of a run to a file, a device or a command (printer_pipe.h),
 // counted for the report.

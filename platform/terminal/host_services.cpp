@@ -135,7 +135,7 @@ std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std
     case print::Destination::Kind::kPdfFile:
       return print::OpenPdfFilePrinter(where.target, jobTitle, layout, renderer(), std::move(stopAsked));
     case print::Destination::Kind::kCups:
-      return print::OpenCupsPrinter(where.target, jobTitle, layout, renderer());
+      return print::OpenCupsPrinter(where.target, jobTitle, layout, renderer(), "lp", std::move(stopAsked));
     case print::Destination::Kind::kRaw:
       break;
   }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <thread>
 #include <cmath>
@@ -332,6 +333,36 @@ TEST(PdfFilePrinter, APlainNameThroughASymlinkKeepsTheLinkAndTheFilesMode) {
   EXPECT_TRUE(fs::is_symlink(t / "link.pdf"));
   EXPECT_EQ(fs::status(t / "real.pdf").permissions(), fs::perms(0640));
   EXPECT_EQ(Output("pdftotext '" + (t / "real.pdf") + "' - | head -1"), "new\n");
+}
+
+TEST(PdfFilePrinter, EscStopsARendererAtWorkAndLeavesNoFile) {
+  TempDir t;
+  const std::string renderer = t / "renderer";
+  // A renderer that takes its time, and a child of its own that would too.
+  WriteFile(renderer, "#!/bin/sh\ncat >/dev/null; sleep 30 & sleep 30\n", fs::perms::owner_all);
+  int asked = 0;
+  const auto stop = [&asked] { return ++asked >= 3; };
+  for (const std::string& path : {t / "numbered-%n.pdf", t / "plain.pdf"}) {
+    const auto started = std::chrono::steady_clock::now();
+    const HostError e = ErrorOf(
+        [&] { PrintRun(print::OpenPdfFilePrinter(path, "t", {print::PaperSize::kA4}, renderer, stop), "x"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << path;
+    EXPECT_EQ(e.code, 25) << path;
+    EXPECT_EQ(e.message, "the PDF run was stopped");
+    asked = 0;
+  }
+  EXPECT_EQ(t.Names(), (std::vector<std::string>{"renderer"}));
+}
+
+TEST(PdfFilePrinter, ARunOverItsLimitIsTooLargeForAPdfRunInWords) {
+  TempDir t;
+  auto run = print::OpenPdfFilePrinter(t / "big.pdf", "t", {print::PaperSize::kA4}, kRenderer);
+  const std::string mebibyte(1u << 20, 'x');
+  const HostError e = ErrorOf([&] {
+    for (int i = 0; i < 17; ++i) run->Write(mebibyte);
+  });
+  EXPECT_EQ(e.code, 25);
+  EXPECT_EQ(e.message, "too large for a PDF run (over 16 MiB)");
 }
 
 TEST(PdfFilePrinter, TheRenderersFailureIsTheRunsWithItsReason) {
