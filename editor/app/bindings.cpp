@@ -105,13 +105,38 @@ const std::vector<KeyBinding> kKeyBindings = [] {
   return rows;
 }();
 
+// keys = modern: a row is taken before the classic one when its condition
+// holds; each is one step of the history.
+struct ModernBinding {
+  bool (*applies)(const Editor&);
+  KeyBinding binding;
+};
+const std::vector<ModernBinding> kModernBindings = {
+    {[](const Editor& e) { return e.modes.insertOn; },
+     {"\r",
+      [](Editor& e) {
+        SaveLineAndCursor(e.screen, e.letter, e.view);
+        return BreakLine(e.screen, e.letter, e.view, e.modes);
+      },
+      {}}},
+    {[](const Editor& e) { return e.view.cursorColumn == 0; },
+     {"\b", [](Editor& e) { return JoinWithLineAbove(e.screen, e.letter, e.view, e.modes); }, {}}},
+    {[](const Editor& e) {
+       return static_cast<std::size_t>(e.view.cursorColumn) >= TrimTrailingBlanks(e.view.editLine).size();
+     },
+     {Ext(scan::kDel.plain), [](Editor& e) { return JoinNextLine(e.screen, e.letter, e.view, e.modes); }, {}}},
+    {[](const Editor&) { return true; },
+     {Ext(scan::kHome.plain), [](Editor& e) { return CursorHomeOrFirstNonBlank(e.screen, e.view); }, {},
+      ChangeKind::Typing}},
+};
+
 const std::vector<MenuItem> kMenuItems = {
     // Menu 1: files.
     {{1, 'S', "Save letter"}, [](Editor& e) { return SaveWholeLetter(e.screen, e.letter, e.suite, e.file); }},
     {{1, 'L', "Load letter"}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file); }},
     {{1, 'M', "Save a range of lines"}, [](Editor& e) { return SaveLineRange(e.screen, e.letter, e.view, e.suite, e.file); }},
     {{1, 'I', "Insert a letter file"}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); }},
-    {{1, 'C', "Clear the letter"}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file); }},
+    {{1, 'C', "Clear the letter"}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences); }},
     {{1, 'D', "Directory of files"}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
     // Menu 2: printing.
     {{2, 'P', "Print this letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Letter); }},
@@ -160,7 +185,10 @@ const MenuTable kMenuTable{kMenus, kMenuItemKeys};
 
 }  // namespace
 
-const KeyBinding* FindBinding(const std::string& key) {
+const KeyBinding* FindBinding(const std::string& key, const Editor& e) {
+  if (e.preferences.modernKeys)
+    for (const ModernBinding& row : kModernBindings)
+      if (row.binding.key == key && row.applies(e)) return &row.binding;
   const auto row = std::find_if(kKeyBindings.begin(), kKeyBindings.end(),
                                 [&](const KeyBinding& b) { return b.key == key; });
   return row == kKeyBindings.end() ? nullptr : &*row;

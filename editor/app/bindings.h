@@ -24,8 +24,10 @@ struct KeyBinding {
   // A row without a command and a move opens this menu at its first item.
   int menu = 0;
 };
-// The row of a key, or nullptr.
-const KeyBinding* FindBinding(const std::string& key);
+// The row of a key, or nullptr. With the modern keys a few keys have rows
+// of their own where the editor's state calls for them (Enter in insert
+// mode, Backspace at column 1, Del after the line's end, Home).
+const KeyBinding* FindBinding(const std::string& key, const Editor& e);
 
 // One item of the seven pull-downs: its menu, letter and caption, and what
 // it does.

@@ -76,7 +76,7 @@ KeyPass EditLoopPass(Editor& e) {
   }
   const std::string& key = event->key;
   if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
-  const KeyBinding* binding = FindBinding(key);
+  const KeyBinding* binding = FindBinding(key, e);
   if (key.size() == 1 && binding) return RunBinding(e, *binding);
 
   MakeTextColoursCurrent(e.screen);

@@ -7,6 +7,7 @@
 #include "editor/commands/spelling.h"
 #include "editor/dialogs/menus.h"
 #include "editor/files/letter_files.h"
+#include "editor/files/settings_file.h"
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/screen_height.h"
@@ -37,6 +38,7 @@ struct Editor {
   LetterFile file;
   History history;
   SpellingState spelling;
+  Preferences preferences;  // from the settings file, read at start
 };
 
 // How the program ends: its exit status, and a line for standard error once

@@ -1,14 +1,38 @@
 // QUARLO's entry: the command line, the terminal, the editor.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "editor/app/command_line.h"
 #include "editor/app/edit_loop.h"
+#include "editor/files/settings_file.h"
+#include "platform/dos_files.h"
 #include "platform/file_names.h"
+#include "platform/terminal/host_services.h"
 #include "platform/terminal/terminal_platform.h"
+
+namespace {
+
+// The settings file's printer, paper, mouse, ... become the environment
+// settings the environment leaves unset, before anything reads them.
+void ExportFileSettings() {
+  const std::string dir = platform::host::ConfigDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (dir.empty()) return;
+  const std::optional<std::string> bytes =
+      platform::dos_files::ReadHostFile(dir + "/" + quarlo::kSettingsFileName, quarlo::kSettingsFileMaxBytes);
+  if (!bytes) return;
+  std::map<std::string, std::string> environment;
+  for (const quarlo::SettingRow& row : quarlo::SettingRows())
+    if (const char* value = row.environment.empty() ? nullptr : std::getenv(std::string(row.environment).c_str()))
+      environment[std::string(row.environment)] = value;
+  for (const auto& [name, value] : quarlo::EnvironmentFromFile(quarlo::ParseSettings(*bytes), environment))
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const quarlo::CommandLine command = quarlo::ReadCommandLine({argv, argv + argc});
@@ -16,6 +40,7 @@ int main(int argc, char** argv) {
     std::fputs(command.text.c_str(), command.exitStatus == 0 ? stdout : stderr);
     return command.exitStatus;
   }
+  ExportFileSettings();
   auto host = platform::StartTerminal(argv[0]);
   if (!host) return 1;
   quarlo::Outcome outcome;

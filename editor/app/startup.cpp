@@ -8,11 +8,14 @@
 namespace quarlo {
 
 Started StartUp(Editor& e, const std::string& letterName) {
+  const ParsedSettings settings = ReadSettingsFile(e.host);
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
   e.host.ClearScreen();
   e.host.Print("QUARLO letter editor");
-  e.host.SetKeyboardFlags(0);
+  e.preferences = PreferencesFrom(settings.values);
+  e.host.SetKeyboardFlags(e.preferences.insert ? platform::kInsertFlag : 0);
   e.modes = TypingModes{};
+  e.modes.wrapOn = e.preferences.wrap;
   e.menu = MenuState{};
   e.suite = LoadSuiteConfig(e.host);
   e.spelling.personalWords = ReadWordList(e.host);
@@ -25,12 +28,20 @@ Started StartUp(Editor& e, const std::string& letterName) {
     return {Next::LeaveProgram, Outcome{1, "quarlo: cannot read the window image file QUARLO.WIN"}};
   }
   OpenWindow(e.screen, kStartUpWindow);
-  e.screen.palette = WithColourSet(e.screen.palette, 1);
+  e.screen.palette = WithColourSet(e.screen.palette, e.preferences.colourSet);
   MakeTextColoursCurrent(e.screen);
   e.host.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
   e.file.startLetter = letterName;
   e.file.charset = ReadCharsetSetting(e.host);
-  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file);
+  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences);
+  if (e.preferences.lineNumbers) ShowLineNumbers(e.screen, e.view);
+  // A line of the settings file that could not be used is said once, after
+  // the start-up window; the first one, and how many more there are.
+  if (!settings.problems.empty()) {
+    std::string report = SettingsProblemText(settings.problems.front());
+    if (settings.problems.size() > 1) report += " (+" + std::to_string(settings.problems.size() - 1) + " more)";
+    ShowMessage(e.screen, report);
+  }
   return {next, std::nullopt};
 }
 

@@ -132,19 +132,20 @@ bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const 
 }
 
 Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file) {
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {
   letter = Letter{};
   view.currentLine = 1;
   view.topLine = 1;
   view.cursorColumn = 0;
   view.editLine = letter[1];
-  modes.wrapWidth = 70;
-  modes.formatWidth = 70;
+  modes.wrapWidth = preferences.wrapWidth;
+  modes.formatWidth = preferences.formatWidth;
   print.pageLength = 66;
   file.name.clear();
   file.savedText = letter;
   file.identity.reset();
   file.format = NewLetterFormat(file.charset);
+  if (preferences.lfLineEnds) file.format.lineEnds = *preferences.lfLineEnds ? LineEnds::Lf : LineEnds::CrLf;
   for (const auto& change : kLoadChanges) (file.*change.path).clear();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
@@ -281,14 +282,14 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
 }
 
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file) {
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {
   BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
   if (WaitKeyUpper(screen.host) != "Y") {
     ClearMessageLine(screen);
     return Next::RunMenu;
   }
-  return FreshLetter(screen, letter, view, modes, print, suite, file);
+  return FreshLetter(screen, letter, view, modes, print, suite, file, preferences);
 }
 
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {

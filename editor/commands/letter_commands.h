@@ -7,6 +7,7 @@
 
 #include "editor/commands/printing.h"
 #include "editor/files/letter_files.h"
+#include "editor/files/settings_file.h"
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
 
@@ -19,14 +20,15 @@ Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& s
 Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite,
                       Charset charset);  // menu 1 I
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file);  // menu 1 C
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences);  // menu 1 C
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // menu 1 D
 
-// A blank letter with the settings of a new start, drawn on a cleared
+// A blank letter with the settings of a new start (the widths and new
+// letters' line ends as the preferences give them), drawn on a cleared
 // screen; then the command-line letter while it has not been loaded.
 // Returns where the editor goes on: the menu.
 Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file);
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences);
 // Loads the letter at path into lines 1..311, asking to retry while it
 // cannot be opened (name is what the messages show); throws
 // CommandAbandoned when the user gives up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/dialogs/line_input.h"
+#include "editor/text/line_edit.h"
 #include "editor/text/numbers.h"
 
 namespace quarlo {
@@ -51,6 +52,13 @@ Next CursorRight(Screen& screen, View& view, TypingModes& modes) {
 Next CursorHome(Screen& screen, View& view) {
   view.cursorColumn = 0;
   screen.host.Locate(view.cursorRow, 1);
+  return Next::EditLoop;
+}
+
+Next CursorHomeOrFirstNonBlank(Screen& screen, View& view) {
+  const int first = FirstNonBlank(view.editLine);
+  view.cursorColumn = view.cursorColumn == first ? 0 : first;
+  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
   return Next::EditLoop;
 }
 

@@ -31,6 +31,9 @@ void ResumeEditing(Screen& screen, const Letter& letter, View& view, TypingModes
 Next CursorLeft(Screen& screen, View& view, TypingModes& modes);
 Next CursorRight(Screen& screen, View& view, TypingModes& modes);
 Next CursorHome(Screen& screen, View& view);
+// Home with the modern keys: to the line's first non-blank character, and
+// from there to column 1.
+Next CursorHomeOrFirstNonBlank(Screen& screen, View& view);
 Next CursorEnd(Screen& screen, View& view);
 Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes, Vertical move);
 Next PageUp(Screen& screen, const Letter& letter, View& view);

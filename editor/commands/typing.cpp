@@ -191,6 +191,34 @@ Next DeleteWord(Screen& screen, Letter& letter, View& view) {
   return ShowAndStoreEditLine(screen, letter, view);
 }
 
+namespace {
+
+// Joins line `upper` + 1 to line `upper` and shows the result with the
+// cursor where the lower text now starts.
+Next JoinAt(Screen& screen, Letter& letter, View& view, TypingModes& modes, int upper) {
+  SaveLineAndCursor(screen, letter, view);
+  const int column = upper >= 1 && upper < kLineCapacity ? JoinLines(letter, upper) : -1;
+  if (column < 0) {
+    ReportBoundary(screen, view, modes);
+    return Next::ResumeEditing;
+  }
+  view.currentLine = upper;
+  view.cursorColumn = column;
+  if (view.currentLine < view.topLine) view.topLine = view.currentLine;
+  RedrawTextArea(screen, letter, view);
+  return Next::ResumeEditing;
+}
+
+}  // namespace
+
+Next JoinWithLineAbove(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+  return JoinAt(screen, letter, view, modes, view.currentLine - 1);
+}
+
+Next JoinNextLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+  return JoinAt(screen, letter, view, modes, view.currentLine);
+}
+
 Next TabRight(Screen& screen, View& view, const TypingModes& modes) {
   return GoToStop(screen, view, NextTabStop(modes.ruler, view.cursorColumn));
 }

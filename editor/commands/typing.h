@@ -21,6 +21,12 @@ Next DeleteLeft(Screen& screen, View& view, TypingModes& modes);  // Backspace
 Next DeleteUnder(Screen& screen, Letter& letter, View& view);      // Del
 Next DeleteWord(Screen& screen, Letter& letter, View& view);       // Ctrl-Backspace
 Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes);  // Alt-B, menu 6 B
+// The modern keys' joins, each one step of the history: Backspace at
+// column 1 joins the line to the one above, Del after the line's last
+// character joins the next line to this one; when the joined text would
+// not fit in 79 columns, the boundary warning and nothing else.
+Next JoinWithLineAbove(Screen& screen, Letter& letter, View& view, TypingModes& modes);
+Next JoinNextLine(Screen& screen, Letter& letter, View& view, TypingModes& modes);
 Next TabRight(Screen& screen, View& view, const TypingModes& modes);             // Tab
 Next TabLeft(Screen& screen, Letter& letter, View& view, const TypingModes& modes);  // Shift-Tab
 Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // Alt-T

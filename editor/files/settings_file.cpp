@@ -70,7 +70,7 @@ const std::vector<SettingRow>& SettingRows() {
   static const std::vector<SettingRow> rows = {
       {"keys", SettingKind::Choice, {"classic", "modern"}, 0, 0, "", "", "Keys (Enter, Backspace, Del, Home)"},
       {"insert", SettingKind::Choice, kOnOff, 0, 0, "", "", "Start in insert mode"},
-      {"wrap", SettingKind::Choice, kOnOff, 0, 0, "", "", "Start with word wrap"},
+      {"wrap", SettingKind::Choice, {"on", "off"}, 0, 0, "", "", "Start with word wrap"},
       {"wrap-width", SettingKind::Number, {}, 25, 79, "70", "", "Wrap width"},
       {"format-width", SettingKind::Number, {}, 25, 79, "70", "", "Format width"},
       {"colours", SettingKind::Number, {}, 1, 6, "1", "", "Colour set at start"},
@@ -156,6 +156,14 @@ ParsedSettings ParseSettings(std::string_view bytes) {
   return parsed;
 }
 
+ParsedSettings ReadSettingsFile(platform::Platform& host) {
+  const std::string path = host.UserFilePath(kSettingsFileName);
+  if (path.empty()) return {};
+  // One byte over the limit tells a file that is too large from one that fits.
+  const std::optional<std::string> bytes = host.ReadHostFile(path, kSettingsFileMaxBytes + 1);
+  return bytes ? ParseSettings(*bytes) : ParsedSettings{};
+}
+
 std::string SettingsProblemText(const SettingsProblem& problem) {
   if (problem.line == 0) return kSettingsFileName + ": " + problem.message;
   return kSettingsFileName + " line " + std::to_string(problem.line) + ": " + problem.message;
@@ -198,6 +206,46 @@ std::string SettingInForce(const SettingRow& row, const ParsedSettings& file,
     if (CheckedValue checked = CheckSettingValue(row, *environmentValue); checked.value) return *checked.value;
   if (const auto found = file.values.find(std::string(row.name)); found != file.values.end()) return found->second;
   return row.kind == SettingKind::Choice ? std::string(row.choices.front()) : std::string(row.defaultValue);
+}
+
+}  // namespace quarlo
+
+namespace quarlo {
+
+std::vector<std::pair<std::string, std::string>> EnvironmentFromFile(
+    const ParsedSettings& file, const std::map<std::string, std::string>& environment) {
+  std::vector<std::pair<std::string, std::string>> exported;
+  for (const SettingRow& row : SettingRows()) {
+    if (row.environment.empty()) continue;
+    const auto value = file.values.find(std::string(row.name));
+    if (value == file.values.end()) continue;
+    const auto set = environment.find(std::string(row.environment));
+    if (set != environment.end() && !set->second.empty()) continue;
+    exported.emplace_back(row.environment, value->second);
+  }
+  return exported;
+}
+
+Preferences PreferencesFrom(const std::map<std::string, std::string>& inForce) {
+  const auto value = [&](const char* name) {
+    const auto found = inForce.find(name);
+    if (found != inForce.end()) return found->second;
+    const SettingRow& row = *FindSetting(name);
+    return row.kind == SettingKind::Choice ? std::string(row.choices.front()) : std::string(row.defaultValue);
+  };
+  const auto number = [&](const char* name) { return std::stoi(value(name)); };
+  Preferences p;
+  p.modernKeys = value("keys") == "modern";
+  p.insert = value("insert") == "on";
+  p.wrap = value("wrap") == "on";
+  p.wrapWidth = number("wrap-width");
+  p.formatWidth = number("format-width");
+  p.colourSet = number("colours");
+  p.lineNumbers = value("line-numbers") == "on";
+  if (inForce.count("line-ends")) p.lfLineEnds = value("line-ends") == "lf";
+  p.askEachReplace = value("replace") == "ask";
+  p.wholeWords = value("replace-words") == "whole";
+  return p;
 }
 
 }  // namespace quarlo

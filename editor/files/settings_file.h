@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace quarlo {
 
@@ -53,6 +56,9 @@ struct ParsedSettings {
 
 ParsedSettings ParseSettings(std::string_view bytes);
 
+// The user's settings file as it is on disk (missing: no values, no problems).
+ParsedSettings ReadSettingsFile(platform::Platform& host);
+
 // `quarlo.conf line 4: unknown setting "wrapp"`, the row-25 report.
 std::string SettingsProblemText(const SettingsProblem& problem);
 
@@ -65,5 +71,26 @@ std::string UpdateSettings(std::string_view bytes, const std::map<std::string, s
 // value, else the file's, else the row's default.
 std::string SettingInForce(const SettingRow& row, const ParsedSettings& file,
                            const std::optional<std::string>& environmentValue);
+
+// The environment settings the file gives where the environment has none:
+// {variable, value} for each, so the whole program sees them as if set.
+std::vector<std::pair<std::string, std::string>> EnvironmentFromFile(
+    const ParsedSettings& file, const std::map<std::string, std::string>& environment);
+
+// What the editor itself takes from the settings (the rest is the host's).
+struct Preferences {
+  bool modernKeys = false;
+  bool insert = false;
+  bool wrap = true;
+  int wrapWidth = 70;
+  int formatWidth = 70;
+  int colourSet = 1;
+  bool lineNumbers = false;
+  std::optional<bool> lfLineEnds;  // new letters; nothing: as the character set writes them
+  bool askEachReplace = false;
+  bool wholeWords = false;
+};
+// From the settings in force (name -> value).
+Preferences PreferencesFrom(const std::map<std::string, std::string>& inForce);
 
 }  // namespace quarlo

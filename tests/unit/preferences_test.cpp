@@ -1,0 +1,134 @@
+// The settings file at start and the modern keys against the classic ones,
+// on the scripted host.
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/unit/editor_fixture.h"
+
+namespace quarlo::testing {
+namespace {
+
+std::string Rep(int n, char c) { return std::string(static_cast<std::size_t>(n), c); }
+
+struct KeysCase {
+  const char* name;
+  bool modern;
+  bool insert;
+  int line, column;
+  std::vector<std::string> before;  // lines from `line - 1` on
+  std::vector<std::string> keys;
+  std::vector<std::string> after;
+  int cursorLine, cursorColumn;
+  bool boundary;  // the boundary warning's tone sounded
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+class ModernKeysTest : public EditorTest, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(ModernKeysTest, EditsAsTheKeysSettingSays) {
+  const KeysCase& c = GetParam();
+  StartEditing();
+  s.preferences.modernKeys = c.modern;
+  host.SetKeyboardFlags(c.insert ? platform::kInsertFlag : 0);
+  for (std::size_t i = 0; i < c.before.size(); ++i) SetLine(c.line - 1 + static_cast<int>(i), c.before[i]);
+  s.view.currentLine = c.line;
+  s.view.cursorColumn = c.column;
+  s.view.editLine = s.letter[c.line];
+  host.tones.clear();
+  for (const std::string& k : c.keys) host.Press(k);
+  Continue();
+  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  for (std::size_t i = 0; i < c.after.size(); ++i) {
+    const int n = c.line - 1 + static_cast<int>(i);
+    EXPECT_EQ(LineText(n), c.after[i]) << "line " << n;
+    EXPECT_EQ(TrimTrailingBlanks(host.Text(n, 1, 79)), c.after[i]) << "row " << n;
+  }
+  EXPECT_EQ(s.view.currentLine, c.cursorLine);
+  EXPECT_EQ(s.view.cursorColumn, c.cursorColumn);
+  EXPECT_EQ(host.CursorRow(), c.cursorLine);
+  EXPECT_EQ(host.CursorColumn(), c.cursorColumn + 1);
+  EXPECT_EQ(!host.tones.empty(), c.boundary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ModernKeysTest,
+    ::testing::Values(
+        KeysCase{"ClassicEnterMovesOn", false, true, 2, 4, {"one", "two three", "four"}, {kEnter},
+                 {"one", "two three", "four"}, 3, 0, false},
+        KeysCase{"ModernEnterInInsertBreaksTheLine", true, true, 2, 4, {"one", "two three", "four"}, {kEnter},
+                 {"one", "two", "three", "four"}, 3, 0, false},
+        KeysCase{"ModernEnterInOvertypeMovesOn", true, false, 2, 4, {"one", "two three", "four"}, {kEnter},
+                 {"one", "two three", "four"}, 3, 0, false},
+        KeysCase{"ClassicBackspaceAtColumnOneIsTheBoundary", false, false, 2, 0, {"Dear Sir,", "thanks", "x"},
+                 {kBackspace}, {"Dear Sir,", "thanks", "x"}, 2, 0, true},
+        KeysCase{"ModernBackspaceAtColumnOneJoins", true, false, 2, 0, {"Dear Sir, ", "thanks", "x"},
+                 {kBackspace}, {"Dear Sir,thanks", "x", ""}, 1, 9, false},
+        KeysCase{"ModernBackspaceElsewhereDeletes", true, false, 2, 3, {"a", "thanks"}, {kBackspace},
+                 {"a", "thnks"}, 2, 2, false},
+        KeysCase{"ModernJoinThatWouldNotFitIsTheBoundary", true, false, 2, 0, {Rep(50, 'a'), Rep(30, 'b')},
+                 {kBackspace}, {Rep(50, 'a'), Rep(30, 'b')}, 2, 0, true},
+        KeysCase{"ModernDelAfterTheEndJoinsTheNextLine", true, false, 2, 6, {"x", "thanks", " a lot", "end"},
+                 {kDel}, {"x", "thanks a lot", "end"}, 2, 6, false},
+        KeysCase{"ClassicDelAfterTheEndDeletesBlanks", false, false, 2, 6, {"x", "thanks", " a lot"}, {kDel},
+                 {"x", "thanks", " a lot"}, 2, 6, false},
+        KeysCase{"ModernHomeGoesToTheFirstNonBlankThenColumnOne", true, false, 2, 12, {"x", "    indented"},
+                 {kHome}, {"x", "    indented"}, 2, 4, false},
+        KeysCase{"ModernHomeTwice", true, false, 2, 12, {"x", "    indented"}, {kHome, kHome},
+                 {"x", "    indented"}, 2, 0, false},
+        KeysCase{"ClassicHome", false, false, 2, 12, {"x", "    indented"}, {kHome}, {"x", "    indented"}, 2, 0,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AModernJoinIsOneUndoStep) {
+  StartEditing();
+  s.preferences.modernKeys = true;
+  host.SetKeyboardFlags(platform::kInsertFlag);
+  SetLine(1, "Dear Sir,");
+  SetLine(2, "thanks");
+  s.view.currentLine = 2;
+  s.view.cursorColumn = 0;
+  s.view.editLine = s.letter[2];
+  host.Press({"a", kHome, kBackspace, "\x1a"});  // a typing run, the join, Ctrl-Z
+  Continue();
+  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  EXPECT_EQ(LineText(1), "Dear Sir,");
+  EXPECT_EQ(LineText(2), "athanks");
+}
+
+class SettingsAtStartTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("quarlo-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    host.configDirectory = dir.string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void WriteSettings(const std::string& text) { std::ofstream(dir / "quarlo.conf") << text; }
+  std::filesystem::path dir;
+};
+
+TEST_F(SettingsAtStartTest, TheFileSetsTheStartAndItsFirstBadLineIsSaid) {
+  WriteSettings(
+      "# mine\ninsert = on\nwrap = off\nwrap-width = 60\nformat-width = 65\ncolours = 3\nwrapp = 1\nkeys = x\n");
+  Start();
+  EXPECT_TRUE(s.modes.insertOn || (host.KeyboardFlags() & platform::kInsertFlag));
+  EXPECT_FALSE(s.modes.wrapOn);
+  EXPECT_EQ(s.modes.wrapWidth, 60);
+  EXPECT_EQ(s.modes.formatWidth, 65);
+  EXPECT_EQ(s.screen.palette.current.text, s.screen.palette.sets[2].text);
+  EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 80)), "quarlo.conf line 7: unknown setting \"wrapp\" (+1 more)");
+}
+
+TEST_F(SettingsAtStartTest, NoFileIsTheClassicStart) {
+  Start();
+  EXPECT_FALSE(host.KeyboardFlags() & platform::kInsertFlag);
+  EXPECT_TRUE(s.modes.wrapOn);
+  EXPECT_EQ(s.modes.wrapWidth, 70);
+  EXPECT_EQ(s.screen.palette.current.text, s.screen.palette.sets[0].text);
+  EXPECT_FALSE(s.preferences.modernKeys);
+}
+
+}  // namespace
+}  // namespace quarlo::testing
