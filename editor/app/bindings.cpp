@@ -147,7 +147,7 @@ const std::vector<MenuItem> kMenuItems = {
     {{3, 'S', "Search word or phrase"}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},
     {{3, 'N', "Next match"}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},
     {{3, 'A', "All on screen"}, [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }},
-    {{3, 'R', "Replace a word"}, [](Editor& e) { return ReplaceText(e.screen, e.letter, e.view, e.modes); }},
+    {{3, 'R', "Replace a word"}, [](Editor& e) { return ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences); }},
     // Menu 4: moving.
     {{4, 'M', "Move lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Move); }},
     {{4, 'C', "Copy lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Copy); }},

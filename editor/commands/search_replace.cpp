@@ -17,6 +17,70 @@ Next ReportNoSearchText(Screen& screen, const std::string& text) {
   return Next::ResumeEditing;
 }
 
+enum class ReplaceAnswer { Yes, No, All, Stop };
+
+ReplaceAnswer AskReplaceThisOne(Screen& screen) {
+  ShowMessage(screen, "Replace this one? [Y]es [N]o [A]ll [Esc]");
+  for (;;) {
+    const std::string key = WaitKeyUpper(screen.host);
+    if (key == "Y") return ReplaceAnswer::Yes;
+    if (key == "N") return ReplaceAnswer::No;
+    if (key == "A") return ReplaceAnswer::All;
+    if (key == "\x1b") return ReplaceAnswer::Stop;
+  }
+}
+
+struct AskedReplace {
+  int replaced = 0;
+  bool refused = false;  // line 312 itself would have had to break
+};
+
+// Each match in lines first..last in turn: brought into view, highlighted
+// and asked about; after [A]ll the rest without asking. A line that grows
+// past 79 characters breaks as the plain replace breaks it, and the range
+// grows with it.
+AskedReplace ReplaceAsking(Screen& screen, Letter& letter, View& view, TypingModes& modes,
+                           const std::string& oldWord, const std::string& newWord, int first, int last,
+                           Matching matching) {
+  AskedReplace done;
+  bool all = false;
+  std::size_t from = 0;
+  for (int line = first; line <= last && line <= kLineCapacity;) {
+    const std::size_t at = FindMatch(letter[line], oldWord, from, matching);
+    if (at == std::string_view::npos) {
+      ++line;
+      from = 0;
+      continue;
+    }
+    if (!all) {
+      view.cursorColumn = static_cast<int>(at);
+      JumpToTarget(screen, letter, view, modes, line, line,
+                   Highlight{line, static_cast<int>(at) + 1, static_cast<int>(oldWord.size())});
+      const ReplaceAnswer answer = AskReplaceThisOne(screen);
+      ShowLineIfVisible(screen, letter, view, line);
+      if (answer == ReplaceAnswer::Stop) break;
+      if (answer == ReplaceAnswer::No) {
+        from = at + 1;
+        continue;
+      }
+      all = answer == ReplaceAnswer::All;
+    }
+    const PlaceReplaced placed =
+        ReplaceAtColumn(letter, line, static_cast<int>(at), static_cast<int>(oldWord.size()), newWord);
+    if (placed.result.refused) {
+      done.refused = true;
+      break;
+    }
+    ++done.replaced;
+    last += placed.result.lastLine - line;
+    const int lastShown = placed.result.linesInserted ? view.bottomLine() : placed.result.lastLine;
+    for (int i = line; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
+    line = placed.line;
+    from = static_cast<std::size_t>(placed.column);
+  }
+  return done;
+}
+
 }  // namespace
 
 Next EnterSearchText(Screen& screen, SearchState& search) {
@@ -60,7 +124,8 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
   return Next::ResumeEditing;
 }
 
-Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
+                 const Preferences& preferences) {
   // Esc at any of the four questions gives up, silently: an empty substitute
   // deletes every occurrence, so an Esc must not be taken for one.
   const Answer oldWord = AskOnMessageLine(screen, "Word to Replace->");
@@ -85,16 +150,23 @@ Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes)
     return Next::ResumeEditing;
   }
 
-  ClearMessageLine(screen);
-  PutText(screen, "*** Now Substituting word ***", MessageRow(screen), 25, screen.palette.current.message + 128);
-  const ReplaceResult result = ReplaceInRange(letter, oldWord.text, newWord.text, first, last);
-  // A broken line moved everything below it down.
-  const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
-  for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
-  if (result.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
+  const Matching matching = preferences.wholeWords ? Matching::WholeWord : Matching::Any;
+  AskedReplace done;
+  if (preferences.askEachReplace) {
+    done = ReplaceAsking(screen, letter, view, modes, oldWord.text, newWord.text, first, last, matching);
+  } else {
+    ClearMessageLine(screen);
+    PutText(screen, "*** Now Substituting word ***", MessageRow(screen), 25, screen.palette.current.message + 128);
+    const ReplaceResult result = ReplaceInRange(letter, oldWord.text, newWord.text, first, last, matching);
+    // A broken line moved everything below it down.
+    const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
+    for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
+    done = {result.replaced, result.refused};
+  }
+  if (done.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
   // The count stays on row 25 until the next key.
   ResumeEditing(screen, letter, view, modes);
-  ShowNoteUntilKey(screen, std::to_string(result.replaced) + " replaced");
+  ShowNoteUntilKey(screen, std::to_string(done.replaced) + " replaced");
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }

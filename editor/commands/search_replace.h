@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/files/settings_file.h"
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
 
@@ -17,6 +18,9 @@ Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& mod
               const SearchState& search);  // F10, menu 3 N
 Next HighlightMatches(Screen& screen, const Letter& letter, const View& view,
                       const SearchState& search);  // F9, menu 3 A
-Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes);  // menu 3 R
+// Menu 3 R. With `replace = ask` each match is shown and asked about in
+// turn; with `replace-words = whole` only whole words match.
+Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
+                 const Preferences& preferences);
 
 }  // namespace quarlo

@@ -6,6 +6,8 @@
 
 #include "tests/unit/editor_fixture.h"
 
+#include "editor/commands/search_replace.h"
+
 namespace quarlo::testing {
 namespace {
 
@@ -128,6 +130,61 @@ TEST_F(SettingsAtStartTest, NoFileIsTheClassicStart) {
   EXPECT_EQ(s.modes.wrapWidth, 70);
   EXPECT_EQ(s.screen.palette.current.text, s.screen.palette.sets[0].text);
   EXPECT_FALSE(s.preferences.modernKeys);
+}
+
+}  // namespace
+}  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+struct AskCase {
+  const char* name;
+  bool wholeWords;
+  std::string answers;  // one key per match asked about
+  std::string line1, line2;
+  std::string message;
+};
+
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceAskTest : public EditorTest, public ::testing::WithParamInterface<AskCase> {};
+
+TEST_P(ReplaceAskTest, AsksAtEachMatchAndCountsWhatItReplaced) {
+  const AskCase& c = GetParam();
+  StartEditing();
+  s.preferences.askEachReplace = true;
+  s.preferences.wholeWords = c.wholeWords;
+  SetLine(1, "the van has an advantage,");
+  SetLine(2, "van. caravan");
+  host.Type("van\rlorry\r\r\r" + c.answers);
+  Run([](Editor& e) { return ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences); });
+  EXPECT_EQ(LineText(1), c.line1);
+  EXPECT_EQ(LineText(2), c.line2);
+  EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 80)), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReplaceAskTest,
+    ::testing::Values(
+        AskCase{"WholeWordsAskOnlyAboutTheWordAlone", true, "NY", "the van has an advantage,", "lorry. caravan",
+                "1 replaced"},
+        AskCase{"AllReplacesTheRestWithoutAsking", false, "NA", "the van has an adlorrytage,", "lorry. caralorry",
+                "3 replaced"},
+        AskCase{"EscStopsAndKeepsWhatWasReplaced", false, "y\x1b", "the lorry has an advantage,", "van. caravan",
+                "1 replaced"},
+        AskCase{"OtherKeysAskAgain", true, "xq\x1b", "the van has an advantage,", "van. caravan", "0 replaced"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, AnAskedReplaceIsOneUndoStep) {
+  StartEditing();
+  s.preferences.askEachReplace = true;
+  SetLine(1, "van van");
+  host.Press({kEsc, F(5), "R"});
+  host.Type("van\rcar\r\r\rYY");
+  host.Press("\x1a");
+  Continue();
+  EXPECT_EQ(LineText(1), "van van");
 }
 
 }  // namespace
