@@ -104,7 +104,7 @@ void BM_ReplaceWholeLetter(benchmark::State& bench) {
     started.Reset(PreparedLetter());
     started.host.Type("order\rpurchase order\r1\r312\r");
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(ReplaceText(e.screen, e.letter, e.view, e.modes));
+    benchmark::DoNotOptimize(ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences));
   }
   bool replaced = false;
   for (int n = 1; n <= kLineCapacity; ++n)
