@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_errors.h"
@@ -100,6 +101,9 @@ using StopAsked = std::function<bool()>;
 // laid out (PDF, CUPS) on the paper and in the layout the user chose.
 struct PrinterSetup {
   bool rendered = false;
+  // A mail merge sends each letter as a run of its own: to CUPS (a job
+  // each) and to a PDF path holding %n or %{Field} (a file each).
+  bool runPerLetter = false;
   print::LayoutOptions layout;  // rendered runs; its letterhead is the run's own
 };
 
@@ -108,6 +112,10 @@ struct PrintJob {
   std::string title;      // the letter's name (a PDF's title, a CUPS job's name)
   std::string letterPdf;  // DOS name of the PDF beside the letter, where runs go by default
   bool letterhead = false;
+  // A letter of a mail merge: its address's number (the %n of a PDF path)
+  // and fields (the %{Field}, made safe for a file name); 0 otherwise.
+  int letterNumber = 0;
+  std::vector<std::pair<std::string, std::string>> fields;
 };
 
 // What a finished run did, for the message after it.

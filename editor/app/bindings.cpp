@@ -143,6 +143,7 @@ const std::vector<MenuItem> kMenuItems = {
     {{2, 'S', "Print a stored letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Stored); }},
     {{2, 'L', "Page length"}, [](Editor& e) { return AskPageLength(e.screen, e.print); }},
     {{2, 'F', "Print as form letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::FormLetter); }},
+    {{2, 'M', "Merge with an address list"}, [](Editor& e) { return MergeWithAddressList(e.screen, e.letter, e.view, e.modes, e.suite, e.merge, e.file.name); }},
     // Menu 3: search.
     {{3, 'S', "Search word or phrase"}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},
     {{3, 'N', "Next match"}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},

@@ -2,6 +2,7 @@
 // The running editor: the parts it is made of. Each command is handed the
 // parts it needs, never the whole.
 
+#include "editor/commands/mail_merge.h"
 #include "editor/commands/printing.h"
 #include "editor/commands/search_replace.h"
 #include "editor/commands/spelling.h"
@@ -33,6 +34,7 @@ struct Editor {
   TypingModes modes;
   MenuState menu;
   PrintSettings print;
+  MergeState merge;
   SuiteConfig suite;
   SearchState search;
   LetterFile file;

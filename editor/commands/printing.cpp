@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "editor/commands/letter_commands.h"
+#include "editor/commands/mail_merge.h"
 #include "editor/dialogs/line_input.h"
 #include "editor/files/host_steps.h"
 #include "editor/files/letter_files.h"
@@ -58,7 +59,8 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
   screen.host.SetPrintForeground(kWhite);
 }
 
-// The options dialogue; nothing when it is given up with Esc.
+}  // namespace
+
 std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
   PrintOptions options;
   for (;;) {
@@ -78,6 +80,8 @@ std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
     }
   }
 }
+
+namespace {
 
 // Opens the stored letter; a name that cannot be opened gets the retry row.
 std::unique_ptr<platform::File> OpenStoredLetter(Screen& screen, const Letter& letter, const View& view,
@@ -159,16 +163,42 @@ platform::print::LinePart LinePartOf(PrintPart part) {
   return LinePart::kText;
 }
 
+}  // namespace
+
+bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection& section, bool singleSheet) {
+  for (const PrintPiece& piece : section.pieces) {
+    if (piece.kind == PrintPiece::Kind::Bytes) printer.Write(piece.bytes);
+    if (piece.kind == PrintPiece::Kind::Line) printer.WritePart(LinePartOf(piece.part), piece.bytes);
+    if (piece.kind == PrintPiece::Kind::PageEnd && singleSheet && !AskNextSheet(screen)) return false;
+  }
+  if (section.fault) throw *section.fault;
+  return true;
+}
+
+bool AskNextSheet(Screen& screen) {
+  std::string key;
+  AskDuringRun(screen, kNextSheetPrompt, [&] { key = WaitKey(screen.host); });
+  return key != kEscKey;
+}
+
+void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout& layout) {
+  ClearMessageLine(screen);
+  Prompt(screen, kFormFeedPrompt);
+  if (UpperCase(WaitKey(screen.host)) == "F") SendSection(screen, printer, layout.FormFeed(), false);
+}
+
+namespace {
+
 // One print run on its open printer: sends what the layout gives, echoes
 // the letter's lines, and asks where the run waits or may stop.
 class PrintRun {
  public:
   PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options,
-           PrintSource kind)
+           PrintSource kind, FormLetterFill fill)
       : screen_(screen),
         printer_(printer),
         options_(options),
-        layout_(options, suite.printer, suite.formLetter, kind == PrintSource::FormLetter) {}
+        layout_(options, suite.printer, suite.formLetter, kind == PrintSource::FormLetter, std::move(fill)) {}
 
   // The lines come from openSource, opened once the run has begun.
   void Body(const std::function<LineSource()>& openSource) {
@@ -185,31 +215,12 @@ class PrintRun {
       if (UserStopsRun(screen_)) return;
     }
     Send(layout_.Closing());
-    AskFormFeed();
+    AskFormFeed(screen_, printer_, layout_);
   }
 
  private:
-  // False when the user gives up at the next sheet; a fault of the layout is
-  // the run's failure once the bytes before it are sent.
-  bool Send(const PrintSection& section) {
-    for (const PrintPiece& piece : section.pieces) {
-      if (piece.kind == PrintPiece::Kind::Bytes) printer_.Write(piece.bytes);
-      if (piece.kind == PrintPiece::Kind::Line) printer_.WritePart(LinePartOf(piece.part), piece.bytes);
-      if (piece.kind == PrintPiece::Kind::PageEnd && options_.singleSheet) {
-        std::string key;
-        AskDuringRun(screen_, kNextSheetPrompt, [&] { key = WaitKey(screen_.host); });
-        if (key == kEscKey) return false;
-      }
-    }
-    if (section.fault) throw *section.fault;
-    return true;
-  }
-
-  void AskFormFeed() {
-    ClearMessageLine(screen_);
-    Prompt(screen_, kFormFeedPrompt);
-    if (UpperCase(WaitKey(screen_.host)) == "F") Send(layout_.FormFeed());
-  }
+  // False when the user gives up at the next sheet.
+  bool Send(const PrintSection& section) { return SendSection(screen_, printer_, section, options_.singleSheet); }
 
   Screen& screen_;
   platform::PrintRun& printer_;
@@ -217,8 +228,8 @@ class PrintRun {
   PrintLayout layout_;
 };
 
-// The PDF beside the letter: its name with ".pdf" for its extension;
-// LETTER.pdf in the letter directory for a letter without a name.
+}  // namespace
+
 std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterName) {
   if (letterName.empty()) return suite.letterDirectory + "LETTER.pdf";
   const std::string path = ResolveLetterPath(suite, letterName);
@@ -226,6 +237,8 @@ std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterNam
   const bool extension = dot != std::string::npos && (directory == std::string::npos || dot > directory);
   return (extension ? path.substr(0, dot) : path) + ".pdf";
 }
+
+namespace {
 
 // A run writes its lines over the text area; however it ends (done,
 // stopped or failed), the letter around the cursor is shown again before
@@ -254,6 +267,18 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     if (answer.cancelled()) return Next::ResumeEditing;
     storedName = answer.text;
   }
+  // A form letter takes the date and the sender from the sender file when there is one.
+  FormLetterFill fill;
+  if (source == PrintSource::FormLetter) {
+    const SenderFill sender = FillFromSender(screen.host);
+    if (!sender.problem.empty()) {
+      ErrorTone(screen);
+      ShowNoteUntilKey(screen, ShortenMiddle(sender.problem, 79));
+      RedrawTextArea(screen, letter, view);
+      return Next::ResumeEditing;
+    }
+    fill = sender.fill;
+  }
   const std::optional<PrintOptions> options = AskPrintOptions(screen);
   if (!options) {
     RedrawTextArea(screen, letter, view);
@@ -273,12 +298,12 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     // still busy) is watched the same way as the lines.
     const std::string title = storedName.empty() ? letterName : storedName;
     std::unique_ptr<platform::PrintRun> printer = screen.host.OpenPrinter(
-        {title, LetterPdfName(suite, title), options->letterhead}, [&screen] { return UserStopsRun(screen); });
+        {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); });
     const auto openSource = [&] {
       if (storedName.empty()) return LineSource(letter);
       return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
     };
-    PrintRun(screen, *printer, suite, *options, source).Body(openSource);
+    PrintRun(screen, *printer, suite, *options, source, fill).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on
     // instead of the question answered last.

@@ -78,11 +78,21 @@ bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others) {
   }
 }
 
-Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype) {
+Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype, OfferedText offered) {
   Field field;
   host.SetCursorShape(1, 30);
   host.SetCursorVisible(true);
   if (overtype) field.text = FixedWidth(*overtype);
+  const int row = host.CursorRow(), column = host.CursorColumn();
+  // An offered answer goes as a whole when typing starts instead.
+  bool untouched = overtype && offered == OfferedText::ReplacedByTyping;
+  const auto typingStarts = [&] {
+    if (!untouched) return;
+    untouched = false;
+    host.Print(std::string(static_cast<std::size_t>(std::max(0, 79 - column)), ' '));
+    host.Locate(row, column);
+    field = Field{};
+  };
   const std::string left = {'\0', static_cast<char>(platform::scan::kLeft.plain)};
   const std::string right = {'\0', static_cast<char>(platform::scan::kRight.plain)};
   for (;;) {
@@ -96,14 +106,19 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
       // pasted tab parts words, as in the letter.
       std::string line = event->text.substr(0, event->text.find('\n'));
       std::replace(line.begin(), line.end(), '\t', ' ');
+      typingStarts();
       TypeIntoField(host, field, line);
       continue;
     }
     const std::string& k = event->key;
     if (k == kEnterKey || k == kEscKey) return {TrimTrailingBlanks(field.text), k};
+    if (k == "\b" || k == left || k == right) untouched = false;
     if (k == "\b" || k == left) MoveInField(host, field, -1);
     else if (k == right) MoveInField(host, field, +1);
-    else if (k.size() == 1) TypeIntoField(host, field, k);
+    else if (k.size() == 1) {
+      if (static_cast<unsigned char>(k[0]) >= 32) typingStarts();
+      TypeIntoField(host, field, k);
+    }
   }
 }
 

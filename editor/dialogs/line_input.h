@@ -21,7 +21,12 @@ struct Answer {
 // Reads a line typed on the screen from where the cursor stands: overtype
 // only, Left/Right/Backspace move, Enter or Esc end it. The field may start
 // with 79 characters to type over (the tab ruler); it ends at column 78.
-Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype = std::nullopt);
+// An answer offered in the field: typed over character by character (the
+// tab ruler), or replaced as a whole by the first character typed (a name
+// used before); Enter takes it as it stands, the arrows edit it.
+enum class OfferedText { TypedOver, ReplacedByTyping };
+Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype = std::nullopt,
+                     OfferedText offered = OfferedText::TypedOver);
 // A prompt printed at the cursor, then its answer read right after it.
 Answer AskAtCursor(Screen& screen, const std::string& prompt);
 // The same from column 1 of the message line.

@@ -40,6 +40,7 @@ enum class FailureStep : int {
   SendControlString = 33,
   PrintOptions = 34,
   AskPageLength = 35,
+  ReadAddressList = 36,
   // Leaving.
   StartProgram = 40,
   // Typed numbers and arithmetic.

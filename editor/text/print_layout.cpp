@@ -136,7 +136,13 @@ PrintSection PrintLayout::Line(std::string_view line) {
 PrintSection PrintLayout::Closing() {
   return Out::Build([&](Out& out) {
     if (!formLetter_) return;
-    for (const char* text : kClosingLines) out.Line(TextLine(options_, text));
+    for (const char* text : kClosingLines) {
+      std::string line = text;
+      if (line == kClosingLines[4] && fill_.signature) line = *fill_.signature;
+      if (line == kClosingLines[6] && fill_.enclosures)
+        line = fill_.enclosures->empty() ? "" : "Enclosures: " + *fill_.enclosures;
+      out.Line(TextLine(options_, line));
+    }
   });
 }
 

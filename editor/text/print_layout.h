@@ -52,6 +52,9 @@ struct FormLetterFill {
   std::optional<std::vector<std::string>> sender;
   std::optional<std::vector<std::string>> customer;
   std::optional<std::string> salutation;
+  // The closing's "YOUR CUSTOM SIGNED BY" and "YOUR LIST OF ENCLOSED ITEMS".
+  std::optional<std::string> signature;
+  std::optional<std::string> enclosures;
 };
 
 // The part of a form letter a printed line belongs to, for a layout that

@@ -384,15 +384,54 @@ Destination DestinationOf(const std::string& value) {
   return {Kind::kRaw, value};
 }
 
-std::string RunPath(const std::string& pattern, int run) {
+std::string RunPath(const std::string& pattern, int run) { return LetterPath(pattern, run, {}); }
+
+bool NamesEachLetter(const std::string& pattern) {
+  return pattern.find("%n") != std::string::npos || pattern.find("%{") != std::string::npos;
+}
+
+std::string SafeFileNamePart(const std::string& value) {
+  std::string out;
+  for (const char c : value) {
+    const auto b = static_cast<unsigned char>(c);
+    // No directories, no hidden files, no characters that shells or other
+    // systems trip over; the rest (UTF-8 included) as it is.
+    if (b < 0x20 || b == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr) {
+      out += '_';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && (out.front() == '.' || out.front() == ' ' || out.front() == '-')) out.erase(0, 1);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  if (out.size() > 80) out.resize(80);
+  return out.empty() ? "_" : out;
+}
+
+std::string LetterPath(const std::string& pattern, int number,
+                       const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string path;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern.compare(i, 2, "%n") == 0) {
-      path += std::to_string(run);
+      path += std::to_string(number);
       ++i;
-    } else {
-      path += pattern[i];
+      continue;
     }
+    const std::size_t close = pattern.compare(i, 2, "%{") == 0 ? pattern.find('}', i + 2) : std::string::npos;
+    if (close == std::string::npos) {
+      path += pattern[i];
+      continue;
+    }
+    const std::string name = pattern.substr(i + 2, close - i - 2);
+    std::string value;
+    for (const auto& [field, fieldValue] : fields) {
+      if (strcasecmp(field.c_str(), name.c_str()) == 0) {
+        value = fieldValue;
+        break;
+      }
+    }
+    path += SafeFileNamePart(value);
+    i = close;
   }
   return path;
 }

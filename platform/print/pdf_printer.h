@@ -32,6 +32,19 @@ Destination DestinationOf(const std::string& value);
 // The path with each "%n" replaced by the run number.
 std::string RunPath(const std::string& pattern, int run);
 
+// Whether a PDF path gives each letter of a mail merge a file of its own:
+// it holds %n or %{Field}.
+bool NamesEachLetter(const std::string& pattern);
+// The path of a merge's letter: %n its address's number, %{Field} that
+// field's value (the name in any case; none: empty) made safe for a file
+// name (SafeFileNamePart).
+std::string LetterPath(const std::string& pattern, int number,
+                       const std::vector<std::pair<std::string, std::string>>& fields);
+// A value as a piece of one file name: no "/", "\\", control or shell
+// wildcard characters (each becomes "_"), no leading dot, blank or dash, at
+// most 80 bytes, never empty.
+std::string SafeFileNamePart(const std::string& value);
+
 // A run that becomes the PDF file at `pattern`: with "%n", the first run
 // number whose file does not exist yet; without, the file is replaced when
 // the run ends, keeping its mode, owner and links, or a FIFO or character

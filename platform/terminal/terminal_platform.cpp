@@ -254,9 +254,19 @@ class TerminalPlatform final : public HostBase {
     // With no printer set, runs go to CUPS or a PDF: laid out either way.
     const bool rendered = destination == nullptr || *destination == '\0' ||
                           host::Rendered(print::DestinationOf(destination));
+    // A merge's letters go one by one to CUPS, and to a PDF path that names each.
+    const bool chosen = destination != nullptr && *destination != '\0';
+    const print::Destination where = chosen ? print::DestinationOf(destination) : print::Destination{};
+    const bool perLetter = chosen ? where.kind == print::Destination::Kind::kCups ||
+                                        (where.kind == print::Destination::Kind::kPdfFile &&
+                                         print::NamesEachLetter(where.target))
+                                  : print::DefaultCupsQueue().has_value();
+    return {rendered, perLetter, Layout()};
+  }
+  static print::LayoutOptions Layout() {
     const char* paper = std::getenv("QUARLO_PAPER");
     const char* layout = std::getenv("QUARLO_LAYOUT");
-    return {rendered, {print::PaperNamed(paper ? paper : ""), print::LayoutNamed(layout ? layout : ""), false}};
+    return {print::PaperNamed(paper ? paper : ""), print::LayoutNamed(layout ? layout : ""), false};
   }
   std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) override {
     const char* destination = std::getenv("QUARLO_PRINTER");
@@ -265,10 +275,16 @@ class TerminalPlatform final : public HostBase {
     const std::string letterPdf =
         chosen ? std::string() : dos_files::ResolvePath(job.letterPdf.empty() ? "LETTER.pdf" : job.letterPdf);
     struct stat st;
-    const print::Destination where =
+    print::Destination where =
         host::ChooseDestination(setting, chosen ? std::nullopt : print::DefaultCupsQueue(), letterPdf,
                                 !chosen && stat(letterPdf.c_str(), &st) == 0);
-    print::LayoutOptions layout = Printer().layout;
+    if (chosen && job.letterNumber > 0 && where.kind == print::Destination::Kind::kPdfFile &&
+        print::NamesEachLetter(where.target)) {
+      std::vector<std::pair<std::string, std::string>> fields;
+      for (const auto& [name, value] : job.fields) fields.emplace_back(file_names::ToDisk(name), file_names::ToDisk(value));
+      where.target = print::LetterPath(where.target, job.letterNumber, fields);
+    }
+    print::LayoutOptions layout = Layout();
     layout.letterhead = job.letterhead;
     return host::OpenPrinter(where, job.title, layout, std::move(stopAsked));
   }

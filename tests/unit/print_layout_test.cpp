@@ -137,10 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kEscP,
                   {"1 May 2027", std::vector<std::string>{"A. Sender", "1 Road"},
-                   std::vector<std::string>{"B. Customer", "2 Lane", "Town"}, "Ms Customer"},
+                   std::vector<std::string>{"B. Customer", "2 Lane", "Town"}, "Ms Customer", std::nullopt, std::nullopt},
                   "\x1b@ \r\n1 May 2027\r\n \r\nA. Sender\r\n1 Road\r\n \r\nB. Customer\r\n2 Lane\r\nTown\r\n"
                   " \r\nDear Ms Customer\r\n \r\nText\r\n" +
                       kClosing},
+        BytesCase{"SignatureAndEnclosuresFilled",
+                  {},
+                  true,
+                  {},
+                  kEscP,
+                  {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Anna Schmidt", "Price list"},
+                  "\x1b@" + kPlaceholders + "\r\n\r\n\r\n\r\nAnna Schmidt\r\n\r\nEnclosures: Price list\r\n\r\n"},
         BytesCase{"AnEmptyStartStringIsOneZeroByte", {"A"}, false, {}, {"", "12", "", false}, {},
                   std::string("\0A\r\n", 4)},
         BytesCase{"PiecesRoundHalfToEven", {}, false, {}, {"64.5:65.5:27", "12", "", false}, {}, "@B\x1b"}),

@@ -1,0 +1,431 @@
+#include "editor/commands/mail_merge.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "editor/commands/movement.h"
+#include "editor/commands/printing.h"
+#include "editor/dialogs/line_input.h"
+#include "editor/files/address_list.h"
+#include "editor/files/host_steps.h"
+#include "editor/files/sender_file.h"
+#include "editor/text/merge_fill.h"
+#include "editor/text/numbers.h"
+#include "editor/text/shorten.h"
+#include "platform/addresses/address_source.h"
+#include "platform/cp437.h"
+#include "platform/scan_codes.h"
+
+namespace quarlo {
+namespace {
+
+const std::string kListPrompt = "Address list (file or database)-->";
+const std::string kFirstPrompt = "First address-->";
+const std::string kLastPrompt = "Last address-->";
+
+std::string Key(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// The locale whose dates the letters use, as the C library picks it.
+std::string TimeLocale(platform::Platform& host) {
+  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const std::optional<std::string> value = host.Setting(name);
+    if (value && !value->empty()) return *value;
+  }
+  return "";
+}
+
+// One pass over the list.
+class AddressPass {
+ public:
+  AddressPass(Screen& screen, const std::string& source)
+      : file_(WithStep(FailureStep::ReadAddressList, [&] {
+          return screen.host.OpenAddressList(source, screen.host.Setting("QUARLO_ADDRESS_CHARSET").value_or(""),
+                                             [&screen] { return screen.host.PollKeyNow() == kEscKey; });
+        })),
+        stream_(*file_) {}
+  AddressRead Next() {
+    return WithStep(FailureStep::ReadAddressList, [&] { return stream_.Next(); });
+  }
+
+ private:
+  std::unique_ptr<platform::File> file_;
+  AddressStream stream_;
+};
+
+// The list as a whole: its field names and how many addresses it has, or
+// what is wrong with it.
+struct ListSummary {
+  std::vector<std::string> names;
+  int count = 0;
+  std::string problem;
+};
+ListSummary Summarise(Screen& screen, const std::string& source) {
+  ListSummary summary;
+  AddressPass pass(screen, source);
+  for (;;) {
+    AddressRead read = pass.Next();
+    switch (read.kind) {
+      case AddressRead::Kind::Fields:
+        summary.names = std::move(read.values);
+        break;
+      case AddressRead::Kind::Record:
+        summary.count = CheckWord(static_cast<long>(summary.count) + 1, FailureStep::ReadAddressList);
+        break;
+      case AddressRead::Kind::End:
+        return summary;
+      case AddressRead::Kind::Bad:
+        summary.problem = read.problem;
+        return summary;
+    }
+  }
+}
+
+// The values of address n (1-based) of a list known to hold it.
+std::vector<std::string> AddressAt(Screen& screen, const std::string& source, int n) {
+  AddressPass pass(screen, source);
+  for (int i = 0;;) {
+    AddressRead read = pass.Next();
+    if (read.kind == AddressRead::Kind::Record && ++i == n) return read.values;
+    if (read.kind == AddressRead::Kind::End || read.kind == AddressRead::Kind::Bad) return {};
+  }
+}
+
+// Everything a letter of the merge is made from.
+struct Merge {
+  const Letter& letter;
+  const SuiteConfig& suite;
+  SenderFill sender;
+  AddressFields parts;
+  MergeFields fields;
+  std::vector<std::string> names;
+  int wrapWidth;
+
+  FormLetterFill FillFor(const std::vector<std::string>& values) const {
+    FormLetterFill fill = sender.fill;
+    fill.customer = CustomerBlock(parts, values, sender.senderCountry);
+    fill.salutation = SalutationName(parts, values);
+    return fill;
+  }
+  // The letter's lines with the address's merge fields filled, a line grown
+  // past 79 characters broken onto more.
+  template <class F>
+  void ForEachLine(const std::vector<std::string>& values, F&& f) const {
+    const int last = LastUsedLine(letter);
+    for (int i = 1; i <= last; ++i) {
+      for (const std::string& line : BreakFilledLine(fields.Fill(TrimTrailingBlanks(letter[i]), values), wrapWidth))
+        f(line);
+    }
+  }
+  // Who the letter goes to, for a CUPS job's title.
+  std::string Addressee(const std::vector<std::string>& values) const {
+    const std::vector<std::string> block = CustomerBlock(parts, values, sender.senderCountry);
+    const int company = parts[AddressPart::Company];
+    const bool firstIsCompany = company >= 0 && !block.empty() && block[0] == OneLine(values[static_cast<std::size_t>(company)]);
+    if (block.size() > 1 && firstIsCompany) return block[1] + ", " + block[0];
+    return block.empty() ? "" : block[0];
+  }
+  std::vector<std::pair<std::string, std::string>> NamedValues(const std::vector<std::string>& values) const {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) named.emplace_back(names[i], OneLine(values[i]));
+    return named;
+  }
+};
+
+// The printed text of one letter, line by line, as View shows it.
+std::vector<std::string> PrintedLines(const Merge& merge, const std::vector<std::string>& values) {
+  PrintLayout layout(PrintOptions{}, merge.suite.printer, merge.suite.formLetter, true, merge.FillFor(values));
+  std::vector<std::string> lines;
+  const auto take = [&](const PrintSection& section) {
+    for (const PrintPiece& piece : section.pieces) {
+      const bool line = piece.kind == PrintPiece::Kind::Line ||
+                        (piece.kind == PrintPiece::Kind::Bytes && piece.bytes.size() >= 2 &&
+                         piece.bytes.compare(piece.bytes.size() - 2, 2, "\r\n") == 0);
+      if (line) lines.push_back(piece.bytes.substr(0, piece.bytes.size() - 2));
+    }
+  };
+  take(layout.Opening());
+  merge.ForEachLine(values, [&](const std::string& line) { take(layout.Line(line)); });
+  take(layout.Closing());
+  return lines;
+}
+
+// A range of addresses to print, or nothing to go back.
+struct Range {
+  int first = 1;
+  int last = 1;
+};
+
+// V: the merged letter of one address after another in the text area.
+std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::string& source, int count) {
+  int shown = 1;
+  int top = 0;
+  std::vector<std::string> lines = PrintedLines(merge, AddressAt(screen, source, shown));
+  const int rows = MessageRow(screen) - 1;
+  for (;;) {
+    for (int row = 1; row <= rows; ++row) {
+      const std::size_t i = static_cast<std::size_t>(top + row - 1);
+      std::string text = i < lines.size() ? lines[i] : std::string();
+      text.resize(platform::kScreenColumns, ' ');
+      PutText(screen, text, row, 1, screen.palette.TextAttribute());
+    }
+    ShowMessage(screen, "Address " + std::to_string(shown) + " of " + std::to_string(count) +
+                            "  PgDn/PgUp: next/previous  Enter: print from here  Esc: back");
+    const std::string k = WaitKey(screen.host);
+    if (k == kEscKey) return std::nullopt;
+    if (k == kEnterKey) return Range{shown, count};
+    const int step = k == Key(platform::scan::kPgDn.plain) ? 1 : k == Key(platform::scan::kPgUp.plain) ? -1 : 0;
+    if (step != 0) {
+      if (shown + step < 1 || shown + step > count) {
+        ErrorTone(screen);
+        continue;
+      }
+      shown += step;
+      top = 0;
+      lines = PrintedLines(merge, AddressAt(screen, source, shown));
+    } else if (k == Key(platform::scan::kDown.plain)) {
+      top = std::min(top + 1, std::max(0, static_cast<int>(lines.size()) - rows));
+    } else if (k == Key(platform::scan::kUp.plain)) {
+      top = std::max(top - 1, 0);
+    }
+  }
+}
+
+// R: the first and the last address to print; nothing when either answer
+// is given up or out of the list.
+std::optional<Range> AskRange(Screen& screen, int count) {
+  const Answer first = AskOnMessageLine(screen, kFirstPrompt);
+  if (first.cancelled()) return std::nullopt;
+  const Answer last = AskOnMessageLine(screen, kLastPrompt);
+  if (last.cancelled()) return std::nullopt;
+  Range range;
+  range.first = first.text.empty() ? 1 : ReadTypedNumber(first.text, FailureStep::ReadAddressList);
+  range.last = last.text.empty() ? count : ReadTypedNumber(last.text, FailureStep::ReadAddressList);
+  if (range.first < 1 || range.last > count || range.first > range.last) return std::nullopt;
+  return range;
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the run did, for the last row.
+std::string Outcome(const std::vector<platform::PrintReport>& reports, int letters, bool stopped) {
+  std::string where;
+  if (!reports.empty()) {
+    const platform::PrintReport& report = reports.front();
+    const std::string target = ShortenMiddle(report.target, 34);
+    switch (report.where) {
+      case platform::PrintReport::Where::kPdfFile:
+        where = reports.size() > 1 ? Plural(static_cast<int>(reports.size()), "PDF", "PDFs") + " from " + target
+                                   : target;
+        break;
+      case platform::PrintReport::Where::kCups:
+        where = "CUPS" + (report.target.empty() ? std::string() : " " + target) + ", " +
+                Plural(static_cast<int>(reports.size()), "job", "jobs");
+        break;
+      case platform::PrintReport::Where::kFile:
+      case platform::PrintReport::Where::kCommand:
+        where = target;
+        break;
+    }
+  }
+  return (stopped ? "Stopped: " : "") + Plural(letters, "letter", "letters") + " printed to " + where;
+}
+
+// The run: each address of the range as one letter.
+class MergeRun {
+ public:
+  MergeRun(Screen& screen, const Merge& merge, const PrintOptions& options, const std::string& letterName)
+      : screen_(screen), merge_(merge), options_(options), letterName_(letterName),
+        setup_(screen.host.Printer()) {}
+
+  // Prints the range; the row-25 message says what went where.
+  std::string Print(const std::string& source, const Range& range, int count) {
+    AddressPass pass(screen_, source);
+    int n = 0;
+    int printed = 0;
+    bool stopped = false;
+    std::unique_ptr<platform::PrintRun> run;
+    for (;;) {
+      AddressRead read = pass.Next();
+      if (read.kind == AddressRead::Kind::Bad) throw Failure{FailureStep::ReadAddressList, dos_error::kInputPastEnd, read.problem};
+      if (read.kind == AddressRead::Kind::End) break;
+      if (read.kind != AddressRead::Kind::Record || ++n < range.first) continue;
+      ShowMessage(screen_, "Letter " + std::to_string(n) + " of " + std::to_string(count) + " (Esc stops)");
+      const std::vector<std::string>& values = read.values;
+      if (!run || setup_.runPerLetter) {
+        if (run) reports_.push_back(run->Finish());
+        const std::string addressee = merge_.Addressee(values);
+        const std::string title =
+            setup_.runPerLetter && !addressee.empty() ? letterName_ + (letterName_.empty() ? "" : " - ") + addressee : letterName_;
+        run = screen_.host.OpenPrinter({title, LetterPdfName(merge_.suite, letterName_), options_.letterhead, n,
+                                        merge_.NamedValues(values)},
+                                       [this] { return screen_.host.PollKeyNow() == kEscKey; });
+      } else if (!SendSection(screen_, *run, ControlBytes(merge_.suite.printer.pageBreak), false) ||
+                 (options_.singleSheet && !AskNextSheet(screen_))) {
+        stopped = true;
+        break;
+      }
+      PrintLayout layout(options_, merge_.suite.printer, merge_.suite.formLetter, true, merge_.FillFor(values));
+      PrintSection opening = layout.Opening();
+      // One run starts the printer once: the later letters leave out the
+      // start-of-run and emphasis strings.
+      if (printed > 0 && !setup_.runPerLetter) opening.pieces.erase(opening.pieces.begin(), opening.pieces.begin() + RunStartPieces());
+      bool going = Send(*run, opening);
+      merge_.ForEachLine(values, [&](const std::string& line) { going = going && Send(*run, layout.Line(line)); });
+      if (going) going = Send(*run, layout.Closing());
+      ++printed;
+      if (!going || n >= range.last) {
+        stopped = !going;
+        break;
+      }
+      if (EscTyped()) {
+        stopped = true;
+        break;
+      }
+    }
+    if (run) {
+      if (!setup_.rendered && !stopped)
+        AskFormFeed(screen_, *run, PrintLayout(options_, merge_.suite.printer, merge_.suite.formLetter, true));
+      ClearMessageLine(screen_);
+      ShowMessage(screen_, "Finishing the run...");
+      reports_.push_back(run->Finish());
+    }
+    return Outcome(reports_, printed, stopped);
+  }
+
+ private:
+  bool Send(platform::PrintRun& run, const PrintSection& section) {
+    return SendSection(screen_, run, section, options_.singleSheet);
+  }
+  std::size_t RunStartPieces() const {
+    std::size_t n = ControlBytes(merge_.suite.printer.startOfRun).pieces.size();
+    if (merge_.suite.printer.emphasisOn) n += ControlBytes(merge_.suite.printer.emphasis).pieces.size();
+    return n;
+  }
+  // Esc stops the run after the letter being printed; other keys are dropped.
+  bool EscTyped() {
+    for (std::string k = screen_.host.PollKeyNow(); !k.empty(); k = screen_.host.PollKeyNow())
+      if (k == kEscKey) return true;
+    return false;
+  }
+
+  Screen& screen_;
+  const Merge& merge_;
+  const PrintOptions& options_;
+  const std::string& letterName_;
+  const platform::PrinterSetup setup_;
+  std::vector<platform::PrintReport> reports_;
+};
+
+// A problem shown on the last row with a tone; editing goes on.
+Next Report(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const std::string& problem) {
+  RedrawTextArea(screen, letter, view);
+  ResumeEditing(screen, letter, view, modes);
+  ErrorTone(screen);
+  ShowNoteUntilKey(screen, ShortenMiddle(problem, 79));
+  MakeTextColoursCurrent(screen);
+  return Next::EditLoop;
+}
+
+}  // namespace
+
+SenderFill FillFromSender(platform::Platform& host) {
+  SenderFill out;
+  const std::optional<std::string> format = host.Setting("QUARLO_DATE");
+  const std::string locale = TimeLocale(host);
+  if (format && !format->empty()) {
+    out.fill.date = platform::cp437::Utf8ToCp437(host.FormatToday(*format, locale)).text;
+  }
+  const std::optional<Sender> sender = ReadSender(host);
+  if (!sender) return out;
+  if (!sender->problem.empty()) {
+    out.problem = sender->problem;
+    return out;
+  }
+  if (!out.fill.date) {
+    const platform::LocalDate today = host.Today();
+    out.fill.date = LongDate({today.year, today.month, today.day}, locale);
+  }
+  out.fill.sender = sender->lines;
+  out.fill.signature = sender->signature;
+  out.fill.enclosures = sender->enclosures;
+  out.senderCountry = sender->country;
+  return out;
+}
+
+Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
+                          const SuiteConfig& suite, MergeState& state, const std::string& letterName) {
+  const std::string given = platform::addresses::WithoutPassword(screen.host.Setting("QUARLO_ADDRESSES").value_or(""));
+  const std::string offered = given.empty() ? state.lastList : given;
+  BeginMessageLine(screen);
+  screen.host.Print(kListPrompt);
+  const int row = screen.host.CursorRow(), column = screen.host.CursorColumn();
+  screen.host.Print(offered.substr(0, static_cast<std::size_t>(std::max(0, 78 - column))));
+  screen.host.Locate(row, column);
+  const Answer answer = ReadInputLine(screen.host, offered, OfferedText::ReplacedByTyping);
+  if (answer.cancelled() || answer.text.empty()) return Next::ResumeEditing;
+  // The field shows what fits of a long name offered; Enter takes it whole.
+  const std::string source =
+      !offered.empty() && offered.compare(0, answer.text.size(), answer.text) == 0 ? offered : answer.text;
+  state.lastList = platform::addresses::WithoutPassword(source);
+
+  ShowMessage(screen, "Reading the address list...");
+  const ListSummary summary = Summarise(screen, source);
+  if (!summary.problem.empty()) return Report(screen, letter, view, modes, summary.problem);
+  if (summary.count == 0) return Report(screen, letter, view, modes, "The address list holds no address");
+  SenderFill sender = FillFromSender(screen.host);
+  if (!sender.problem.empty()) return Report(screen, letter, view, modes, sender.problem);
+  if (!sender.fill.date) {
+    const platform::LocalDate today = screen.host.Today();
+    sender.fill.date = LongDate({today.year, today.month, today.day}, TimeLocale(screen.host));
+  }
+  const Merge merge{letter, suite, std::move(sender), FindAddressFields(summary.names), MergeFields(summary.names),
+                    summary.names, modes.wrapWidth};
+
+  // A merge field that no field of the list has is named before anything is printed.
+  std::vector<std::string_view> lines;
+  for (int i = 1; i <= LastUsedLine(letter); ++i) lines.push_back(letter[i]);
+  if (const std::string unknown = merge.fields.FirstUnknown(lines); !unknown.empty()) {
+    ErrorTone(screen);
+    ShowMessage(screen, ShortenMiddle("No field \"" + unknown + "\" in the list: it stays as it is  [Enter]=Go on  [Esc]=Abort", 79));
+    if (WaitKey(screen.host) == kEscKey) {
+      RedrawTextArea(screen, letter, view);
+      return Next::ResumeEditing;
+    }
+  }
+
+  std::optional<Range> range;
+  while (!range) {
+    ShowMessage(screen, std::to_string(summary.count) + " addresses: [Enter]=Print all  [V]iew  [R]ange  [Esc]=Abort");
+    const std::string k = UpperCase(WaitKey(screen.host));
+    if (k == kEscKey) {
+      RedrawTextArea(screen, letter, view);
+      return Next::ResumeEditing;
+    }
+    if (k == kEnterKey) range = Range{1, summary.count};
+    if (k == "V") {
+      range = ViewLetters(screen, merge, source, summary.count);
+      RedrawTextArea(screen, letter, view);
+    }
+    if (k == "R") {
+      range = AskRange(screen, summary.count);
+      if (!range) ErrorTone(screen);
+    }
+  }
+
+  const std::optional<PrintOptions> options = AskPrintOptions(screen);
+  RedrawTextArea(screen, letter, view);
+  if (!options) return Next::ResumeEditing;
+  const std::string outcome = WithStep(FailureStep::PrinterOutput, [&] {
+    return MergeRun(screen, merge, *options, letterName).Print(source, *range, summary.count);
+  });
+  RedrawTextArea(screen, letter, view);
+  ResumeEditing(screen, letter, view, modes);
+  ShowNoteUntilKey(screen, ShortenMiddle(outcome, 79));
+  MakeTextColoursCurrent(screen);
+  return Next::EditLoop;
+}
+
+}  // namespace quarlo

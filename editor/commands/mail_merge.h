@@ -1,0 +1,34 @@
+#pragma once
+// Mail merge (menu 2 M): the letter in the editor printed as a form letter
+// once per address of an address list (a CSV or vCard file, a SQLite or a
+// PostgreSQL database), each with its customer block, salutation and merge
+// fields filled; and the fill that the sender file gives every form letter.
+
+#include <string>
+
+#include "editor/files/suite_files.h"
+#include "editor/screen/screen.h"
+#include "editor/text/flow.h"
+#include "editor/text/print_layout.h"
+
+namespace quarlo {
+
+// What a merge keeps for the run: the list used last (without a password).
+struct MergeState {
+  std::string lastList;
+};
+
+// The date in words (QUARLO_DATE's strftime format, else the long form of
+// the LC_TIME locale) and, when the sender file exists, the sender block,
+// the signature and the enclosures. problem: what is wrong with the file.
+struct SenderFill {
+  FormLetterFill fill;
+  std::string senderCountry;
+  std::string problem;
+};
+SenderFill FillFromSender(platform::Platform& host);
+
+Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
+                          const SuiteConfig& suite, MergeState& state, const std::string& letterName);
+
+}  // namespace quarlo
