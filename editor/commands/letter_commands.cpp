@@ -102,8 +102,10 @@ bool AskAboutLoadChanges(Screen& screen, const LetterFile& file, const std::stri
 void WriteLetter(Screen& screen, const Letter& letter, LetterFile& file, const std::string& path,
                  const std::string& name, int first, int last) {
   ClearMessageLine(screen);
-  // The count of lines written goes at column 40.
+  // The count of lines written goes at column 40, what they are written as
+  // at column 48.
   ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
+  ShowCount(screen, 48, FormatLabel(file.format));
   std::vector<std::string LetterFile::*> over;
   for (const auto& change : kLoadChanges)
     if (IsFile(screen.host, file.*change.path, path)) over.push_back(change.path);

@@ -21,6 +21,14 @@ struct FileFormat {
   bool operator==(const FileFormat&) const = default;
 };
 
+// What a save writes, as row 25 names it: "CP437 CR LF", "UTF-8 LF",
+// "UTF-8 BOM CR LF".
+inline std::string FormatLabel(const FileFormat& format) {
+  std::string label = format.encoding == Encoding::Utf8 ? "UTF-8 " : "CP437 ";
+  if (format.encoding == Encoding::Utf8 && format.byteOrderMark) label += "BOM ";
+  return label + (format.lineEnds == LineEnds::Lf ? "LF" : "CR LF");
+}
+
 struct FileFacts {
   // The letter's name as typed, the default of a save.
   std::string name;

@@ -189,3 +189,51 @@ TEST_F(EditorTest, AnAskedReplaceIsOneUndoStep) {
 
 }  // namespace
 }  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+struct SaveFormatCase {
+  const char* name;
+  std::string charset;   // QUARLO_CHARSET, as the program sets it from the file's charset
+  std::string settings;  // quarlo.conf
+  std::string label;     // row 25 from column 48
+  std::string bytes;     // the saved file
+};
+
+void PrintTo(const SaveFormatCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFormatTest : public EditorTest, public ::testing::WithParamInterface<SaveFormatCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(SaveFormatTest, TheSaveSaysWhatItWrote) {
+  const SaveFormatCase& c = GetParam();
+  std::filesystem::create_directories(dir.path() / "config");
+  dir.Write("config/quarlo.conf", c.settings);
+  host.configDirectory = (dir.path() / "config").string();
+  if (!c.charset.empty()) host.settings["QUARLO_CHARSET"] = c.charset;
+  std::string row;
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).rfind("Saving Letter as", 0) == 0) row = host.Row(25);
+  };
+  StartEditing();
+  host.Press({"J", "\x81", "r", "g", "e", "n", kEsc, F(3), "S"});
+  host.Type("NEW.LTR\r");
+  Continue();
+  EXPECT_EQ(TrimTrailingBlanks(row.substr(47)), c.label);
+  EXPECT_EQ(dir.Read("NEW.LTR"), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SaveFormatTest,
+    ::testing::Values(SaveFormatCase{"NoSettingsIsTheSuitesFormat", "", "", "CP437 CR LF", "J\x81rgen\r\n"},
+                      SaveFormatCase{"Utf8", "utf-8", "", "UTF-8 LF", "J\xc3\xbcrgen\n"},
+                      SaveFormatCase{"Utf8WithCrLf", "utf-8", "line-ends = crlf\n", "UTF-8 CR LF",
+                                     "J\xc3\xbcrgen\r\n"},
+                      SaveFormatCase{"Cp437WithLf", "", "line-ends = lf\n", "CP437 LF", "J\x81rgen\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quarlo::testing
