@@ -487,6 +487,20 @@ std::optional<FileIdentity> Identify(const std::string& dosName) {
   return id;
 }
 
+bool MayWrite(const std::string& dosName) {
+  std::string path;
+  try {
+    path = FinalTarget(ResolvePath(dosName));
+  } catch (const HostError&) {
+    return true;  // the save reports what is wrong with the name
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  // Root may write anything: a file without any write permission is still
+  // read-only to it, as to an editor.
+  return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
 bool Exists(const std::string& dosName) {
   try {
     struct stat st;
@@ -502,20 +516,24 @@ std::unique_ptr<File> OpenForReading(const std::string& dosName) {
 
 // The writer for an existing regular file: replaced in one step, unless the
 // file must stay the one it is (several hard links, or an owner this process
-// cannot give the new file to).
+// cannot give the new file to) and may be written. A file the user may not
+// write (saved over after the question) is replaced as the directory allows.
 std::unique_ptr<File> WriterOver(const std::string& target, const struct stat& st) {
   const uid_t self = geteuid();
-  if (st.st_nlink > 1 || (self != 0 && st.st_uid != self)) return std::make_unique<InPlaceFile>(target);
+  const bool keepFile = st.st_nlink > 1 || (self != 0 && st.st_uid != self);
+  if (keepFile && access(target.c_str(), W_OK) == 0) return std::make_unique<InPlaceFile>(target);
   return std::make_unique<ReplacingFile>(target, st);
 }
 
 std::unique_ptr<File> OpenForWriting(const std::string& dosName) {
-  if (HasIllegalCharacter(dosName)) Fail(dos_error::kBadFileName);
   IgnoreFileSizeSignal();
   const std::string target = FinalTarget(ResolvePath(dosName));
   struct stat st;
   if (lstat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) FailErrno();
+    // Only a new file must have a name DOS takes; one that is there (a name
+    // with control characters, say) is saved under the name it has.
+    if (HasIllegalCharacter(dosName)) Fail(dos_error::kBadFileName);
     return std::make_unique<ReplacingFile>(target, std::nullopt);
   }
   if (S_ISCHR(st.st_mode)) {

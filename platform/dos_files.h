@@ -41,6 +41,8 @@ RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::
 void IgnoreFileSizeSignal();
 bool Exists(const std::string& dosName);
 std::optional<FileIdentity> Identify(const std::string& dosName);
+// See Platform::MayWrite.
+bool MayWrite(const std::string& dosName);
 // True when a DOS name (no directory) matches a DOS wildcard pattern.
 bool MatchesPattern(const std::string& name, const std::string& pattern);
 

@@ -124,6 +124,7 @@ RecoveryOutcome HostBase::KeepRecoveryFile(const std::string& letterDirectory, c
   return dos_files::KeepRecoveryFile(letterDirectory, bytes);
 }
 std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
+bool HostBase::MayWrite(const std::string& dosName) { return dos_files::MayWrite(dosName); }
 std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::size_t maxBytes) {
   return dos_files::ReadHostFile(path, maxBytes);
 }

@@ -43,6 +43,7 @@ class HostBase : public Platform {
   bool FileExists(const std::string& dosName) override;
   RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) override;
   std::optional<FileIdentity> Identify(const std::string& dosName) override;
+  bool MayWrite(const std::string& dosName) override;
   std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) override;
   void WriteHostFile(const std::string& path, const std::string& bytes) override;
   std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) override;

@@ -259,6 +259,10 @@ class Platform {
   virtual bool FileExists(const std::string& dosName) = 0;
   // The identity of the file a DOS name stands for; nothing when there is none.
   virtual std::optional<FileIdentity> Identify(const std::string& dosName) = 0;
+  // False for an existing file the user may not write (no write permission
+  // for the user, or none for anyone): a save over it asks first. A missing
+  // file is writable, as far as the file goes.
+  virtual bool MayWrite(const std::string& dosName) = 0;
   // Writes the bytes to a new recovery file, never over anything that exists:
   // QUARLO.SAV, QUARLO.SV1, ... in the letter directory (a DOS-name prefix),
   // else in the current directory, else in $HOME, else a new file under

@@ -26,6 +26,7 @@ constexpr struct {
     {&LetterFile::lossyPath, "Letter had characters CP437 cannot hold! Save anyway (Y/N)?"},
     {&LetterFile::cutPath, "File had more than the letter's 311 lines! Save anyway (Y/N)?"},
     {&LetterFile::splitPath, "File had lines over 79 characters, now split! Save anyway (Y/N)?"},
+    {&LetterFile::endMarkPath, "File had text after its end mark (Ctrl-Z)! Save anyway (Y/N)?"},
 };
 
 // The running count of a save, load or insert on the message line.
@@ -86,6 +87,12 @@ bool AskBeforeGoingOn(Screen& screen, const std::string& question) {
   if (AskYesNo(screen, question)) return true;
   ClearMessageLine(screen);  // back in the menu, nothing is asked any more
   return false;
+}
+
+// A save over a file the user may not write asks first; Y replaces it.
+bool AskAboutReadOnly(Screen& screen, const std::string& name, const std::string& path) {
+  if (screen.host.MayWrite(path)) return true;
+  return AskBeforeGoingOn(screen, ShortenMiddle(name, 40) + " is read-only! Overwrite (Y/N)?");
 }
 
 // The questions about what the load changed of the file at path, in turn;
@@ -188,6 +195,7 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
   file.lossyPath = loaded.lost ? loadedPath : "";
   file.cutPath = loaded.cut ? loadedPath : "";
   file.splitPath = loaded.split ? loadedPath : "";
+  file.endMarkPath = loaded.endMark ? loadedPath : "";
   view.editLine = letter[view.currentLine];
   RedrawTextArea(screen, letter, view);
 }
@@ -199,7 +207,7 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   const std::string path = ResolveLetterPath(suite, *name);
   if (ChangedOnDisk(screen.host, file, path) && !AskBeforeGoingOn(screen, kChangedOnDiskQuestion))
     return Next::RunMenu;
-  if (!AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
+  if (!AskAboutReadOnly(screen, *name, path) || !AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
@@ -223,7 +231,7 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
   const std::string path = ResolveLetterPath(suite, *name);
-  if (!AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
+  if (!AskAboutReadOnly(screen, *name, path) || !AskAboutLoadChanges(screen, file, path)) return Next::RunMenu;
   WriteLetter(screen, letter, file, path, *name, first, last);
   // Our own write over the watched file is no other writer's: the watch
   // goes on from what we wrote.

@@ -168,13 +168,15 @@ std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name)
 
 LoadedLetter ReadLetterRecords(platform::File& file, Charset charset, const RecordProgress& progress) {
   std::vector<RawRecord> records;
-  bool cut = false;
+  bool cut = false, endMark = false;
   WithStep(FailureStep::ReadLetterFile, [&] {
     RecordReader reader(file, kTextFileByteLimit);
     records = ReadLoadRecords(reader);
     cut = TextFollows(reader);
+    endMark = reader.bytesAfterEndMark();
   });
   LoadedLetter loaded;
+  loaded.endMark = endMark;
   loaded.format = FormatOfRecords(records, charset);
   loaded.cut = cut;
   int k = 1;

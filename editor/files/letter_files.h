@@ -52,6 +52,7 @@ struct LoadedLetter {
   bool lost = false;  // a character became a look-alike or "?"
   bool cut = false;    // the file holds text after what lines 1..311 took
   bool split = false;  // a record longer than a line fills several
+  bool endMark = false;  // the file held bytes after a Ctrl-Z, its DOS end mark
 };
 
 // Reads a letter into lines 1..311: a record of 80 or more characters fills

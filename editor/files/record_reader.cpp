@@ -18,9 +18,22 @@ int TextBytes::Peek() {
   const int c = static_cast<unsigned char>(buffer_[at_]);
   if (c == 0x1A) {
     ended_ = true;
+    bytesAfterEndMark_ = AnythingAfterEndMark();
     return -1;
   }
   return c;
+}
+
+// Whether bytes other than more end marks (DOS padding) follow the end mark
+// at the read position: the rest of this block, then one block more.
+bool TextBytes::AnythingAfterEndMark() {
+  const auto other = [](char b) { return b != 0x1A; };
+  if (std::any_of(buffer_ + at_ + 1, buffer_ + size_, other)) return true;
+  if (bytesLeft_ == 0) return false;
+  const std::size_t got = file_.Read(buffer_, std::min<std::uint64_t>(blockSize_, bytesLeft_));
+  bytesLeft_ -= got;
+  size_ = at_ = 0;
+  return std::any_of(buffer_, buffer_ + got, other);
 }
 
 int TextBytes::Get() {

@@ -34,8 +34,11 @@ class TextBytes {
   // Takes up to `most` bytes that are no CR, LF or Ctrl-Z and appends them
   // to `out`, a block at a time: a record's text without a call per byte.
   void TakeText(std::string& out, std::size_t most);
+  // The bytes ended at a Ctrl-Z that had more after it (a save would lose it).
+  bool bytesAfterEndMark() const { return bytesAfterEndMark_; }
 
  private:
+  bool AnythingAfterEndMark();
   platform::File& file_;
   std::uint64_t bytesLeft_;
   std::size_t blockSize_;
@@ -43,6 +46,7 @@ class TextBytes {
   std::size_t size_ = 0;
   std::size_t at_ = 0;
   bool ended_ = false;
+  bool bytesAfterEndMark_ = false;
 };
 
 class RecordReader {
@@ -58,6 +62,7 @@ class RecordReader {
   bool endedByLf() const { return lf_; }
   // Discards the rest of a record that Next cut.
   void SkipRest();
+  bool bytesAfterEndMark() const { return bytes_.bytesAfterEndMark(); }
 
  private:
   int Peek() { return bytes_.Peek(); }

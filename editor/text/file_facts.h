@@ -46,6 +46,9 @@ struct FileFacts {
   // The host path of the loaded file with records longer than a line, which
   // a save writes as several (empty: none): a save over it asks first.
   std::string splitPath;
+  // The host path of the loaded file that held bytes after a Ctrl-Z, which
+  // the load took as its end (empty: none): a save over it asks first.
+  std::string endMarkPath;
   // The text last loaded or saved whole (blank for a new letter): the
   // letter is changed while it differs from this.
   Letter savedText;

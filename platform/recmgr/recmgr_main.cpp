@@ -351,20 +351,40 @@ bool Daemonize(const std::string& path) {
   return true;
 }
 
+// The lock file while this process holds its lock: removed when the process
+// ends by returning (a refused socket, an unload), never by another's hand.
+class SocketLock {
+ public:
+  SocketLock(platform::UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  SocketLock(SocketLock&& other) noexcept = default;
+  SocketLock& operator=(SocketLock&&) = delete;
+  ~SocketLock() {
+    if (fd_) unlink(path_.c_str());  // still locked: nobody else has it open as theirs
+  }
+
+ private:
+  platform::UniqueFd fd_;
+  std::string path_;
+};
+
 // One record manager per socket: the lock on path.lock, held for the whole
 // resident life (the child inherits it), so two starting at once cannot both
 // take the socket over; the probe catches one that runs without the lock
 // file. Nothing when another is resident or the lock file cannot be opened.
-std::optional<platform::UniqueFd> TakeSocketLock(const std::string& path) {
+std::optional<SocketLock> TakeSocketLock(const std::string& path) {
   const std::string lockPath = path + ".lock";
-  platform::UniqueFd lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock) {
+  platform::UniqueFd fd(open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd) {
     Fail("cannot open " + lockPath);
     return std::nullopt;
   }
-  if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || SomethingAnswers(path)) {
-    std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n",
-                 path.c_str());
+  if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n", path.c_str());
+    return std::nullopt;
+  }
+  SocketLock lock(std::move(fd), lockPath);
+  if (SomethingAnswers(path)) {
+    std::fprintf(stderr, "recmgr: the record manager is already resident (socket %s)\n", path.c_str());
     return std::nullopt;
   }
   return lock;
@@ -471,7 +491,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!SocketPathFromEnvironment() && !PreparePrivateDirectory(DirectoryOf(path))) return 1;
-  const std::optional<platform::UniqueFd> lock = TakeSocketLock(path);
+  const std::optional<SocketLock> lock = TakeSocketLock(path);
   if (!lock || !RemoveStaleSocket(path)) return 1;
   const std::optional<Listener> listener = Listen(path, *address);
   if (!listener) return 1;

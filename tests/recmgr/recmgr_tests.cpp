@@ -511,6 +511,7 @@ TEST_F(RecordManagerTest, LeavesAStaleSocketOfAnotherUserAlone) {
     EXPECT_EQ(started.err, "recmgr: " + socket_ + " " + c.says + "\n");
     ASSERT_EQ(lstat(socket_.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(socket_ + ".lock")) << "a refused socket leaves no lock file";
     EXPECT_EQ(Klosbend(), kBanner + kNotLoaded);
   }
 }
@@ -535,6 +536,7 @@ TEST_F(RecordManagerTest, SecondStandInWhileResidentSaysSoAndLeavesTheFirstAlone
   const Result second = RunProgram({RECMGR_PATH}, Env());
   EXPECT_NE(second.exitStatus, 0);
   EXPECT_NE(second.err.find("already resident"), std::string::npos) << second.err;
+  EXPECT_TRUE(fs::exists(socket_ + ".lock")) << "the resident one's lock stays";
   EXPECT_EQ(Klosbend(), kBanner + "Error unloading Btrieve : b 7 \n");
 }
 

@@ -162,3 +162,19 @@ TEST(OwnFileWriter, AppendsALineLeavingEveryByteBeforeItAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LetterNames, AnExistingFileWithControlCharactersIsSavedUnderItsNameAndANewOneIsRefused) {
+  Dir d;
+  d.Write("ctl\x01name.ltr", "old\r\n");
+  const std::string existing = d / "ctl\x01name.ltr";
+  const auto save = files::OpenForWriting(existing);
+  save->Write("new\r\n", 5);
+  save->Commit();
+  EXPECT_EQ(d.Read("ctl\x01name.ltr"), "new\r\n");
+  EXPECT_EQ(ErrorOf([&] { files::OpenForWriting(d / "new\x01name.ltr"); }).code, 64);
+  EXPECT_EQ(d.Entries(), 1u);
+}
+
+}  // namespace

@@ -484,6 +484,59 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadChangeCase{"Cp437BytesBeyondTheLastLine", 310, std::string(79 + 5, '\xB0'), true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LetterFilesTest, TextAfterACtrlZAsksBeforeASaveDropsItButPaddingDoesNot) {
+  const std::string kEndMarkQuestion = "File had text after its end mark (Ctrl-Z)! Save anyway (Y/N)?";
+  struct Case {
+    const char* bytes;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"Dear Sir\r\n\x1aPS: hidden\r\n", true},
+      {"Dear Sir\r\n\x1a", false},
+      {"Dear Sir\r\n\x1a\x1a\x1a\x1a", false},  // padded to its record size
+  };
+  for (const Case& c : cases) {
+    dir.Write("DOS.LTR", c.bytes);
+    Run(MenuCommand(1, 'L'), "DOS.LTR\r");
+    EXPECT_EQ(LineText(1), "Dear Sir");
+    EXPECT_EQ(LineText(2), "");
+    WatchMessageLine();
+    Run(MenuCommand(1, 'S'), c.asks ? "\rn" : "\r");
+    EXPECT_EQ(Shown(kEndMarkQuestion), c.asks) << c.bytes;
+    EXPECT_EQ(dir.Read("DOS.LTR") == c.bytes, c.asks) << "N keeps the file";
+  }
+}
+
+TEST_F(LetterFilesTest, ASaveOverAReadOnlyFileAsksAndYReplacesItKeepingItsModeAndLinks) {
+  const std::string kQuestion = "RO.LTR is read-only! Overwrite (Y/N)?";
+  dir.Write("RO.LTR", "old\r\n");
+  chmod((dir.path() / "RO.LTR").c_str(), 0444);
+  SetLine(1, "new");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "RO.LTR\rn");
+  EXPECT_TRUE(Shown(kQuestion));
+  EXPECT_EQ(dir.Read("RO.LTR"), "old\r\n");
+  Run(MenuCommand(1, 'M'), "1\r2\rRO.LTR\r\x1b");  // a range asks too; Esc is no
+  EXPECT_EQ(dir.Read("RO.LTR"), "old\r\n");
+
+  std::filesystem::create_hard_link(dir.path() / "RO.LTR", dir.path() / "LINK.LTR");
+  Run(MenuCommand(1, 'S'), "RO.LTR\ry");
+  EXPECT_EQ(dir.Read("RO.LTR"), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat((dir.path() / "RO.LTR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(dir.Read("LINK.LTR"), "new\r\n") << "root writes it in place";
+  }
+
+  // A file the user may write asks nothing.
+  dir.Write("RW.LTR", "old\r\n");
+  WatchMessageLine();
+  Run(MenuCommand(1, 'S'), "RW.LTR\r");
+  EXPECT_FALSE(Shown("RW.LTR is read-only! Overwrite (Y/N)?"));
+  EXPECT_EQ(dir.Read("RW.LTR"), "new\r\n");
+}
+
 TEST_F(LetterFilesTest, AFileTheLoadChangedIsKeptUntilTheUserSaysOtherwise) {
   const std::string original = Records("r", 400);
   dir.Write("BIG.LTR", original);
