@@ -32,9 +32,11 @@ expected="-rwxr-xr-x root/root ./usr/bin/klosbend
 -rwxr-xr-x root/root ./usr/bin/recmgr
 -rwxr-xr-x root/root ./usr/libexec/quarlo/quarlo-addresses
 -rwxr-xr-x root/root ./usr/libexec/quarlo/quarlo-pdf
+-rw-r--r-- root/root ./usr/share/applications/quarlo.desktop
 -rw-r--r-- root/root ./usr/share/doc/quarlo/README.md
 -rw-r--r-- root/root ./usr/share/doc/quarlo/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/quarlo/copyright
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/quarlo.svg
 -rw-r--r-- root/root ./usr/share/man/man1/klosbend.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/quarlo.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/recmgr.1.gz
@@ -67,6 +69,15 @@ fi
 grep -q "/usr/share/quarlo" "$work/help" || fail "quarlo --help does not name /usr/share/quarlo"
 cmp -s "$work/root/usr/share/quarlo/QUARLO.DOC" "$(dirname "$0")/../data/QUARLO.DOC" ||
   fail "the packaged QUARLO.DOC is not data/QUARLO.DOC"
+
+# The desktop entry opens QUARLO in a terminal, from the Office menu.
+entry="$work/root/usr/share/applications/quarlo.desktop"
+grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
+grep -q '^Categories=Office;' "$entry" || fail "the desktop entry is not in the Office category"
+grep -qx 'Exec=quarlo %f' "$entry" || fail "the desktop entry does not start quarlo"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+fi
 
 if command -v lintian >/dev/null; then
   # Run as root lintian still checks; it only says it prefers not to be.

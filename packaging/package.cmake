@@ -1,5 +1,5 @@
 # What is installed beside the programs and their shipped files: the manual
-# pages and the package's documents, compressed as Debian wants them; and the
+# pages, the desktop entry with its icon, and the package's documents, compressed as Debian wants them; and the
 # Debian package that `make deb` builds from all of it with CPack.
 
 # gzip -9n: no name or time stamp inside, so the same text gives the same file.
@@ -20,6 +20,9 @@ quarlo_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog changelog.gz)
 add_custom_target(compressed_docs ALL DEPENDS ${QUARLO_MAN_PAGES} ${QUARLO_COMPRESSED_DIR}/changelog.gz)
 
 install(FILES ${QUARLO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The desktop's application menu starts QUARLO in the user's terminal.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quarlo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/quarlo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
               ${QUARLO_COMPRESSED_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -24,6 +24,10 @@ Next Undo(Editor& e, HistoryMove move) {
   return MoveInHistory(e.screen, e.letter, e.view, e.modes, e.file, e.history, move);
 }
 
+Next CheckSpellingCommand(Editor& e) {
+  return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history);
+}
+
 Next ShowHelpView(Editor& e, HelpView view) {
   return ShowHelp(e.screen, e.suite, e.letter, {e.file, e.modes, e.print}, view);
 }
@@ -98,8 +102,7 @@ const std::vector<KeyBinding> kKeyBindings = [] {
     {Ext(scan::kPgDn.plain), [](Editor& e) { return PageDown(e.screen, e.letter, e.view); }, {}},
     {Alt('C'), [](Editor& e) { return ChooseColours(e.screen, e.letter, e.view); }, {}},
     {Alt('T'), [](Editor& e) { return EditRuler(e.screen, e.letter, e.view, e.modes); }, {}},
-    {Alt('S'),
-     [](Editor& e) { return CheckSpelling(e.screen, e.letter, e.view, e.modes, e.spelling, e.history); }, {}},
+    {Alt('S'), CheckSpellingCommand, {}},
   };
   for (const MenuRow& menu : kMenus) rows.push_back({F(menu.functionKey), nullptr, {}, ChangeKind::Command, menu.menu});
   return rows;
@@ -149,6 +152,7 @@ const std::vector<MenuItem> kMenuItems = {
     {{3, 'N', "Next match"}, [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }},
     {{3, 'A', "All on screen"}, [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }},
     {{3, 'R', "Replace a word"}, [](Editor& e) { return ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences); }},
+    {{3, 'C', "Check spelling"}, CheckSpellingCommand},
     // Menu 4: moving.
     {{4, 'M', "Move lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Move); }},
     {{4, 'C', "Copy lines"}, [](Editor& e) { return MoveLines(e.screen, e.letter, e.view, BlockKind::Copy); }},

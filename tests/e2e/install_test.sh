@@ -1,6 +1,6 @@
 # Installing into a prefix: the programs in bin/, the shipped data in
 # share/quarlo/, the manual pages in share/man/man1/, the documents in
-# share/doc/quarlo/; the installed quarlo, started from an unrelated
+# share/doc/quarlo/, the desktop entry and its icon; the installed quarlo, started from an unrelated
 # directory, finds its help file there.
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/lib.sh"
@@ -13,7 +13,8 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIX" >install.log 2>&1 ||
 
 for f in bin/quarlo bin/klosbend bin/recmgr share/quarlo/QUARLO.DOC \
   share/man/man1/quarlo.1.gz share/man/man1/klosbend.1.gz share/man/man1/recmgr.1.gz \
-  share/doc/quarlo/copyright share/doc/quarlo/README.md; do
+  share/doc/quarlo/copyright share/doc/quarlo/README.md share/applications/quarlo.desktop \
+  share/icons/hicolor/scalable/apps/quarlo.svg; do
   [ -e "$PREFIX/$f" ] || e2e_fail "$f was not installed"
 done
 for f in bin/quarlo bin/klosbend bin/recmgr; do

@@ -224,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"FindNext", {kRight}, F(5), "n", "No Search word or phrase!!", nullptr},
         ItemCase{"HighlightAll", {kRight}, F(5), "A", "No Search phrase or word!!", nullptr},
         ItemCase{"Replace", {kRight}, F(5), "r", "Word to Replace->", nullptr},
+        ItemCase{"CheckSpelling", {kRight}, F(5), "c", "", CHECK(host.Row(25).find("Spelling checked") == 0 ||
+                                                                host.Row(25).find("dictionary") != std::string::npos)},
         ItemCase{"MoveLines", {kRight}, F(6), "M", "", CHECK(host.Row(25).find("First line to move-->") == 0)},
         ItemCase{"CopyLines", {kRight}, F(6), "c", "", CHECK(host.Row(25).find("First line to") == 0)},
         ItemCase{"GoToLine", {kRight}, F(6), "G", "Go to what line number?", nullptr},
