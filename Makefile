@@ -106,8 +106,9 @@ SOAK_KEYS ?= 5000000
 soak: test-build
 	QUARLO_STORM_KEYS=$(SOAK_KEYS) $(BUILD)/unit_tests --gtest_filter='KeyStorm*'
 
-# QUARLO beside GNU nano in tmux, and the heavy commands' CPU time, from a
-# release build of its own (-O2, as distributions build; GCC 12 at -O3 gives
+# QUARLO beside GNU nano in tmux, the heavy commands' CPU time, and a mail
+# merge of 10,000 addresses into one PDF beside a plain run of as many
+# pages, from a release build of its own (-O2, as distributions build; GCC 12 at -O3 gives
 # a false -Wrestrict that -Werror stops on). The editor's own parts are built
 # for size in every build but Debug, as CMakeLists.txt says.
 RELEASE_BUILD ?= build-release
@@ -118,6 +119,7 @@ bench: $(BUILD)/.deps-test
 	  $$(cmake --build $(RELEASE_BUILD) --target help | grep -qw heavy_commands_bench && echo heavy_commands_bench)
 	BENCH_RUNS=$(BENCH_RUNS) bash bench/side_by_side.sh $(RELEASE_BUILD)/quarlo \
 	  $(RELEASE_BUILD)/bench/output_recorder $(RELEASE_BUILD)/bench/heavy_commands_bench
+	bash bench/mail_merge_bench.sh $(RELEASE_BUILD)/quarlo
 
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)
