@@ -34,10 +34,10 @@ Next ShowHelpView(Editor& e, HelpView view) {
 
 namespace scan = platform::scan;
 
-std::string Ext(unsigned char code) { return std::string(1, '\0') + static_cast<char>(code); }
-std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
-std::string Alt(char letter) { return Ext(static_cast<unsigned char>(scan::Letter(letter))); }
-std::string F(int n) { return Ext(scan::kFunction[scan::kAlone][n - 1]); }
+using key::Alt;
+using key::Ctrl;
+using key::F;
+constexpr Key Ext(unsigned char scan) { return Key::Extended(scan); }
 
 // The menus: each opens with its function key, from the edit loop and from
 // another menu. Its pull-down is its picture in windows.txt, its items the
@@ -58,14 +58,14 @@ const MenuRow kMenus[] = {
 // keys follow.
 const std::vector<KeyBinding> kKeyBindings = [] {
   std::vector<KeyBinding> rows = {
-    {"\r", nullptr, Vertical::NextLine},
-    {"\b", [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
-    {"\x1b", [](Editor&) { return Next::OpenMainMenu; }, {}},
-    {"\t", [](Editor& e) { return TabRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {key::kEnter, nullptr, Vertical::NextLine},
+    {key::kBackspace, [](Editor& e) { return DeleteLeft(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
+    {key::kEsc, [](Editor&) { return Next::OpenMainMenu; }, {}},
+    {key::kTab, [](Editor& e) { return TabRight(e.screen, e.view, e.modes); }, {}, ChangeKind::Typing},
     {Ctrl('G'), [](Editor& e) { return JumpToLine(e.screen, e.letter, e.view, e.modes); }, {}},
     {Ctrl('Z'), [](Editor& e) { return Undo(e, HistoryMove::Undo); }, {}},
     {Ctrl('Y'), [](Editor& e) { return Undo(e, HistoryMove::Redo); }, {}},
-    {"\x7f", [](Editor& e) { return DeleteWord(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},          // Ctrl-Backspace
+    {key::kCtrlBackspace, [](Editor& e) { return DeleteWord(e.screen, e.letter, e.view); }, {}, ChangeKind::Typing},          // Ctrl-Backspace
     {Ext('\0'),
      [](Editor& e) {
        RefreshStatusLine(e.screen, e.view, e.modes);
@@ -82,7 +82,7 @@ const std::vector<KeyBinding> kKeyBindings = [] {
     {Ext(scan::kHome.plain), [](Editor& e) { return CursorHome(e.screen, e.view); }, {}, ChangeKind::Typing},
     {Ext(scan::kEnd.plain), [](Editor& e) { return CursorEnd(e.screen, e.view); }, {}, ChangeKind::Typing},
     {F(2), [](Editor& e) { return Refill(e.screen, e.letter, e.view, e.modes, RefillScope::AtCursor); }, {}},
-    {Ext(scan::kFunction[scan::kAlt][7]), Nothing, {}},  // Alt-F8
+    {key::AltF(8), Nothing, {}},
     {F(9), [](Editor& e) { return HighlightMatches(e.screen, e.letter, e.view, e.search); }, {}},
     {F(10), [](Editor& e) { return FindNext(e.screen, e.letter, e.view, e.modes, e.search); }, {}},
     {Ext(scan::kHome.ctrl), [](Editor& e) { return TopOfLetter(e.screen, e.letter, e.view); }, {}},
@@ -116,14 +116,14 @@ struct ModernBinding {
 };
 const std::vector<ModernBinding> kModernBindings = {
     {[](const Editor& e) { return e.modes.insertOn; },
-     {"\r",
+     {key::kEnter,
       [](Editor& e) {
         SaveLineAndCursor(e.screen, e.letter, e.view);
         return BreakLine(e.screen, e.letter, e.view, e.modes);
       },
       {}}},
     {[](const Editor& e) { return e.view.cursorColumn == 0; },
-     {"\b", [](Editor& e) { return JoinWithLineAbove(e.screen, e.letter, e.view, e.modes); }, {}}},
+     {key::kBackspace, [](Editor& e) { return JoinWithLineAbove(e.screen, e.letter, e.view, e.modes); }, {}}},
     {[](const Editor& e) {
        return static_cast<std::size_t>(e.view.cursorColumn) >= TrimTrailingBlanks(e.view.editLine).size();
      },
@@ -190,7 +190,7 @@ const MenuTable kMenuTable{kMenus, kMenuItemKeys};
 
 }  // namespace
 
-const KeyBinding* FindBinding(const std::string& key, const Editor& e) {
+const KeyBinding* FindBinding(Key key, const Editor& e) {
   if (e.preferences.modernKeys)
     for (const ModernBinding& row : kModernBindings)
       if (row.binding.key == key && row.applies(e)) return &row.binding;

@@ -6,6 +6,7 @@
 
 #include "editor/app/editor.h"
 #include "editor/commands/movement.h"
+#include "editor/dialogs/keys.h"
 #include "editor/text/history.h"
 
 namespace quarlo {
@@ -15,7 +16,7 @@ using Command = Next (*)(Editor&);
 // One key of the edit loop. A row with a vertical move and no command moves
 // the cursor up or down (Enter: down to column 1).
 struct KeyBinding {
-  std::string key;  // one character, or "\0" + scan code
+  Key key;
   Command command;
   std::optional<Vertical> vertical;
   // Typing: the key edits or moves within the line, and a run of such keys
@@ -27,7 +28,7 @@ struct KeyBinding {
 // The row of a key, or nullptr. With the modern keys a few keys have rows
 // of their own where the editor's state calls for them (Enter in insert
 // mode, Backspace at column 1, Del after the line's end, Home).
-const KeyBinding* FindBinding(const std::string& key, const Editor& e);
+const KeyBinding* FindBinding(Key key, const Editor& e);
 
 // One item of the seven pull-downs: its menu, letter and caption, and what
 // it does.

@@ -13,11 +13,7 @@
 namespace quarlo {
 namespace {
 
-bool IsLegalCharacter(const std::string& k) {
-  if (k.size() != 1) return false;
-  const auto c = static_cast<unsigned char>(k[0]);
-  return c >= 32 && c <= 254;
-}
+bool IsLegalCharacter(Key k) { return k.isCharacter() && k.character() >= 32 && k.character() <= 254; }
 
 KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
   if (binding.command) return {binding.command(e), binding.kind};
@@ -74,15 +70,15 @@ KeyPass EditLoopPass(Editor& e) {
     ShowMessage(e.screen, event->text);
     return {Next::EditLoop, ChangeKind::Typing};
   }
-  const std::string& key = event->key;
-  if (key.empty()) return {Next::EditLoop, ChangeKind::Typing};
-  const KeyBinding* binding = FindBinding(key, e);
-  if (key.size() == 1 && binding) return RunBinding(e, *binding);
+  if (event->key.empty()) return {Next::EditLoop, ChangeKind::Typing};
+  const Key key = Key::FromBytes(event->key);
+  const KeyBinding* binding = key.none() ? nullptr : FindBinding(key, e);
+  if (key.isCharacter() && binding) return RunBinding(e, *binding);
 
   MakeTextColoursCurrent(e.screen);
   e.host.SetCursorVisible(true);
   if (e.view.cursorColumn > e.modes.wrapWidth) MarginTone(e.screen);
-  if (key.size() == 2 && key[0] == '\0') {
+  if (key.extended()) {
     SaveLineAndCursor(e.screen, e.letter, e.view);
     if (binding) return RunBinding(e, *binding);
   }
@@ -90,7 +86,7 @@ KeyPass EditLoopPass(Editor& e) {
     ReportIllegalCharacter(e.screen, e.view, e.modes);
     return {Next::EditLoop, ChangeKind::Typing};
   }
-  return {TypeCharacter(e.screen, e.letter, e.view, e.modes, static_cast<unsigned char>(key[0])), ChangeKind::Typing};
+  return {TypeCharacter(e.screen, e.letter, e.view, e.modes, key.character()), ChangeKind::Typing};
 }
 
 Next RunMenu(Editor& e) {

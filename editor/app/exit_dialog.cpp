@@ -15,15 +15,14 @@ Next ExitDialog(Editor& e) {
   for (;;) {
     BeginMessageLine(e.screen);
     e.host.Print(question);
-    const std::string answer = WaitKeyUpper(e.host);
-    if (answer == "N" || answer == "\x1b") return Next::ResumeEditing;
-    if (answer == "Y") break;
+    const Key answer = WaitKeyUpper(e.host);
+    if (answer == key::Char('N') || answer == key::kEsc) return Next::ResumeEditing;
+    if (answer == key::Char('Y')) break;
   }
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, e.screen.palette.current.border);
   e.host.ClearScreen();
   e.host.Print("Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS ");
-  const std::string k = WaitKey(e.host);
-  int choice = (!k.empty() && k[0] >= '0' && k[0] <= '9') ? k[0] - '0' : 0;
+  int choice = WaitKey(e.host).digit().value_or(0);
   if (choice < 1 || choice > 3) choice = 3;
   if (choice == 3) return Next::LeaveProgram;
   const std::string program = choice == 1 ? "ORDE" : "ORDEVILL";

@@ -23,8 +23,7 @@ Next ChooseColours(Screen& screen, const Letter& letter, const View& view) {
   DrawColourChoices(screen);
   BeginMessageLine(screen);
   screen.host.Print("Type the number of your color choice or <ENTER> to keep the present colors-->");
-  const std::string k = WaitKey(screen.host);
-  const int value = (k.size() == 1 && k[0] >= '0' && k[0] <= '9') ? k[0] - '0' : 0;
+  const int value = WaitKey(screen.host).digit().value_or(0);
   if (value >= 1 && value <= 6) {
     screen.palette = WithColourSet(screen.palette, value);
     MakeTextColoursCurrent(screen);

@@ -66,7 +66,7 @@ void RunPager(Screen& screen, platform::File& helpFile) {
   ShowHelpPage(screen, helpFile, page, page);
   for (;;) {
     if (pending.empty()) {
-      pending = WaitKey(screen.host);
+      pending = WaitKey(screen.host).Bytes();
       if (pending.empty()) continue;
     }
     const char c = pending[0];

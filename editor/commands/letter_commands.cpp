@@ -135,7 +135,7 @@ bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const 
   const bool missing = code == dos_error::kFileNotFound || code == dos_error::kPathNotFound;
   ShowMessage(screen, ShortenMiddle(name, 23) + (missing ? " was not found" : " cannot be read") +
                           "--Press <ENTER> to retry or <Esc> to abort");
-  if (WaitKeyUpper(screen.host) == kEnterKey) return true;
+  if (WaitKeyUpper(screen.host) == key::kEnter) return true;
   RedrawTextArea(screen, letter, view);
   return false;
 }
@@ -274,7 +274,7 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
   if (start + count > kLineCapacity + 1 || kLineCapacity - LastUsedLine(letter) < count) {
     CursorToMessageLine(screen);
     ShowMessage(screen, "File too big to insert! Press <Esc> to abort or <ENTER> to try to insert anyway");
-    if (WaitKey(screen.host) != kEnterKey) {
+    if (WaitKey(screen.host) != key::kEnter) {
       ClearMessageLine(screen);
       return Next::RunMenu;
     }
@@ -295,7 +295,7 @@ Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
                  const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {
   BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
-  if (WaitKeyUpper(screen.host) != "Y") {
+  if (WaitKeyUpper(screen.host) != key::Char('Y')) {
     ClearMessageLine(screen);
     return Next::RunMenu;
   }
@@ -306,9 +306,9 @@ Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingMod
   RefreshStatusLine(screen, view, modes);
   BeginMessageLine(screen);
   screen.host.Print("Press <1> for all files, <2> for Ordeville form letters or <3> for other");
-  const std::string key = WaitKey(screen.host);
+  const Key typed = WaitKey(screen.host);
   const auto choice = std::find_if(std::begin(kListChoices), std::end(kListChoices),
-                                   [&](const ListChoice& c) { return key == std::string(1, c.key); });
+                                   [&](const ListChoice& c) { return typed == key::Char(c.key); });
   if (choice == std::end(kListChoices)) {
     RedrawTextArea(screen, letter, view);
     return Next::RunMenu;

@@ -24,7 +24,6 @@ const std::string kListPrompt = "Address list (file or database)-->";
 const std::string kFirstPrompt = "First address-->";
 const std::string kLastPrompt = "Last address-->";
 
-std::string Key(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
 // The locale whose dates the letters use, as the C library picks it.
 std::string TimeLocale(platform::Platform& host) {
@@ -41,7 +40,7 @@ class AddressPass {
   AddressPass(Screen& screen, const std::string& source)
       : file_(WithStep(FailureStep::ReadAddressList, [&] {
           return screen.host.OpenAddressList(source, screen.host.Setting("QUARLO_ADDRESS_CHARSET").value_or(""),
-                                             [&screen] { return screen.host.PollKeyNow() == kEscKey; });
+                                             [&screen] { return Key::FromBytes(screen.host.PollKeyNow()) == key::kEsc; });
         })),
         stream_(*file_) {}
   AddressRead Next() {
@@ -171,10 +170,10 @@ std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::
     }
     ShowMessage(screen, "Address " + std::to_string(shown) + " of " + std::to_string(count) +
                             "  PgDn/PgUp: next/previous  Enter: print from here  Esc: back");
-    const std::string k = WaitKey(screen.host);
-    if (k == kEscKey) return std::nullopt;
-    if (k == kEnterKey) return Range{shown, count};
-    const int step = k == Key(platform::scan::kPgDn.plain) ? 1 : k == Key(platform::scan::kPgUp.plain) ? -1 : 0;
+    const Key k = WaitKey(screen.host);
+    if (k == key::kEsc) return std::nullopt;
+    if (k == key::kEnter) return Range{shown, count};
+    const int step = k == key::Plain(platform::scan::kPgDn) ? 1 : k == key::Plain(platform::scan::kPgUp) ? -1 : 0;
     if (step != 0) {
       if (shown + step < 1 || shown + step > count) {
         ErrorTone(screen);
@@ -183,9 +182,9 @@ std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::
       shown += step;
       top = 0;
       lines = PrintedLines(merge, AddressAt(screen, source, shown));
-    } else if (k == Key(platform::scan::kDown.plain)) {
+    } else if (k == key::Plain(platform::scan::kDown)) {
       top = std::min(top + 1, std::max(0, static_cast<int>(lines.size()) - rows));
-    } else if (k == Key(platform::scan::kUp.plain)) {
+    } else if (k == key::Plain(platform::scan::kUp)) {
       top = std::max(top - 1, 0);
     }
   }
@@ -261,7 +260,7 @@ class MergeRun {
             setup_.runPerLetter && !addressee.empty() ? letterName_ + (letterName_.empty() ? "" : " - ") + addressee : letterName_;
         run = screen_.host.OpenPrinter({title, LetterPdfName(merge_.suite, letterName_), options_.letterhead, n,
                                         merge_.NamedValues(values)},
-                                       [this] { return screen_.host.PollKeyNow() == kEscKey; });
+                                       [this] { return Key::FromBytes(screen_.host.PollKeyNow()) == key::kEsc; });
       } else if (!SendSection(screen_, *run, ControlBytes(merge_.suite.printer.pageBreak), false) ||
                  (options_.singleSheet && !AskNextSheet(screen_))) {
         stopped = true;
@@ -307,7 +306,7 @@ class MergeRun {
   // Esc stops the run after the letter being printed; other keys are dropped.
   bool EscTyped() {
     for (std::string k = screen_.host.PollKeyNow(); !k.empty(); k = screen_.host.PollKeyNow())
-      if (k == kEscKey) return true;
+      if (Key::FromBytes(k) == key::kEsc) return true;
     return false;
   }
 
@@ -390,7 +389,7 @@ Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, Typi
   if (const std::string unknown = merge.fields.FirstUnknown(lines); !unknown.empty()) {
     ErrorTone(screen);
     ShowMessage(screen, ShortenMiddle("No field \"" + unknown + "\" in the list: it stays as it is  [Enter]=Go on  [Esc]=Abort", 79));
-    if (WaitKey(screen.host) == kEscKey) {
+    if (WaitKey(screen.host) == key::kEsc) {
       RedrawTextArea(screen, letter, view);
       return Next::ResumeEditing;
     }
@@ -399,17 +398,17 @@ Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, Typi
   std::optional<Range> range;
   while (!range) {
     ShowMessage(screen, std::to_string(summary.count) + " addresses: [Enter]=Print all  [V]iew  [R]ange  [Esc]=Abort");
-    const std::string k = UpperCase(WaitKey(screen.host));
-    if (k == kEscKey) {
+    const Key k = WaitKey(screen.host).upper();
+    if (k == key::kEsc) {
       RedrawTextArea(screen, letter, view);
       return Next::ResumeEditing;
     }
-    if (k == kEnterKey) range = Range{1, summary.count};
-    if (k == "V") {
+    if (k == key::kEnter) range = Range{1, summary.count};
+    if (k == key::Char('V')) {
       range = ViewLetters(screen, merge, source, summary.count);
       RedrawTextArea(screen, letter, view);
     }
-    if (k == "R") {
+    if (k == key::Char('R')) {
       range = AskRange(screen, summary.count);
       if (!range) ErrorTone(screen);
     }

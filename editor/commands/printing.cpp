@@ -66,16 +66,17 @@ std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
   for (;;) {
     ShowOptionsRow(screen, options);
     Prompt(screen, kOptionsPrompt);
-    const std::string k = UpperCase(WaitKey(screen.host));
-    if (k == kEscKey) return std::nullopt;
-    if (k == kEnterKey) return options;
-    if (k == "0") {
+    const Key k = WaitKey(screen.host).upper();
+    if (k == key::kEsc) return std::nullopt;
+    if (k == key::kEnter) return options;
+    const std::optional<int> digit = k.digit();
+    if (digit == 0) {
       options.tabRight = 1;
-    } else if (k.size() == 1 && k[0] >= '1' && k[0] <= '9') {
-      options.tabRight = CheckWord(static_cast<long>(options.tabRight) + (k[0] - '0'), FailureStep::PrintOptions);
-    } else if (k == "S") {
+    } else if (digit) {
+      options.tabRight = CheckWord(static_cast<long>(options.tabRight) + *digit, FailureStep::PrintOptions);
+    } else if (k == key::Char('S')) {
       options.singleSheet = !options.singleSheet;
-    } else if (k == "L") {
+    } else if (k == key::Char('L')) {
       options.letterhead = !options.letterhead;
     }
   }
@@ -108,10 +109,10 @@ void AskDuringRun(Screen& screen, const std::string& question, Wait wait) {
 // Esc typed while the run goes on asks whether to stop it; true for Y. Any
 // other key is read here and dropped.
 bool UserStopsRun(Screen& screen) {
-  if (screen.host.PollKeyNow() != kEscKey) return false;
-  std::string answer;
+  if (Key::FromBytes(screen.host.PollKeyNow()) != key::kEsc) return false;
+  Key answer;
   AskDuringRun(screen, kStopPrompt, [&] { answer = WaitKeyUpper(screen.host); });
-  return answer == "Y";
+  return answer == key::Char('Y');
 }
 
 // The lines to print: the letter in the editor up to its last used line, or
@@ -176,15 +177,15 @@ bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection
 }
 
 bool AskNextSheet(Screen& screen) {
-  std::string key;
-  AskDuringRun(screen, kNextSheetPrompt, [&] { key = WaitKey(screen.host); });
-  return key != kEscKey;
+  Key typed;
+  AskDuringRun(screen, kNextSheetPrompt, [&] { typed = WaitKey(screen.host); });
+  return typed != key::kEsc;
 }
 
 void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout& layout) {
   ClearMessageLine(screen);
   Prompt(screen, kFormFeedPrompt);
-  if (UpperCase(WaitKey(screen.host)) == "F") SendSection(screen, printer, layout.FormFeed(), false);
+  if (WaitKey(screen.host).upper() == key::Char('F')) SendSection(screen, printer, layout.FormFeed(), false);
 }
 
 namespace {

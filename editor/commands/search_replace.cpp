@@ -22,11 +22,11 @@ enum class ReplaceAnswer { Yes, No, All, Stop };
 ReplaceAnswer AskReplaceThisOne(Screen& screen) {
   ShowMessage(screen, "Replace this one? [Y]es [N]o [A]ll [Esc]");
   for (;;) {
-    const std::string key = WaitKeyUpper(screen.host);
-    if (key == "Y") return ReplaceAnswer::Yes;
-    if (key == "N") return ReplaceAnswer::No;
-    if (key == "A") return ReplaceAnswer::All;
-    if (key == "\x1b") return ReplaceAnswer::Stop;
+    const Key answer = WaitKeyUpper(screen.host);
+    if (answer == key::Char('Y')) return ReplaceAnswer::Yes;
+    if (answer == key::Char('N')) return ReplaceAnswer::No;
+    if (answer == key::Char('A')) return ReplaceAnswer::All;
+    if (answer == key::kEsc) return ReplaceAnswer::Stop;
   }
 }
 

@@ -52,13 +52,12 @@ struct Decided {
 
 Decided WaitForDecision(platform::Platform& host, int choices) {
   for (;;) {
-    const std::string key = WaitKey(host);
-    if (key == kEscKey) return {Decision::Stop};
-    if (key.size() != 1) continue;
-    const char c = key[0];
-    if (c >= '1' && c < '1' + choices) return {Decision::Replace, c - '1'};
-    if (c == 'I' || c == 'i') return {Decision::Ignore};
-    if (c == 'A' || c == 'a') return {Decision::Add};
+    const Key k = WaitKey(host);
+    if (k == key::kEsc) return {Decision::Stop};
+    const int digit = k.digit().value_or(0);
+    if (digit >= 1 && digit <= choices) return {Decision::Replace, digit - 1};
+    if (k.upper() == key::Char('I')) return {Decision::Ignore};
+    if (k.upper() == key::Char('A')) return {Decision::Add};
   }
 }
 

@@ -49,32 +49,21 @@ void MoveInField(platform::Platform& host, Field& field, int step) {
 
 }  // namespace
 
-std::string PollUntilKey(platform::Platform& host) {
-  for (;;) {
-    const std::optional<platform::InputEvent> event = host.PollEvent();
-    if (event && IsKey(host, *event) && !event->key.empty()) return event->key;
-  }
-}
-
-std::string WaitKey(platform::Platform& host) {
+Key WaitKey(platform::Platform& host) {
   for (;;) {
     const platform::InputEvent event = host.WaitEvent();
-    if (IsKey(host, event)) return event.key;
+    if (IsKey(host, event)) return Key::FromBytes(event.key);
   }
 }
 
-std::string WaitKeyUpper(platform::Platform& host) {
-  const std::string k = WaitKey(host);
-  const unsigned char c = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
-  return std::string(1, static_cast<char>(c & ~0x20));
-}
+Key WaitKeyUpper(platform::Platform& host) { return WaitKey(host).withBit5Cleared(); }
 
 bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others) {
   for (;;) {
     ShowMessage(screen, question);
-    const std::string answer = WaitKeyUpper(screen.host);
-    if (answer == "Y") return true;
-    if (answer == "N" || answer == kEscKey || others == OtherKeys::MeanNo) return false;
+    const Key answer = WaitKeyUpper(screen.host);
+    if (answer == key::Char('Y')) return true;
+    if (answer == key::Char('N') || answer == key::kEsc || others == OtherKeys::MeanNo) return false;
   }
 }
 
@@ -93,8 +82,7 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
     host.Locate(row, column);
     field = Field{};
   };
-  const std::string left = {'\0', static_cast<char>(platform::scan::kLeft.plain)};
-  const std::string right = {'\0', static_cast<char>(platform::scan::kRight.plain)};
+  const Key left = key::Plain(platform::scan::kLeft), right = key::Plain(platform::scan::kRight);
   for (;;) {
     const std::optional<platform::InputEvent> event = host.PollEvent();
     // A notice is dropped: shown now it would write over the question.
@@ -110,14 +98,14 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
       TypeIntoField(host, field, line);
       continue;
     }
-    const std::string& k = event->key;
-    if (k == kEnterKey || k == kEscKey) return {TrimTrailingBlanks(field.text), k};
-    if (k == "\b" || k == left || k == right) untouched = false;
-    if (k == "\b" || k == left) MoveInField(host, field, -1);
+    const Key k = Key::FromBytes(event->key);
+    if (k == key::kEnter || k == key::kEsc) return {TrimTrailingBlanks(field.text), k};
+    if (k == key::kBackspace || k == left || k == right) untouched = false;
+    if (k == key::kBackspace || k == left) MoveInField(host, field, -1);
     else if (k == right) MoveInField(host, field, +1);
-    else if (k.size() == 1) {
-      if (static_cast<unsigned char>(k[0]) >= 32) typingStarts();
-      TypeIntoField(host, field, k);
+    else if (k.isCharacter()) {
+      if (k.character() >= 32) typingStarts();
+      TypeIntoField(host, field, k.Bytes());
     }
   }
 }

@@ -5,17 +5,15 @@
 #include <string>
 
 #include "editor/screen/screen.h"
+#include "editor/dialogs/keys.h"
 
 namespace quarlo {
-
-inline const std::string kEscKey = "\x1b";
-inline const std::string kEnterKey = "\r";
 
 // What was typed (trailing blanks removed) and the key that ended it.
 struct Answer {
   std::string text;
-  std::string key;
-  bool cancelled() const { return key == kEscKey; }
+  Key key;
+  bool cancelled() const { return key == key::kEsc; }
 };
 
 // Reads a line typed on the screen from where the cursor stands: overtype
@@ -32,13 +30,11 @@ Answer AskAtCursor(Screen& screen, const std::string& prompt);
 // The same from column 1 of the message line.
 Answer AskOnMessageLine(Screen& screen, const std::string& prompt);
 
-// Polls until a key arrives (the host's poll blocks instead of spinning).
-std::string PollUntilKey(platform::Platform& host);
-// One key: one character, or "\0" + scan code.
-std::string WaitKey(platform::Platform& host);
-// One character with bit 5 cleared (upper case for letters); the second
-// character of an extended key is discarded.
-std::string WaitKeyUpper(platform::Platform& host);
+// One key.
+Key WaitKey(platform::Platform& host);
+// One key read as a one-key question reads it: its character with bit 5
+// cleared (upper case for letters); an extended key reads as character 0.
+Key WaitKeyUpper(platform::Platform& host);
 
 // What a key other than Y, N and Esc does to a yes/no question.
 enum class OtherKeys { AskAgain, MeanNo };

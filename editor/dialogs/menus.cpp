@@ -101,10 +101,12 @@ std::optional<MenuChoice> OnClick(Screen& screen, const MenuTable& table, MenuPo
 
 // A key: moves the highlight or to another menu, or ends menu mode with a
 // choice (an item's letter, Enter, or Esc).
-std::optional<MenuChoice> OnKey(Screen& screen, const MenuTable& table, MenuPosition& at,
-                                const std::string& key) {
-  const bool extended = key.size() == 2;
-  const char c = UpperCase(key.substr(key.size() - 1))[0];
+std::optional<MenuChoice> OnKey(Screen& screen, const MenuTable& table, MenuPosition& at, Key key) {
+  const bool extended = key.extended();
+  // A scan code is read upper-cased as a letter would be (so Alt-F1, 68h,
+  // moves up as Up, 48h, does), as the menu has always read its keys.
+  const char c = static_cast<char>(
+      (extended ? Key::Character(key.scan()) : key).upper().character());
   // The comma and the full stop stand for Left and Right.
   const unsigned char move = extended ? static_cast<unsigned char>(c) : c == ',' ? scan::kLeft.plain
                                                                      : c == '.' ? scan::kRight.plain
@@ -178,7 +180,7 @@ MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& tab
         ShowMessage(screen, event->text);
         break;
       case platform::InputEvent::Kind::kKey:
-        if (!event->key.empty()) choice = OnKey(screen, table, at, event->key);
+        if (const Key k = Key::FromBytes(event->key); !k.none()) choice = OnKey(screen, table, at, k);
         break;
     }
     if (choice) {

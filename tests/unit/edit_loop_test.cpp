@@ -325,10 +325,50 @@ TEST(SharedOps, RoundHalfEvenTakesHalvesToTheEvenNeighbour) {
 }
 
 TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
-  host.Type("y\r\x1b");
-  EXPECT_EQ(WaitKeyUpper(host), "Y");
-  EXPECT_EQ(WaitKeyUpper(host), "\r");
-  EXPECT_EQ(WaitKeyUpper(host), "\x1b");
+  host.Type("y\r\x1b;-");
+  host.Press(F(1));
+  EXPECT_EQ(WaitKeyUpper(host), key::Char('Y'));
+  EXPECT_EQ(WaitKeyUpper(host), key::kEnter);
+  EXPECT_EQ(WaitKeyUpper(host), key::kEsc);
+  EXPECT_EQ(WaitKeyUpper(host), key::kEsc);    // ; is 3Bh
+  EXPECT_EQ(WaitKeyUpper(host), key::kEnter);  // - is 2Dh
+  EXPECT_EQ(WaitKeyUpper(host), key::Char('\0'));
+}
+
+TEST(KeyTest, ReadsTheHostsSpellingAndTellsWhatItIs) {
+  const struct {
+    std::string bytes;
+    bool none, extended;
+    unsigned char character, scan;
+    std::optional<int> digit;
+    std::string upper;
+  } cases[] = {
+      {"a", false, false, 'a', 0, std::nullopt, "A"},
+      {"Z", false, false, 'Z', 0, std::nullopt, "Z"},
+      {"7", false, false, '7', 0, 7, "7"},
+      {"0", false, false, '0', 0, 0, "0"},
+      {"\xE4", false, false, 0xE4, 0, std::nullopt, "\xE4"},  // only a..z change case
+      {std::string("\0H", 2), false, true, 0, 'H', std::nullopt, std::string("\0H", 2)},
+      {std::string("\0h", 2), false, true, 0, 'h', std::nullopt, std::string("\0h", 2)},
+      {"", true, false, 0, 0, std::nullopt, ""},
+      {"ab", true, false, 0, 0, std::nullopt, ""},
+      {"\x1b[A", true, false, 0, 0, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const Key k = Key::FromBytes(c.bytes);
+    EXPECT_EQ(k.none(), c.none) << c.bytes;
+    EXPECT_EQ(k.extended(), c.extended) << c.bytes;
+    EXPECT_EQ(k.character(), c.character) << c.bytes;
+    EXPECT_EQ(k.scan(), c.scan) << c.bytes;
+    EXPECT_EQ(k.digit(), c.digit) << c.bytes;
+    EXPECT_EQ(k.upper().Bytes(), c.upper) << c.bytes;
+    if (!c.none) {
+      EXPECT_EQ(k.Bytes(), c.bytes);
+    }
+  }
+  EXPECT_EQ(key::Alt('w'), Key::FromBytes(Alt('W')));
+  EXPECT_EQ(key::F(10), Key::FromBytes(F(10)));
+  EXPECT_EQ(key::Ctrl('G'), Key::FromBytes("\x07"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_P(FieldTest, ReadsTheLine) {
   for (const auto& k : c.keys) host.Press(k);
   const Answer answer = ReadInputLine(host);
   EXPECT_EQ(answer.text, c.text);
-  EXPECT_EQ(answer.key, c.ending);
+  EXPECT_EQ(answer.key.Bytes(), c.ending);
   EXPECT_EQ(host.CursorRow(), 25);
   EXPECT_EQ(host.CursorColumn(), c.cursorColumn);
   EXPECT_EQ(static_cast<int>(host.tones.size()), c.errorTones);

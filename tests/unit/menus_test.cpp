@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"F4", {F(4)}, 2, 1}, KeyCase{"F7", {F(7)}, 5, 1},
                       KeyCase{"MovingToAMenuLandsOnItem1", {kDown, kDown, kRight}, 2, 1},
                       KeyCase{"TheShownMenuReopensAtItem1", {kDown, F(3)}, 1, 1},
+                      // A scan code is read upper-cased: Alt-F1 (68h) is Up (48h).
+                      KeyCase{"AltF1ReadsAsUp", {Ext(platform::scan::kFunction[platform::scan::kAlt][0])}, 1, 6},
                       KeyCase{"KeysWithoutAMeaningAreIgnored",
                               {kDown, Alt('h'), F(2), F(9), F(10), kHome, kPgDn, kDel, "P", "x", "1", "\t", " "},
                               1, 2}),

@@ -114,7 +114,7 @@ TEST_P(EscTest, GivesTheCommandUpWithNothingDone) {
   const Letter before = Now();
   const Settings settings = SettingsNow();
   const std::vector<std::string> files = Files();
-  const Command command = c.key[0] == 'M' ? MenuCommand(c.key[1] - '0', c.key[2]) : FindBinding(c.key, s)->command;
+  const Command command = c.key[0] == 'M' ? MenuCommand(c.key[1] - '0', c.key[2]) : FindBinding(Key::FromBytes(c.key), s)->command;
   ASSERT_TRUE(command);
 
   EXPECT_EQ(Run(command, c.keys), c.next);
