@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "editor/dialogs/line_input.h"
+#include "editor/dialogs/open_retry.h"
 #include "editor/files/host_steps.h"
 #include "editor/screen/windows.h"
 #include "editor/text/numbers.h"
@@ -55,15 +56,8 @@ std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
 
 std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Letter& letter, const View& view,
                                                      const std::string& path, const std::string& name) {
-  for (;;) {
-    BeginMessageLine(screen);
-    screen.host.Print(kLoadingText + ShortenMiddle(name, 25));  // the count goes at column 50
-    try {
-      return screen.host.OpenForReading(path);
-    } catch (const platform::HostError& error) {
-      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
-    }
-  }
+  // The count goes at column 50, after the notice.
+  return OpenWithRetry(screen, letter, view, path, name, kLoadingText + ShortenMiddle(name, 25));
 }
 
 // True when path is the file last loaded or saved and someone has written
@@ -130,15 +124,6 @@ struct ListChoice {
 constexpr ListChoice kListChoices[] = {{'1', "*.*"}, {'2', "FORML.L*"}, {'3', ""}};
 
 }  // namespace
-
-bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code) {
-  const bool missing = code == dos_error::kFileNotFound || code == dos_error::kPathNotFound;
-  ShowMessage(screen, ShortenMiddle(name, 23) + (missing ? " was not found" : " cannot be read") +
-                          "--Press <ENTER> to retry or <Esc> to abort");
-  if (WaitKeyUpper(screen.host) == key::kEnter) return true;
-  RedrawTextArea(screen, letter, view);
-  return false;
-}
 
 Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
                  const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {

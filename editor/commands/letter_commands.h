@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/commands/printing.h"
+#include "editor/files/suite_files.h"
 #include "editor/files/letter_files.h"
 #include "editor/files/settings_file.h"
 #include "editor/screen/screen.h"
@@ -36,9 +36,5 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
 // the file's format is the one the letter is saved in.
 void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
                     const std::string& name);
-// The retry row of a letter that cannot be opened (code: the host's error,
-// which tells a missing file from one that cannot be read): true when the
-// user pressed Enter; any other key redraws the text area and returns false.
-bool AskRetryOpen(Screen& screen, const Letter& letter, const View& view, const std::string& name, int code);
 
 }  // namespace quarlo

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "editor/commands/letter_commands.h"
 #include "editor/commands/mail_merge.h"
+#include "editor/dialogs/open_retry.h"
 #include "editor/dialogs/line_input.h"
 #include "editor/files/host_steps.h"
 #include "editor/files/letter_files.h"
@@ -83,18 +83,6 @@ std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
 }
 
 namespace {
-
-// Opens the stored letter; a name that cannot be opened gets the retry row.
-std::unique_ptr<platform::File> OpenStoredLetter(Screen& screen, const Letter& letter, const View& view,
-                                                 const std::string& path, const std::string& name) {
-  for (;;) {
-    try {
-      return screen.host.OpenForReading(path);
-    } catch (const platform::HostError& error) {
-      if (!AskRetryOpen(screen, letter, view, name, error.code)) throw CommandAbandoned{Next::ResumeEditing};
-    }
-  }
-}
 
 // Shows a question on the message line and puts the print cursor back where
 // the scrolling display goes on.
@@ -302,7 +290,7 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
         {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); });
     const auto openSource = [&] {
       if (storedName.empty()) return LineSource(letter);
-      return LineSource(letter, OpenStoredLetter(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
+      return LineSource(letter, OpenWithRetry(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
     };
     PrintRun(screen, *printer, suite, *options, source, fill).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked

@@ -12,10 +12,6 @@
 
 namespace quarlo {
 
-struct PrintSettings {
-  int pageLength = 66;  // shown on the status page only
-};
-
 enum class PrintSource {
   Letter,      // menu 2 P: the letter in the editor
   Stored,      // menu 2 S: a letter file, asked for

@@ -15,6 +15,11 @@
 
 namespace quarlo {
 
+// What the session keeps of printing.
+struct PrintSettings {
+  int pageLength = 66;  // shown on the status page only
+};
+
 // The options of one run, as the options dialogue sets them.
 struct PrintOptions {
   int tabRight = 1;  // the left indent is tabRight - 1 blanks
