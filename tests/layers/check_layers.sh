@@ -1,6 +1,7 @@
 #!/bin/bash
 # The editor's folders form layers: each may include only the folders below
-# it, so no two folders include each other, directly or through others. And
+# it, so no two folders include each other, directly or through others; nor
+# do two files of one folder (through their headers). And
 # nothing under editor/ but main() includes a host header (curses or POSIX):
 # the editor reaches the machine only through platform/platform.h.
 #
@@ -49,6 +50,22 @@ if ! tsort "$edges" >/dev/null 2>&1; then
   status=1
 fi
 
+# A loop between the files of one folder: file a uses b's header and b uses
+# a's (a.cpp including b.h counts as a including b).
+for dir in editor/*/; do
+  folder=$(basename "$dir")
+  files=$(mktemp)
+  grep -rnoE "#include \"editor/$folder/[^\"]+\"" "$dir" --include='*.h' --include='*.cpp' |
+    sed -E "s|^editor/$folder/([^.:]+)\.[a-z]+:[0-9]+:#include \"editor/$folder/([^.\"]+)\..*|\1 \2|" |
+    awk '$1 != $2' >"$files"
+  if ! tsort "$files" >/dev/null 2>&1; then
+    echo "the files of editor/$folder include each other in a loop:"
+    tsort "$files" 2>&1 >/dev/null | grep -v "input contains a loop" | sed 's/^tsort: /  /'
+    status=1
+  fi
+  rm -f "$files"
+done
+
 host_headers='(n?curses[a-z]*|term|termcap|unistd|fcntl|poll|signal|termios|dirent|pwd|grp|spawn|dlfcn|glob|fnmatch|pthread|sys/[a-z_/]+|netinet/[a-z_]+|arpa/[a-z_]+)\.h'
 while IFS= read -r hit; do
   echo "${hit%%:*}: includes a host header: ${hit#*:}"
@@ -56,5 +73,5 @@ while IFS= read -r hit; do
 done < <(grep -rnE "#include <${host_headers}>" editor --include='*.h' --include='*.cpp' | grep -v "^$main_file:" |
          cut -d: -f1,3-)
 
-[ $status -eq 0 ] && echo "layers: ${layers[*]} (lowest first); no host header under editor/ but in $main_file"
+[ $status -eq 0 ] && echo "layers: ${layers[*]} (lowest first), no include loop within a folder; no host header under editor/ but in $main_file"
 exit $status
