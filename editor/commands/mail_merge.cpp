@@ -9,7 +9,6 @@
 #include "editor/dialogs/line_input.h"
 #include "editor/files/address_list.h"
 #include "editor/files/host_steps.h"
-#include "editor/files/sender_file.h"
 #include "editor/text/merge_fill.h"
 #include "editor/text/numbers.h"
 #include "editor/text/shorten.h"
@@ -24,15 +23,6 @@ const std::string kListPrompt = "Address list (file or database)-->";
 const std::string kFirstPrompt = "First address-->";
 const std::string kLastPrompt = "Last address-->";
 
-
-// The locale whose dates the letters use, as the C library picks it.
-std::string TimeLocale(platform::Platform& host) {
-  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const std::optional<std::string> value = host.Setting(name);
-    if (value && !value->empty()) return *value;
-  }
-  return "";
-}
 
 // One pass over the list.
 class AddressPass {
@@ -329,30 +319,6 @@ Next Report(Screen& screen, const Letter& letter, View& view, TypingModes& modes
 }
 
 }  // namespace
-
-SenderFill FillFromSender(platform::Platform& host) {
-  SenderFill out;
-  const std::optional<std::string> format = host.Setting("QUARLO_DATE");
-  const std::string locale = TimeLocale(host);
-  if (format && !format->empty()) {
-    out.fill.date = platform::cp437::Utf8ToCp437(host.FormatToday(*format, locale)).text;
-  }
-  const std::optional<Sender> sender = ReadSender(host);
-  if (!sender) return out;
-  if (!sender->problem.empty()) {
-    out.problem = sender->problem;
-    return out;
-  }
-  if (!out.fill.date) {
-    const platform::LocalDate today = host.Today();
-    out.fill.date = LongDate({today.year, today.month, today.day}, locale);
-  }
-  out.fill.sender = sender->lines;
-  out.fill.signature = sender->signature;
-  out.fill.enclosures = sender->enclosures;
-  out.senderCountry = sender->country;
-  return out;
-}
 
 Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
                           const SuiteConfig& suite, MergeState& state, const std::string& letterName) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/commands/sender_fill.h"
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
@@ -17,16 +18,6 @@ namespace quarlo {
 struct MergeState {
   std::string lastList;
 };
-
-// The date in words (QUARLO_DATE's strftime format, else the long form of
-// the LC_TIME locale) and, when the sender file exists, the sender block,
-// the signature and the enclosures. problem: what is wrong with the file.
-struct SenderFill {
-  FormLetterFill fill;
-  std::string senderCountry;
-  std::string problem;
-};
-SenderFill FillFromSender(platform::Platform& host);
 
 Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
                           const SuiteConfig& suite, MergeState& state, const std::string& letterName);

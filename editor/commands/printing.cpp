@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/commands/mail_merge.h"
+#include "editor/commands/sender_fill.h"
 #include "editor/dialogs/open_retry.h"
 #include "editor/dialogs/line_input.h"
 #include "editor/files/host_steps.h"

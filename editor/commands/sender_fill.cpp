@@ -1,0 +1,44 @@
+#include "editor/commands/sender_fill.h"
+
+#include <optional>
+
+#include "editor/files/sender_file.h"
+#include "editor/text/merge_fill.h"
+#include "platform/cp437.h"
+
+namespace quarlo {
+
+// The locale whose dates the letters use, as the C library picks it.
+std::string TimeLocale(platform::Platform& host) {
+  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const std::optional<std::string> value = host.Setting(name);
+    if (value && !value->empty()) return *value;
+  }
+  return "";
+}
+
+SenderFill FillFromSender(platform::Platform& host) {
+  SenderFill out;
+  const std::optional<std::string> format = host.Setting("QUARLO_DATE");
+  const std::string locale = TimeLocale(host);
+  if (format && !format->empty()) {
+    out.fill.date = platform::cp437::Utf8ToCp437(host.FormatToday(*format, locale)).text;
+  }
+  const std::optional<Sender> sender = ReadSender(host);
+  if (!sender) return out;
+  if (!sender->problem.empty()) {
+    out.problem = sender->problem;
+    return out;
+  }
+  if (!out.fill.date) {
+    const platform::LocalDate today = host.Today();
+    out.fill.date = LongDate({today.year, today.month, today.day}, locale);
+  }
+  out.fill.sender = sender->lines;
+  out.fill.signature = sender->signature;
+  out.fill.enclosures = sender->enclosures;
+  out.senderCountry = sender->country;
+  return out;
+}
+
+}  // namespace quarlo
