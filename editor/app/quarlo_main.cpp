@@ -56,14 +56,14 @@ int main(int argc, char** argv) {
                                           : ""};
   } catch (const std::exception& e) {
     platform::StopTerminal();
-    std::fprintf(stderr, "quarlo: %s\n", e.what());
+    platform::SayAtEnd(std::string("quarlo: ") + e.what());
     return 2;
   } catch (...) {
     platform::StopTerminal();
-    std::fprintf(stderr, "quarlo: unexpected failure\n");
+    platform::SayAtEnd("quarlo: unexpected failure");
     return 2;
   }
   platform::StopTerminal();
-  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  if (!outcome.message.empty()) platform::SayAtEnd(outcome.message);
   return outcome.status;
 }

@@ -71,6 +71,11 @@ volatile sig_atomic_t g_active = 0;    // the terminal is in the editor's mode
 // is taken back (modes, and the whole screen drawn) at the next read or draw.
 volatile sig_atomic_t g_continued = 0;
 int g_wakePipe[2] = {-1, -1};
+// Where the screen goes: the terminal opened once more, non-blocking, so a
+// terminal that stops reading (a stalled ssh) holds neither a draw nor a
+// signal handler; the shell's own descriptors keep their flags. Standard
+// output itself where the terminal cannot be opened again.
+int g_outFd = STDOUT_FILENO;
 struct termios g_shellModes;
 // The Linux console's lock keys as they were at start (-1: not the console):
 // start-up switches Caps Lock and Num Lock off, the end puts them back.
@@ -121,7 +126,7 @@ void OnHangup(int) { RequestEnd(); }
 void RestoreFromSignal() {
   if (!g_active) return;
   g_active = 0;
-  [[maybe_unused]] ssize_t ignored = write(STDOUT_FILENO, g_restoreSequence, g_restoreLength);
+  [[maybe_unused]] ssize_t ignored = write(g_outFd, g_restoreSequence, g_restoreLength);
   if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shellModes);
   RestoreConsoleLocks();
 }
@@ -202,8 +207,31 @@ void InstallSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// A failed write means the terminal is gone; the next read finds out.
-void WriteAll(const std::string& bytes) { platform::WriteAll(STDOUT_FILENO, bytes); }
+// The terminal's own descriptor once more, non-blocking; standard output
+// where it has none to open.
+int OpenNonBlockingOutput() {
+  const char* tty = ttyname(STDOUT_FILENO);
+  const int fd = tty ? open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  return fd >= 0 ? fd : STDOUT_FILENO;
+}
+
+// Every byte to the terminal, waiting while it reads them. Once the editor
+// is asked to end (a hang-up, SIGTERM) a terminal that is not reading gets
+// no more: what is left is dropped, so the recovery file comes at once. A
+// failed write means the terminal is gone; the next read finds out.
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(g_outFd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+    if (g_endRequested) return;
+    struct pollfd out = {g_outFd, POLLOUT, 0};
+    poll(&out, 1, 100);  // a signal ends the wait too
+  }
+}
 
 int MillisecondsSince(std::chrono::steady_clock::time_point t) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
@@ -393,6 +421,7 @@ std::optional<std::string> TerminalPlatform::Start() {
   }
   if (g_wakePipe[0] < 0 && pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return std::string("quarlo: cannot create a pipe: ") + std::strerror(errno);
+  if (g_outFd == STDOUT_FILENO) g_outFd = OpenNonBlockingOutput();
   InstallSignalHandlers();
 
   fixedRows_ = host::ScreenRowsSetting(std::getenv("QUARLO_ROWS"));
@@ -506,7 +535,8 @@ void TerminalPlatform::Stop() {
   if (!g_active) return;
   g_active = 0;
   WriteAll(Restore());
-  if (g_haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shellModes);
+  // Ending with a terminal that does not read: its output never drains.
+  if (g_haveShellModes) tcsetattr(STDIN_FILENO, g_endRequested ? TCSANOW : TCSADRAIN, &g_shellModes);
   RestoreConsoleLocks();
   shownCursorColour_.clear();
 }
@@ -815,6 +845,17 @@ std::unique_ptr<HostBase> StartTerminal(const char* /*argv0*/) {
 
 void StopTerminal() {
   if (g_terminal != nullptr) g_terminal->Stop();
+}
+
+void SayAtEnd(const std::string& line) {
+  const std::string text = line + "\n";
+  const char* tty = g_endRequested && isatty(STDERR_FILENO) ? ttyname(STDERR_FILENO) : nullptr;
+  if (tty == nullptr) {
+    std::fputs(text.c_str(), stderr);
+    return;
+  }
+  const UniqueFd fd(open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  [[maybe_unused]] const ssize_t written = write(fd ? fd.get() : STDERR_FILENO, text.data(), text.size());
 }
 
 }  // namespace platform

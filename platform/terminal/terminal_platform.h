@@ -6,6 +6,7 @@
 // (QUARLO_PRINTER), and the suite's programs replace QUARLO by exec.
 
 #include <memory>
+#include <string>
 
 #include "platform/host_base.h"
 
@@ -17,5 +18,9 @@ std::unique_ptr<HostBase> StartTerminal(const char* argv0);
 // Restores the terminal (idempotent; also done by the destructor, on fatal
 // signals, and on exec).
 void StopTerminal();
+// A line for the user on standard error once the terminal is stopped. After
+// a hang-up or SIGTERM a terminal that does not read gets one try and no
+// wait, so that the program can end.
+void SayAtEnd(const std::string& line);
 
 }  // namespace platform
