@@ -179,8 +179,10 @@ void Presenter::AppendSgr(std::string& sgr, const std::string& next) {
 void Presenter::SetLook(std::string& out, const colours::Look& look) {
   if (video_.known && video_.look == look) return;
   const colours::Look& now = video_.look;
+  // The terminal's default colours (-1) come back only by sgr0.
   const bool turnOff = !video_.known || (now.bold && !look.bold) || (now.blink && !look.blink) ||
-                       (now.reverse && !look.reverse);
+                       (now.reverse && !look.reverse) || (look.foreground < 0 && now.foreground >= 0) ||
+                       (look.background < 0 && now.background >= 0);
   colours::Look from = now;
   std::string sgr;
   if (turnOff) {

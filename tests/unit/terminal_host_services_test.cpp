@@ -249,3 +249,21 @@ TEST(Printer, Failures) {
 }
 
 }  // namespace
+
+namespace {
+
+// QUARLO_ROWS: digits only; below 24 counts as 24, beyond the tallest
+// screen as the tallest; anything else is the whole terminal (0).
+TEST(ScreenRowsSetting, ANumberOfRowsOrTheWholeTerminal) {
+  struct Case {
+    const char* value;
+    int rows;
+  };
+  const Case cases[] = {
+      {nullptr, 0}, {"", 0}, {"25", 25}, {"24", 24}, {"60", 60}, {"10", 24}, {"0", 24},
+      {"99999999999999999999", platform::kMaxScreenRows}, {"25x", 0}, {" 25", 0}, {"-30", 0}, {"abc", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::ScreenRowsSetting(c.value), c.rows) << (c.value ? c.value : "unset");
+}
+
+}  // namespace

@@ -106,6 +106,36 @@ TEST(Presenter, SmallChangesSendOnlyTheirDifferencePerTerminal) {
   }
 }
 
+// A terminal larger than the screen: the columns right of the 80 and the
+// rows below the frame are erased in the terminal's default colours, each
+// erase after an sgr0 with no colour set since.
+TEST(Presenter, OutsideTheFrameIsBlankInTheDefaultColours) {
+  auto terminal = platform::terminfo::Description::Load("xterm-256color");
+  ASSERT_TRUE(terminal);
+  const std::string sgr0 = terminal->String("sgr0"), el = terminal->String("el");
+  struct Case {
+    int frameRows;
+    int erases;  // one per terminal row
+  };
+  for (const Case c : {Case{25, 30}, Case{30, 30}}) {
+    Presenter presenter(*terminal, 30, 100, TerminalPalette(*terminal));
+    Screen screen;
+    Frame frame = screen.At(1, 1);
+    frame.rows = c.frameRows;
+    const std::string out = presenter.Update(frame);
+    int erases = 0;
+    for (std::size_t at = out.find(el); at != std::string::npos; at = out.find(el, at + 1)) {
+      ++erases;
+      const std::size_t reset = out.rfind(sgr0, at);
+      ASSERT_NE(reset, std::string::npos) << Visible(out);
+      const std::string between = out.substr(reset + sgr0.size(), at - reset - sgr0.size());
+      EXPECT_EQ(between.find("m"), std::string::npos) << c.frameRows << ": " << Visible(between);
+    }
+    EXPECT_EQ(erases, c.erases) << c.frameRows << ": " << Visible(out);
+    EXPECT_EQ(presenter.Update(frame), "") << c.frameRows << ": nothing changed";
+  }
+}
+
 // The DOS palette's own colours where the terminal has more than 16: direct
 // colour by the description (RGB, Tc) or COLORTERM, else the nearest of the
 // 256 colours outside the themed first 16; the 16 ANSI colours only where
