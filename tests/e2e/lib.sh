@@ -221,15 +221,18 @@ e2e_wait_exit() {
   cat "$E2E_EXIT_FILE"
 }
 
-# e2e_wait_edit_loop: until the edit loop runs: the status line on row 25
-# and the cursor in the text area (in the menu it waits on row 25).
+# e2e_wait_edit_loop: until the edit loop runs: the status line on the
+# last row (row 25 on the 25-row pane) and the cursor in the text area (in
+# the menu it waits on the last row).
 e2e_in_edit_loop() {
-  e2e_row_has 25 "$E2E_STATUS" && ! e2e_row_has 1 "$E2E_MENU_BAR" &&
-    [ "$(e2e_cursor | cut -d' ' -f1)" != 25 ]
+  local last
+  last=$(e2e_format '#{pane_height}')
+  e2e_row_has "$last" "$E2E_STATUS" && ! e2e_row_has 1 "$E2E_MENU_BAR" &&
+    [ "$(e2e_cursor | cut -d' ' -f1)" != "$last" ]
 }
 e2e_wait_edit_loop() {
   e2e_until e2e_in_edit_loop ||
-    e2e_fail "the edit loop never took over (row 25: \"$(e2e_row 25)\", cursor at $(e2e_cursor))"
+    e2e_fail "the edit loop never took over (last row: \"$(e2e_row "$(e2e_format '#{pane_height}')")\", cursor at $(e2e_cursor))"
 }
 
 # After the program ended: the terminal is as a shell wants it: normal

@@ -6,6 +6,7 @@
 // runs many more), QUARLO_STORM_SEED the seed (printed on failure).
 
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -65,12 +66,14 @@ std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& h
   return why.str();
 }
 
-TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
-  const long keys = EnvNumber("QUARLO_STORM_KEYS", 300000);
-  const unsigned seed = static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222));
+// Runs editors on the storm's keys until `keys` have gone in; with
+// `resizes`, the screen also changes its height now and then between keys.
+void RunStorm(long keys, unsigned seed, bool resizes) {
   SCOPED_TRACE("QUARLO_STORM_SEED=" + std::to_string(seed));
   TempDir dir;
   KeyStorm storm(seed);
+  std::mt19937 heights(seed);
+  const int kHeights[] = {24, 25, 33, 40, 61};
   long fed = 0;
   int runs = 0;
   while (fed < keys) {
@@ -80,6 +83,11 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
     std::string lastKeys;
     host.beforeKeyRead = [&] {
       if (host.KeysLeft() == 0 && fed < keys) {
+        if (resizes && heights() % 40 == 0) {
+          const int rows = kHeights[heights() % std::size(kHeights)];
+          host.Resize(rows);
+          lastKeys += " rows=" + std::to_string(rows);
+        }
         const std::string k = storm.NextKey();
         host.Press(k);
         ++fed;
@@ -93,7 +101,9 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
       while (next != Next::LeaveProgram) {
         next = Step(s, next);
         if (next == Next::EditLoop) {
-          const std::string broken = CheckInvariants(s, host);
+          std::string broken = CheckInvariants(s, host);
+          if (s.view.textRows != host.ScreenRows() - 1)
+            broken += "text rows " + std::to_string(s.view.textRows) + " on " + std::to_string(host.ScreenRows()) + " rows; ";
           ASSERT_EQ(broken, "") << "after keys ..." << lastKeys << " (key " << fed << ")";
         }
       }
@@ -102,6 +112,18 @@ TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
     }
   }
   EXPECT_GT(runs, 0);
+}
+
+TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
+  RunStorm(EnvNumber("QUARLO_STORM_KEYS", 300000), static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222)),
+           false);
+}
+
+// The same with the terminal resized among the keys: the window keeps the
+// cursor's line and stays within the letter at every height.
+TEST(KeyStormTest, InvariantsHoldWhileTheScreenChangesHeight) {
+  RunStorm(EnvNumber("QUARLO_STORM_KEYS", 300000) / 3,
+           static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222)) + 1, true);
 }
 
 }  // namespace
