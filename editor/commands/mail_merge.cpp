@@ -257,11 +257,9 @@ class MergeRun {
         break;
       }
       PrintLayout layout(options_, merge_.suite.printer, merge_.suite.formLetter, true, merge_.FillFor(values));
-      PrintSection opening = layout.Opening();
-      // One run starts the printer once: the later letters leave out the
-      // start-of-run and emphasis strings.
-      if (printed > 0 && !setup_.runPerLetter) opening.pieces.erase(opening.pieces.begin(), opening.pieces.begin() + RunStartPieces());
-      bool going = Send(*run, opening);
+      // Each letter starts the printer afresh (control string 3): a
+      // rendered run lays out each letter from there as a letter of its own.
+      bool going = Send(*run, layout.Opening());
       merge_.ForEachLine(values, [&](const std::string& line) { going = going && Send(*run, layout.Line(line)); });
       if (going) going = Send(*run, layout.Closing());
       ++printed;
@@ -287,11 +285,6 @@ class MergeRun {
  private:
   bool Send(platform::PrintRun& run, const PrintSection& section) {
     return SendSection(screen_, run, section, options_.singleSheet);
-  }
-  std::size_t RunStartPieces() const {
-    std::size_t n = ControlBytes(merge_.suite.printer.startOfRun).pieces.size();
-    if (merge_.suite.printer.emphasisOn) n += ControlBytes(merge_.suite.printer.emphasis).pieces.size();
-    return n;
   }
   // Esc stops the run after the letter being printed; other keys are dropped.
   bool EscTyped() {

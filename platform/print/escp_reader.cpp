@@ -146,6 +146,10 @@ class Paper {
     ++column_;
   }
   void CarriageReturn() { column_ = 0; }
+  // ESC @: on a fresh page after others, the start of another letter.
+  void Reset() {
+    if (!pages_.empty() && page_.lines.empty()) page_.newLetter = true;
+  }
   // The line under the head is of `part`.
   void Mark(LinePart part) {
     if (part == LinePart::kText) return;
@@ -198,6 +202,7 @@ std::vector<Page> ReadEscP(std::string_view bytes, const std::vector<PartMark>& 
     if (byte == kEsc) {
       const std::size_t length = EscLength(bytes, i);
       style = Restyled(style, bytes.substr(i, length));
+      if (length >= 2 && bytes[i + 1] == '@') paper.Reset();
       i += length;
       continue;
     }

@@ -47,6 +47,10 @@ struct PartMark {
 struct Page {
   std::vector<Line> lines;
   std::vector<LinePart> parts;
+  // The printer was reset (ESC @) after earlier pages and before anything on
+  // this one: a letter of its own begins here, as each letter of a mail
+  // merge does.
+  bool newLetter = false;
   bool operator==(const Page&) const = default;
 };
 

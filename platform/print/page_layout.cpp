@@ -174,7 +174,9 @@ Sheet SheetOf(PaperSize paper) {
   return Sheet{210 * kMm, 297 * kMm};
 }
 
-PageLayout LayOut(const std::vector<Page>& run, const LayoutOptions& options) {
+namespace {
+
+PageLayout LayOutLetter(const std::vector<Page>& run, const LayoutOptions& options) {
   const Sheet sheet = SheetOf(options.paper);
   if (options.layout == Layout::kGrid) return GridLayout(run, sheet);
 
@@ -291,6 +293,26 @@ PageLayout LayOut(const std::vector<Page>& run, const LayoutOptions& options) {
     for (std::size_t i = 0; i < address.size(); ++i)
       if (!address[i].empty())
         page1.push_back({zone.left, zone.top + static_cast<double>(i) * addressPitch + addressAscent, addressColumn, address[i]});
+  }
+  return layout;
+}
+
+}  // namespace
+
+PageLayout LayOut(const std::vector<Page>& run, const LayoutOptions& options) {
+  // Each letter of the run (a mail merge has many) is laid out as if it were
+  // alone: its own first page, window and page numbers.
+  if (std::none_of(run.begin(), run.end(), [](const Page& page) { return page.newLetter; }))
+    return LayOutLetter(run, options);
+  std::vector<std::vector<Page>> letters(1);
+  for (const Page& page : run) {
+    if (page.newLetter && !letters.back().empty()) letters.emplace_back();
+    letters.back().push_back(page);
+  }
+  PageLayout layout = LayOutLetter(letters.front(), options);
+  for (std::size_t i = 1; i < letters.size(); ++i) {
+    PageLayout next = LayOutLetter(letters[i], options);
+    for (LaidPage& page : next.pages) layout.pages.push_back(std::move(page));
   }
   return layout;
 }

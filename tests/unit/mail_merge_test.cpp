@@ -51,7 +51,8 @@ TEST_F(MailMergeTest, OneRawRunWithThePageBreakBetweenLettersAndOneFormFeedQuest
   Merge({kEnter, kEnter, "f"});
   const std::string& bytes = host.printerBytes;
   EXPECT_EQ(host.printRunsOpened, 1);
-  EXPECT_EQ(Count(bytes, "\x1b@"), 1u);       // the printer is started once
+  EXPECT_EQ(Count(bytes, "\x1b@"), 3u);       // each letter starts the printer afresh
+  EXPECT_EQ(Count(bytes, "\x0c\x1b@"), 2u);
   EXPECT_EQ(Count(bytes, "\x0c"), 3u);        // between the letters, and the form feed asked for
   EXPECT_EQ(bytes.substr(bytes.size() - 1), "\x0c");
   const std::size_t ann = bytes.find("Miller Ltd\r\nMs Ann Miller\r\n1 High St\r\nAB1 2CD Leeds\r\n");

@@ -84,6 +84,16 @@ struct DroppedCase {
   std::string bytes;
 };
 
+TEST(EscPReader, AResetAfterAPageBreakBeginsANewLetter) {
+  const std::vector<platform::print::Page> pages = ReadEscP("\x1b@A\r\n\x0c\x1b@B\r\n\x0c\x1b" "EC\r\n\x0c\x1b@\x1b@");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_FALSE(pages[0].newLetter);  // the first letter is the run's start
+  EXPECT_TRUE(pages[1].newLetter);
+  EXPECT_FALSE(pages[2].newLetter);  // ESC E is no reset
+  // A reset in the middle of a page begins nothing.
+  EXPECT_FALSE(ReadEscP("A\x0c" "B\x1b@C")[1].newLetter);
+}
+
 TEST(EscPReader, OtherControlStringsAndControlBytesPrintNothing) {
   using namespace std::string_literals;
   const DroppedCase cases[] = {

@@ -2,6 +2,8 @@
 // breaks and the envelope window, computed without drawing anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -235,6 +237,32 @@ TEST(PageLayout, WindowPutsTheCustomerInTheEnvelopesWindowAndTheDateAndTextBelow
     // Page 2 as in letter.
     EXPECT_EQ(TextOf(layout.pages.at(1).texts.at(0)), "- 2 -") << c.what;
     EXPECT_NEAR(TopOf(layout.pages[1].texts.at(1)), layout.text.top, 1e-6) << c.what;
+  }
+}
+
+TEST(PageLayout, EachLetterOfAMergeIsLaidOutAsALetterAlone) {
+  // Three letters of two, one and one pages: each starts on a first page of
+  // its own, and only a letter's later pages are numbered, from 2.
+  print::Page second = Lines(10, 79), third = Lines(10, 79);
+  second.newLetter = third.newLetter = true;
+  const print::PageLayout layout = print::LayOut({Lines(10, 79), Lines(10, 79), second, third}, {});
+  ASSERT_EQ(layout.pages.size(), 4u);
+  EXPECT_EQ(TextOf(layout.pages[1].texts[0]), "- 2 -");
+  for (int p : {2, 3}) {
+    EXPECT_EQ(TextOf(layout.pages[p].texts[0]), std::string(79, 'x')) << p;
+    EXPECT_NEAR(TopOf(layout.pages[p].texts[0]), TopOf(layout.pages[0].texts[0]), 1e-6) << p;
+  }
+  // In window, every letter's customer goes into the window.
+  print::Page later = FormLetter(0, true);
+  later.newLetter = true;
+  const print::PageLayout window = print::LayOut({FormLetter(0, true), later}, {print::PaperSize::kA4, print::Layout::kWindow});
+  ASSERT_EQ(window.pages.size(), 2u);
+  for (const print::LaidPage& page : window.pages) {
+    const auto customer = std::find_if(page.texts.begin(), page.texts.end(), [](const print::Placed& placed) {
+      return TextOf(placed) == "CUSTOMER'S NAME AND ADDRESS HERE";
+    });
+    ASSERT_NE(customer, page.texts.end());
+    EXPECT_NEAR(customer->x, 25 * kMm, 0.01);
   }
 }
 
