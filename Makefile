@@ -26,7 +26,7 @@ RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libglib2.0-dev libpango
   fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us libsqlite3-dev libpq-dev
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps lintian poppler-utils hunspell-en-gb postgresql xterm xvfb xdotool xclip ncurses-term \
+  tmux procps strace lintian poppler-utils hunspell-en-gb postgresql xterm xvfb xdotool xclip ncurses-term \
   desktop-file-utils
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
@@ -120,6 +120,7 @@ bench: $(BUILD)/.deps-test
 	BENCH_RUNS=$(BENCH_RUNS) bash bench/side_by_side.sh $(RELEASE_BUILD)/quarlo \
 	  $(RELEASE_BUILD)/bench/output_recorder $(RELEASE_BUILD)/bench/heavy_commands_bench
 	bash bench/mail_merge_bench.sh $(RELEASE_BUILD)/quarlo
+	bash bench/journal_cost.sh $(RELEASE_BUILD)/quarlo
 
 install: $(BUILD)/quarlo
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -135,6 +135,29 @@ std::uint64_t HostBase::AppendLineToHostFile(const std::string& path, const std:
   return dos_files::AppendLineToHostFile(path, line);
 }
 
+std::string HostBase::JournalPath(const std::string& dosName, bool own) {
+  return journal_files::JournalPath(journalPlaces_, dosName, own);
+}
+std::vector<std::string> HostBase::JournalsOf(const std::string& dosName) {
+  return journal_files::JournalsOf(journalPlaces_, dosName);
+}
+void HostBase::WriteJournal(const std::string& path, const std::string& bytes) {
+  journal_files::WriteJournal(journalPlaces_, path, bytes);
+}
+std::optional<FoundJournal> HostBase::ReadJournal(const std::string& path) { return journal_files::ReadJournal(path); }
+void HostBase::RemoveJournal(const std::string& path) { journal_files::RemoveJournal(path); }
+std::string HostBase::KeepJournalAside(const std::string& path, const std::string& letterName) {
+  return journal_files::KeepJournalAside(path, letterName);
+}
+ProcessMark HostBase::Self() { return journal_files::CurrentProcess(); }
+bool HostBase::MayRun(const ProcessMark& process) { return journal_files::MayRun(process); }
+LockAnswer HostBase::TakeLock(const std::string& dosName) {
+  return journalPlaces_.on ? journal_files::TakeLock(dosName) : LockAnswer{};
+}
+void HostBase::ReleaseLock(const std::string& dosName) {
+  if (journalPlaces_.on) journal_files::ReleaseLock(dosName);
+}
+
 std::optional<std::string> HostBase::Setting(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;

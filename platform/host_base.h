@@ -9,6 +9,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/journal_files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -57,6 +58,19 @@ class HostBase : public Platform {
   virtual std::string AddressReaderProgram() = 0;
   virtual std::time_t Now() { return std::time(nullptr); }
 
+  // Journals and locks, in the places journalPlaces_ names.
+  bool JournalsOn() override { return journalPlaces_.on; }
+  std::string JournalPath(const std::string& dosName, bool own) override;
+  std::vector<std::string> JournalsOf(const std::string& dosName) override;
+  void WriteJournal(const std::string& path, const std::string& bytes) override;
+  std::optional<FoundJournal> ReadJournal(const std::string& path) override;
+  void RemoveJournal(const std::string& path) override;
+  std::string KeepJournalAside(const std::string& path, const std::string& letterName) override;
+  ProcessMark Self() override;
+  bool MayRun(const ProcessMark& process) override;
+  LockAnswer TakeLock(const std::string& dosName) override;
+  void ReleaseLock(const std::string& dosName) override;
+
   // Presentation state, read by the front ends and by tests.
   bool cursorVisible() const { return cursorVisible_; }
   int cursorStartLine() const { return cursorStart_; }
@@ -87,6 +101,7 @@ class HostBase : public Platform {
   int cursorStart_ = 0;
   int cursorEnd_ = 7;
   std::uint8_t keyboardFlags_ = 0;
+  journal_files::Places journalPlaces_;
 };
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/print/page_layout.h"
+#include "platform/journal_store.h"
 
 namespace platform {
 
@@ -176,9 +177,9 @@ struct LocalDate {
   int day = 1;
 };
 
-class Platform {
+class Platform : public JournalStore {
  public:
-  virtual ~Platform() = default;
+  ~Platform() override = default;
 
   // ---- Video: 80 x ScreenRows() cells, each a character byte (code page 437)
   // then an attribute byte, laid out as PC text video memory (CellOffset:
@@ -232,6 +233,12 @@ class Platform {
     if (key.empty()) return std::nullopt;
     return InputEvent{InputEvent::Kind::kKey, std::move(key), "", {}};
   }
+  // PollEvent that gives up after waiting about maxWaitMs milliseconds
+  // (negative: as long as PollEvent would), so that the caller can do
+  // something due at a moment of its own.
+  virtual std::optional<InputEvent> PollEventWithin(int /*maxWaitMs*/) { return PollEvent(); }
+  // A steady clock in milliseconds, for what is due after a while.
+  virtual std::int64_t Milliseconds() { return static_cast<std::int64_t>(SecondsSinceMidnight() * 1000); }
   virtual std::uint8_t KeyboardFlags() = 0;
   virtual void SetKeyboardFlags(std::uint8_t flags) = 0;
   virtual void DiscardPendingKeys() = 0;

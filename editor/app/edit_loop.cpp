@@ -29,13 +29,25 @@ KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
 // changed mark follows the letter. A command that goes on by resuming
 // editing has changed the letter itself, and the line typed on is reloaded
 // from it next; otherwise that line holds the latest typing.
-void NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
-  const Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
+// Returns the letter as it is now.
+Letter NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
+  Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
   e.history.Note(now, e.file, kind, from, {e.view.currentLine, e.view.cursorColumn});
   const bool changed = LetterChanged(e.file, now);
-  if (changed == e.view.letterChanged) return;
-  e.view.letterChanged = changed;
-  if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
+  if (changed != e.view.letterChanged) {
+    e.view.letterChanged = changed;
+    if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
+  }
+  return now;
+}
+
+// The journal follows the letter's name: a save under another name, or a
+// name kept from a load that did not happen, moves it and the lock there.
+void FollowLetterName(Editor& e) {
+  if (!e.journal.on || (e.journal.bound && e.journal.name == e.file.name)) return;
+  const std::string path = e.file.name.empty() ? "" : ResolveLetterPath(e.suite, e.file.name);
+  LockClaim claim(e.host, e.journal, path);
+  BindJournal(e.journal, e.host, e.file.name, path, &claim);
 }
 
 // Where a command ends when it fails or is abandoned.
@@ -56,9 +68,11 @@ Next Guarded(Editor& e, F&& f) {
 }  // namespace
 
 KeyPass EditLoopPass(Editor& e) {
-  const std::optional<platform::InputEvent> event = e.host.PollEvent();
+  // The wait ends when the journal is due.
+  const std::optional<platform::InputEvent> event =
+      e.host.PollEventWithin(JournalWaitMs(e.journal, e.host.Milliseconds()));
   if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
-  if (!event) return {Next::EditLoop, ChangeKind::Typing};
+  if (!event) return {Next::EditLoop, ChangeKind::Typing, true};
   if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.view, e.modes);
   // A paste is text, never keys, and one step of the history; a click is a
   // move to another place.
@@ -105,6 +119,7 @@ Next Step(Editor& e, Next next) {
   const CursorPlace from{e.view.currentLine, e.view.cursorColumn};
   // Resuming and a pass without a key leave a typing run open.
   ChangeKind kind = next == Next::ResumeEditing || next == Next::EditLoop ? ChangeKind::Typing : ChangeKind::Command;
+  bool input = true;
   const Next after = Guarded(e, [&] {
     switch (next) {
       case Next::ResumeEditing:
@@ -113,6 +128,7 @@ Next Step(Editor& e, Next next) {
       case Next::EditLoop: {
         const KeyPass pass = EditLoopPass(e);
         kind = pass.kind;
+        input = !pass.idle;
         return pass.next;
       }
       case Next::OpenMainMenu:
@@ -125,7 +141,12 @@ Next Step(Editor& e, Next next) {
     }
     return Next::LeaveProgram;
   });
-  NoteChange(e, kind, from, after);
+  const Letter now = NoteChange(e, kind, from, after);
+  if (after == Next::LeaveProgram) return after;
+  FollowLetterName(e);
+  // The menus wait for keys without a time-out: the journal is written first.
+  const bool waitsInMenu = after == Next::OpenMainMenu || after == Next::RunMenu;
+  KeepJournal(e.journal, e.host, now, e.file, e.view, input, waitsInMenu, e.host.Milliseconds());
   return after;
 }
 
@@ -151,12 +172,20 @@ platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
   return WriteRecoveryFile(e.host, letter, e.file.format, e.suite.letterDirectory);
 }
 
+void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept) {
+  EndJournal(e.journal, e.host, !kept.failure.empty());
+}
+
 Outcome RunEditor(Editor& e, const std::string& letterName) {
+  e.journal.on = e.host.JournalsOn();
   const Started started = RunStartUp(e, letterName);
   if (started.stopped) return *started.stopped;
   // The letter at start, loaded or blank, is where the history begins.
   e.history.Reset(LetterWithEditLine(e.letter, e.view), e.file);
+  FollowLetterName(e);
+  OfferJournals(e.screen, e.letter, e.view, e.file, e.history, e.journal);
   Drive(e, started.next);
+  EndJournal(e.journal, e.host, false);
   return {};
 }
 

@@ -23,12 +23,16 @@ Next Step(Editor& e, Next next);
 struct KeyPass {
   Next next;
   ChangeKind kind;
+  bool idle = false;  // no input came
 };
 KeyPass EditLoopPass(Editor& e);
 // When the terminal goes away: a changed letter (with the line being typed
 // on) is written to a recovery file; returns where it went or why it could
 // not be written. An unchanged one writes nothing (both empty).
 platform::RecoveryOutcome KeepChangedLetter(Editor& e);
+// Then the journal goes, unless the recovery file could not be written, and
+// the lock.
+void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept);
 // Menu mode, then the chosen item's command.
 Next RunMenu(Editor& e);
 

@@ -2,6 +2,7 @@
 // The running editor: the parts it is made of. Each command is handed the
 // parts it needs, never the whole.
 
+#include "editor/commands/journal_keeping.h"
 #include "editor/commands/mail_merge.h"
 #include "editor/commands/printing.h"
 #include "editor/commands/search_replace.h"
@@ -41,6 +42,7 @@ struct Editor {
   History history;
   SpellingState spelling;
   Preferences preferences;  // from the settings file, read at start
+  JournalKeeping journal;
 };
 
 // How the program ends: its exit status, and a line for standard error once

@@ -19,6 +19,8 @@ Next ExitDialog(Editor& e) {
     if (answer == key::Char('N') || answer == key::kEsc) return Next::ResumeEditing;
     if (answer == key::Char('Y')) break;
   }
+  // Leaving on purpose: what was not saved is given up.
+  EndJournal(e.journal, e.host, false);
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, e.screen.palette.current.border);
   e.host.ClearScreen();
   e.host.Print("Exit to: [1]=System Menu  [2]=Ordeville  [3]=DOS ");

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   } catch (const platform::InputClosed&) {
     // The terminal went away (hang-up, end of input, SIGTERM): keep the work.
     const platform::RecoveryOutcome kept = quarlo::KeepChangedLetter(editor);
+    quarlo::EndJournalAfterHangUp(editor, kept);
     outcome = {1, !kept.path.empty()      ? "quarlo: the letter was saved in " + kept.path
                   : !kept.failure.empty() ? "quarlo: the letter could not be saved anywhere: " + kept.failure
                                           : ""};

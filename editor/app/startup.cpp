@@ -33,7 +33,7 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.host.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
   e.file.startLetter = letterName;
   e.file.charset = ReadCharsetSetting(e.host);
-  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences);
+  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences, e.journal);
   if (e.preferences.lineNumbers) ShowLineNumbers(e.screen, e.view);
   // A line of the settings file that could not be used is said once, after
   // the start-up window; the first one, and how many more there are.

@@ -126,7 +126,8 @@ constexpr ListChoice kListChoices[] = {{'1', "*.*"}, {'2', "FORML.L*"}, {'3', ""
 }  // namespace
 
 Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences,
+                 JournalKeeping& journal) {
   letter = Letter{};
   view.currentLine = 1;
   view.topLine = 1;
@@ -147,11 +148,19 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   CloseWindow(screen, kStartUpWindow);
   screen.host.ClearScreen();
   if (file.startLetter.empty()) {
+    BindJournal(journal, screen.host, "", "", nullptr);
     ClearMessageLine(screen);
     return Next::OpenMainMenu;
   }
+  const std::string path = ResolveLetterPath(suite, file.startLetter);
+  LockClaim claim(screen.host, journal, path);
+  if (!OpenAnyway(screen, claim, file.startLetter)) {
+    BindJournal(journal, screen.host, "", "", nullptr);
+    return Next::OpenMainMenu;
+  }
   file.name = file.startLetter;
-  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, file.startLetter), file.startLetter);
+  LoadLetterFile(screen, letter, view, file, path, file.startLetter);
+  BindJournal(journal, screen.host, file.name, path, &claim);
   file.startLetter.clear();
   view.editLine = letter[1];
   ClearMessageLine(screen);
@@ -225,13 +234,19 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   return Next::RunMenu;
 }
 
-Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file) {
+Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file,
+                History& history, JournalKeeping& journal) {
   if (LetterChanged(file, letter) && !AskBeforeGoingOn(screen, kLoadOverChangesQuestion)) return Next::RunMenu;
   const std::optional<std::string> name = AskLoadName(screen);
   if (!name) return Next::RunMenu;
-  LoadLetterFile(screen, letter, view, file, ResolveLetterPath(suite, *name), *name);
+  const std::string path = ResolveLetterPath(suite, *name);
+  LockClaim claim(screen.host, journal, path);
+  if (!OpenAnyway(screen, claim, *name)) return Next::RunMenu;
+  LoadLetterFile(screen, letter, view, file, path, *name);
   // Only a letter that came in gives the next save its name.
   file.name = *name;
+  BindJournal(journal, screen.host, *name, path, &claim);
+  OfferJournals(screen, letter, view, file, history, journal);
   return Next::RunMenu;
 }
 
@@ -277,14 +292,15 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
 }
 
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences) {
+                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences,
+                 JournalKeeping& journal) {
   BeginMessageLine(screen);
   screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
   if (WaitKeyUpper(screen.host) != key::Char('Y')) {
     ClearMessageLine(screen);
     return Next::RunMenu;
   }
-  return FreshLetter(screen, letter, view, modes, print, suite, file, preferences);
+  return FreshLetter(screen, letter, view, modes, print, suite, file, preferences, journal);
 }
 
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {

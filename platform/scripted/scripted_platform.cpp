@@ -1,10 +1,13 @@
 #include "platform/scripted/scripted_platform.h"
 
+#include <algorithm>
+
 #include "platform/spell/hunspell_dictionary.h"
 
 namespace platform {
 
 ScriptedPlatform::ScriptedPlatform(int rows) : HostBase(rows) {
+  journalPlaces_.on = false;
 #ifdef QUARLO_SOURCE_DATA_DIR
   dataDirectory = QUARLO_SOURCE_DATA_DIR "/";
 #endif
@@ -33,6 +36,7 @@ std::string ScriptedPlatform::NextKey() {
   std::string k = from.front();
   from.pop_front();
   if (!ahead) ++keysRead_;
+  clock += keyInterval;
   if (k == key::kIns) ToggleInsertFlag();
   return k;
 }
@@ -73,6 +77,20 @@ InputEvent ScriptedPlatform::WaitEvent() {
 }
 
 std::optional<InputEvent> ScriptedPlatform::PollEvent() { return WaitEvent(); }
+
+void ScriptedPlatform::Idle(double seconds) { idles_.push_back({keysRead_ + keys_.size(), seconds}); }
+
+std::optional<InputEvent> ScriptedPlatform::PollEventWithin(int maxWaitMs) {
+  while (!idles_.empty() && idles_.front().keysBefore < keysRead_) idles_.pop_front();
+  if (idles_.empty() || idles_.front().keysBefore != keysRead_ || !typedAhead_.empty()) return WaitEvent();
+  if (beforeKeyRead) beforeKeyRead();
+  ScriptedIdle& idle = idles_.front();
+  const double waited = maxWaitMs < 0 ? idle.seconds : std::min(idle.seconds, maxWaitMs / 1000.0);
+  clock += waited;
+  idle.seconds -= waited;
+  if (idle.seconds <= 1e-9) idles_.pop_front();
+  return std::nullopt;
+}
 
 void ScriptedPlatform::DiscardPendingKeys() {
   // The script stands for keys typed when they are asked for, so only the

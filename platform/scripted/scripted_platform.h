@@ -94,6 +94,15 @@ class ScriptedPlatform : public HostBase {
   // key queued (as a terminal resized between two keys).
   void Resize(int rows) { resizes_.push_back({keysRead_ + keys_.size(), rows}); }
   void Click(int row, int column) { Mouse({row, column, MouseEvent::Button::kLeft, true, false, false}); }
+  // A pause in the typing, at this point of the script: a read with a
+  // time-out (PollEventWithin) waits through it on the clock and returns
+  // nothing; any other read passes it by.
+  void Idle(double seconds);
+  // Journals and locks as on the terminal, with the state directory given;
+  // without this call they are off.
+  void UseJournals(const std::string& stateDirectory, int testPauseMs = 0) {
+    journalPlaces_ = {true, stateDirectory, testPauseMs};
+  }
   // Called before every key read (poll or wait), e.g. to look at the screen.
   std::function<void()> beforeKeyRead;
   // Called in every Pause, after it is recorded: the moment to look at a
@@ -113,6 +122,7 @@ class ScriptedPlatform : public HostBase {
   std::string PollKeyNow() override;
   InputEvent WaitEvent() override;
   std::optional<InputEvent> PollEvent() override;
+  std::optional<InputEvent> PollEventWithin(int maxWaitMs) override;
   void DiscardPendingKeys() override;
   void Tone(int frequency, double ticks) override { tones.push_back({frequency, ticks}); }
   double SecondsSinceMidnight() override { return clock; }
@@ -161,6 +171,8 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds
   double clock = 36000.0;
+  // How far the clock moves on with each key read (seconds).
+  double keyInterval = 0;
   std::map<std::string, std::string> settings;  // what Setting finds
   std::string dataDirectory;        // where QUARLO.WIN and QUARLO.DOC are found
   // When > 0, the n-th write (counted over all files opened for writing from
@@ -211,6 +223,11 @@ class ScriptedPlatform : public HostBase {
   };
   std::deque<ScriptedResize> resizes_;
   void ApplyDueResizes();
+  struct ScriptedIdle {
+    std::size_t keysBefore;
+    double seconds;
+  };
+  std::deque<ScriptedIdle> idles_;
   std::size_t keysRead_ = 0;
   int writesSeen_ = 0;
   int printerWritesSeen_ = 0;

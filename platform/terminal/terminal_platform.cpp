@@ -27,6 +27,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -258,6 +260,11 @@ class TerminalPlatform final : public HostBase {
   std::string PollKeyNow() override { return KeyOf(ReadMode::kNow); }
   InputEvent WaitEvent() override;
   std::optional<InputEvent> PollEvent() override;
+  std::optional<InputEvent> PollEventWithin(int maxWaitMs) override;
+  std::int64_t Milliseconds() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
   std::uint8_t KeyboardFlags() override;
   void SetKeyboardFlags(std::uint8_t flags) override;
   void DiscardPendingKeys() override;
@@ -346,7 +353,9 @@ class TerminalPlatform final : public HostBase {
   // begun, within the escape delay), or nothing at once.
   enum class ReadMode { kWait, kPoll, kNow };
 
-  std::optional<InputEvent> ReadEvent(ReadMode mode);
+  // A deadline ends a kPoll read with nothing once it has passed.
+  std::optional<InputEvent> ReadEvent(ReadMode mode,
+                                      std::optional<std::chrono::steady_clock::time_point> deadline = {});
   std::string KeyOf(ReadMode mode);
   std::optional<InputEvent> TakeEvent();
   bool ReadAvailable();
@@ -414,6 +423,11 @@ std::optional<std::string> TerminalPlatform::Start() {
     return std::string("quarlo: unknown terminal type \"") + (term ? term : "") + "\" (set TERM)";
   if (!terminal_->Has("cup"))
     return std::string("quarlo: terminal type \"") + term + "\" cannot place the cursor";
+
+  const char* journal = std::getenv("QUARLO_JOURNAL");
+  journalPlaces_.on = !(journal && std::string_view(journal) == "off");
+  journalPlaces_.stateDirectory = journal_files::StateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (const char* pause = std::getenv("QUARLO_JOURNAL_TEST_PAUSE_MS")) journalPlaces_.testPauseMs = std::atoi(pause);
 
   if (tcgetattr(STDIN_FILENO, &g_shellModes) == 0) {
     g_haveShellModes = true;
@@ -734,7 +748,8 @@ std::optional<InputEvent> TerminalPlatform::TakeEvent() {
   return e;
 }
 
-std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
+std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode,
+                                                     std::optional<std::chrono::steady_clock::time_point> deadline) {
   ResumeIfContinued();
   if (!g_active) EndOfInput();
   for (;;) {
@@ -769,6 +784,12 @@ std::optional<InputEvent> TerminalPlatform::ReadEvent(ReadMode mode) {
     if (const int left = tmuxQuery_ ? tmuxQuery_->MillisecondsLeft() : -1; left >= 0 && (timeout < 0 || left < timeout))
       timeout = left;
     if (tmuxQuery_ && tmuxQuery_->MillisecondsLeft() == 0) TakeTmuxAnswer();
+    if (deadline && !TooSmall()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 && !(decoder_ && decoder_->Holding())) return std::nullopt;
+      const int wait = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
     switch (WaitForEvent(timeout)) {
       case Event::kClosed: EndOfInput();
       case Event::kInput: break;
@@ -798,6 +819,11 @@ InputEvent TerminalPlatform::WaitEvent() {
 }
 
 std::optional<InputEvent> TerminalPlatform::PollEvent() { return ReadEvent(ReadMode::kPoll); }
+
+std::optional<InputEvent> TerminalPlatform::PollEventWithin(int maxWaitMs) {
+  if (maxWaitMs < 0) return PollEvent();
+  return ReadEvent(ReadMode::kPoll, std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs));
+}
 
 void TerminalPlatform::DiscardPendingKeys() {
   if (!g_active) return;

@@ -91,7 +91,8 @@ e2e_start() {
   E2E_EXIT_FILE="$E2E_DIR/.exit-status-$E2E_RUNS"
   E2E_STTY_FILE="$E2E_DIR/.stty-$E2E_RUNS"
   local cmd
-  cmd="cd $(printf '%q' "$PWD") && env TERM=$E2E_TERM $(printf '%q ' "$@")"
+  # Journals of new letters go to a state directory of the test's own.
+  cmd="cd $(printf '%q' "$PWD") && env TERM=$E2E_TERM XDG_STATE_HOME=$(printf '%q' "$E2E_DIR/.state") $(printf '%q ' "$@")"
   cmd="$cmd; status=\$?; stty -a > $(printf '%q' "$E2E_STTY_FILE") 2>&1"
   cmd="$cmd; echo \$status > $(printf '%q' "$E2E_EXIT_FILE"); exec sleep 600"
   # tmux set up as the README asks (escape-time 10), so that QUARLO's notice
