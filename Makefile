@@ -18,16 +18,16 @@ all: $(BUILD)/quarlo
 # package check (clang and its runtime are the distribution's default
 # version; poppler-utils checks the PDFs; the en_GB dictionary is for trying
 # another language by hand; the PostgreSQL server runs the address test
-# against a real database; xterm, Xvfb, xdotool and xclip run the
-# end-to-end test in a real xterm; ncurses-term has the terminfo entries of
-# the other common terminals, whose key strings the key table is tested on;
-# desktop-file-validate checks the package's desktop entry).
+# against a real database; xterm, Konsole, Xvfb, xdotool and xclip run the
+# end-to-end tests in a real xterm and a real Konsole; ncurses-term has the
+# terminfo entries of the other common terminals, whose key strings the key
+# table is tested on; desktop-file-validate checks the desktop entry).
 RUN_PACKAGES := g++ cmake make libncurses-dev pkg-config libglib2.0-dev libpango1.0-dev libcairo2-dev \
   fonts-dejavu-core cups-client libhunspell-dev hunspell-en-us libsqlite3-dev libpq-dev
 DEB_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(DEB_PACKAGES) libgtest-dev libbenchmark-dev clang libclang-rt-dev \
-  tmux procps strace lintian poppler-utils hunspell-en-gb postgresql xterm xvfb xdotool xclip ncurses-term \
-  desktop-file-utils
+  tmux procps strace lintian poppler-utils hunspell-en-gb postgresql xterm konsole xvfb xdotool xclip \
+  ncurses-term desktop-file-utils
 
 # $(call install-packages,LIST): installs what LIST lacks when run as root,
 # otherwise prints the one apt-get command; then touches the target stamp.

@@ -518,9 +518,13 @@ void TerminalPlatform::Handle(const keys::Decoded& d) {
       break;
     case keys::Decoded::Kind::kDeviceAttributes:
       // The end of a round of answers: a terminal that reads DECRQM is asked.
+      // The first screen is out by now, and a terminal that only claims to
+      // read it (zutty says VT420) prints a "p" on it: the screen is drawn
+      // anew after the questions.
       if (!modesAsked_ && modes::ReadsModeQueries(d.value, kitty_)) {
         modesAsked_ = true;
         WriteAll(modes::SecondQuestions(*terminal_));
+        presenter_->Forget();
       }
       break;
   }

@@ -407,6 +407,27 @@ TEST_F(HostOnPty, MetaSendsEscIsSetOnlyWhereTheTerminalTakesItAndLeftAsItHadIt) 
   }
 }
 
+// The DECRQM questions asked once the first screen is out may print a
+// letter where the terminal only claims to read them (zutty answers DA1 as
+// a VT420): the screen is drawn again after them.
+TEST_F(HostOnPty, TheScreenIsDrawnAgainAfterTheLateQuestions) {
+  AnswerWhenAsked("\x1b[c", "\x1b[?64;1;9c");
+  AnswerWhenAsked("\x1b[c", "\x1b[?64;1;9c");
+  Start(80, 25, [](platform::HostBase& host, int report) {
+    host.Print("Hello there");
+    Report(report, "started");
+    host.WaitKey();
+    return 0;
+  });
+  ASSERT_EQ(NextReport(10000), "started");
+  Type("x");
+  const std::string out = OutputOfTheWholeRun();
+  const std::size_t asked = out.find("\x1b[?1036$p");
+  ASSERT_NE(asked, std::string::npos);
+  EXPECT_NE(out.find("Hello there"), std::string::npos);
+  EXPECT_NE(out.find("Hello there", asked), std::string::npos) << "not drawn again after the questions";
+}
+
 // The cursor colour goes only where the terminal takes it: terminfo's Cs
 // and Cr (tmux), OSC 12 for xterm, nothing for screen or the console; it
 // follows the text colours the editor names.
