@@ -7,48 +7,31 @@
 # Konsole shows nothing that can be read back, so the letter is saved and the
 # file checked. Skipped (77) where konsole, Xvfb, xdotool or xclip are missing.
 set -u
+source "$(dirname "$0")/lib.sh"
 QUARLO=${1:?usage: $0 path/to/quarlo}
 case "$QUARLO" in /*) ;; *) QUARLO="$PWD/$QUARLO" ;; esac
-for tool in konsole Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "konsole_test: $tool is not installed: skipped"; exit 77; }
-done
+x11_init konsole_test konsole
 
-DIR=$(mktemp -d "${TMPDIR:-/tmp}/quarlo-konsole.XXXXXX")
-XVFB_PID=""
-KONSOLE_PID=""
-cleanup() {
-  [ -n "$KONSOLE_PID" ] && kill "$KONSOLE_PID" 2>/dev/null && wait "$KONSOLE_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$DIR"
-}
-trap cleanup EXIT
-fail() { echo "FAIL [konsole_test]: $*" >&2; exit 1; }
-
-# A display of its own: Xvfb names the free one it took.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$DIR/display" 2>"$DIR/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$DIR/display" ] && break; sleep 0.05; done
-[ -s "$DIR/display" ] || fail "Xvfb did not start: $(cat "$DIR/xvfb.log")"
-export DISPLAY=":$(cat "$DIR/display")"
 # Konsole's settings and state of its own, not the user's.
-export XDG_CONFIG_HOME="$DIR/config" XDG_DATA_HOME="$DIR/data" XDG_CACHE_HOME="$DIR/cache"
-export XDG_RUNTIME_DIR="$DIR/runtime"
+export XDG_CONFIG_HOME="$X11_DIR/config" XDG_DATA_HOME="$X11_DIR/data" XDG_CACHE_HOME="$X11_DIR/cache"
+export XDG_RUNTIME_DIR="$X11_DIR/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 
 printf 'line one\nline two' | xclip -selection clipboard 2>/dev/null
-cat >"$DIR/run.sh" <<RUN
-cd $(printf '%q' "$DIR") && $(printf '%q' "$QUARLO"); echo \$? > status
+cat >"$X11_DIR/run.sh" <<RUN
+cd $(printf '%q' "$X11_DIR") && $(printf '%q' "$QUARLO"); echo \$? > status
 RUN
-konsole --nofork --hide-menubar --hide-tabbar -e bash "$DIR/run.sh" >"$DIR/konsole.log" 2>&1 &
+konsole --nofork --hide-menubar --hide-tabbar -e bash "$X11_DIR/run.sh" >"$X11_DIR/konsole.log" 2>&1 &
 KONSOLE_PID=$!
+x11_track "$KONSOLE_PID"
 wid=""
 for _ in $(seq 200); do
   wid=$(xdotool search --onlyvisible --pid "$KONSOLE_PID" 2>/dev/null | tail -1)
   [ -n "$wid" ] && break
   sleep 0.05
 done
-[ -n "$wid" ] || fail "no Konsole window: $(tail -5 "$DIR/konsole.log")"
+[ -n "$wid" ] || x11_fail "no Konsole window: $(tail -5 "$X11_DIR/konsole.log")"
 xdotool windowfocus --sync "$wid"
 step() { sleep "${2:-0.5}"; xdotool $1; }
 sleep 2
@@ -70,11 +53,11 @@ step "key Escape" 1
 step "key alt+e"                                    # Alt-E: the exit question
 step "key y"
 step "key 3"
-for _ in $(seq 100); do [ -s "$DIR/status" ] && break; sleep 0.1; done
-[ -s "$DIR/status" ] || fail "QUARLO did not leave on Alt-E, Y, 3"
-[ "$(cat "$DIR/status")" = 0 ] || fail "exit status $(cat "$DIR/status")"
-[ -f "$DIR/KONSOLE.TXT" ] || fail "the letter was not saved"
-got=$(tr -d '\r' <"$DIR/KONSOLE.TXT")
+for _ in $(seq 100); do [ -s "$X11_DIR/status" ] && break; sleep 0.1; done
+[ -s "$X11_DIR/status" ] || x11_fail "QUARLO did not leave on Alt-E, Y, 3"
+[ "$(cat "$X11_DIR/status")" = 0 ] || x11_fail "exit status $(cat "$X11_DIR/status")"
+[ -f "$X11_DIR/KONSOLE.TXT" ] || x11_fail "the letter was not saved"
+got=$(tr -d '\r' <"$X11_DIR/KONSOLE.TXT")
 expected=$(printf 'abcline one\nline two\n\n     x')
-[ "$got" = "$expected" ] || fail "the letter is \"$got\", not \"$expected\""
+[ "$got" = "$expected" ] || x11_fail "the letter is \"$got\", not \"$expected\""
 echo "QUARLO in a real Konsole works"

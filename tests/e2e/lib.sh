@@ -306,6 +306,40 @@ e2e_colours_at() {
     print "$fg $bg\n";'
 }
 
+# ---- A real terminal under Xvfb (xterm_test, konsole_test), driven by
+# xdotool; no tmux server.
+#
+#   x11_init NAME TOOL...   # skipped (77) where a tool is missing; X11_DIR, a
+#                           # display of its own (DISPLAY), both gone at exit
+#   x11_track PID           # a program to end at exit (the terminal)
+#   x11_fail MESSAGE        # fails the test
+X11_NAME=""
+X11_DIR=""
+X11_PIDS=""
+x11_fail() { echo "FAIL [$X11_NAME]: $*" >&2; exit 1; }
+x11_cleanup() {
+  local p
+  for p in $X11_PIDS; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  [ -n "$X11_DIR" ] && rm -rf "$X11_DIR"
+}
+x11_track() { X11_PIDS="$1 $X11_PIDS"; }
+x11_init() {
+  X11_NAME=$1
+  shift
+  local tool
+  for tool in "$@" Xvfb xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "$X11_NAME: $tool is not installed: skipped"; exit 77; }
+  done
+  X11_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quarlo-$X11_NAME.XXXXXX")
+  trap x11_cleanup EXIT
+  # A display of its own: Xvfb names the free one it took.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$X11_DIR/display" 2>"$X11_DIR/xvfb.log" &
+  x11_track $!
+  for _ in $(seq 100); do [ -s "$X11_DIR/display" ] && break; sleep 0.05; done
+  [ -s "$X11_DIR/display" ] || x11_fail "Xvfb did not start: $(cat "$X11_DIR/xvfb.log")"
+  export DISPLAY=":$(cat "$X11_DIR/display")"
+}
+
 # Run directly (CTest runs every tests/e2e/*.sh), this file checks the
 # harness itself on a plain shell: the pane is 80x25 with the TERM asked
 # for, typed keys arrive, the screen and cursor are read, the exit status
