@@ -1,6 +1,7 @@
 #pragma once
-// The running editor: the parts it is made of. Each command is handed the
-// parts it needs, never the whole.
+// The running editor: the parts it is made of. The commands are handed the
+// parts they need; the bindings' rows, the exit dialogue (which may end the
+// program) and the failure handler take the whole editor.
 
 #include "editor/commands/journal_keeping.h"
 #include "editor/commands/mail_merge.h"

@@ -12,13 +12,7 @@ Next ExitDialog(Editor& e) {
   const bool changed = LetterChanged(e.file, LetterWithEditLine(e.letter, e.view));
   const std::string question =
       std::string(changed ? "Letter not saved! " : "") + "Are you SURE you want to Exit (Y/N)";
-  for (;;) {
-    BeginMessageLine(e.screen);
-    e.host.Print(question);
-    const Key answer = WaitKeyUpper(e.host);
-    if (answer == key::Char('N') || answer == key::kEsc) return Next::ResumeEditing;
-    if (answer == key::Char('Y')) break;
-  }
+  if (!AskYesNo(e.screen, question, OtherKeys::AskAgain, QuestionShown::AsPrompt)) return Next::ResumeEditing;
   // Leaving on purpose: what was not saved is given up.
   EndJournal(e.journal, e.host, false);
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, e.screen.palette.current.border);

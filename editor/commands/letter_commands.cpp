@@ -294,9 +294,7 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
                  const SuiteConfig& suite, LetterFile& file, const Preferences& preferences,
                  JournalKeeping& journal) {
-  BeginMessageLine(screen);
-  screen.host.Print("Clear ENTIRE Letter! Are you sure (Y/N)? ");
-  if (WaitKeyUpper(screen.host) != key::Char('Y')) {
+  if (!AskYesNo(screen, "Clear ENTIRE Letter! Are you sure (Y/N)? ", OtherKeys::MeanNo, QuestionShown::AsPrompt)) {
     ClearMessageLine(screen);
     return Next::RunMenu;
   }

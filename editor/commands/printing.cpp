@@ -84,23 +84,21 @@ std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
 
 namespace {
 
-// Shows a question on the message line and puts the print cursor back where
-// the scrolling display goes on.
-template <class Wait>
-void AskDuringRun(Screen& screen, const std::string& question, Wait wait) {
+// Asks on the message line and puts the print cursor back where the
+// scrolling display goes on.
+template <class Ask>
+auto AskDuringRun(Screen& screen, Ask ask) {
   const int row = screen.host.CursorRow(), column = screen.host.CursorColumn();
-  Prompt(screen, question);
-  wait();
+  const auto answer = ask();
   screen.host.Locate(row, column);
+  return answer;
 }
 
 // Esc typed while the run goes on asks whether to stop it; true for Y. Any
 // other key is read here and dropped.
 bool UserStopsRun(Screen& screen) {
   if (Key::FromBytes(screen.host.PollKeyNow()) != key::kEsc) return false;
-  Key answer;
-  AskDuringRun(screen, kStopPrompt, [&] { answer = WaitKeyUpper(screen.host); });
-  return answer == key::Char('Y');
+  return AskDuringRun(screen, [&] { return AskYesNo(screen, kStopPrompt, OtherKeys::MeanNo, QuestionShown::AsPrompt); });
 }
 
 // The lines to print: the letter in the editor up to its last used line, or
@@ -165,9 +163,10 @@ bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection
 }
 
 bool AskNextSheet(Screen& screen) {
-  Key typed;
-  AskDuringRun(screen, kNextSheetPrompt, [&] { typed = WaitKey(screen.host); });
-  return typed != key::kEsc;
+  return AskDuringRun(screen, [&] {
+    Prompt(screen, kNextSheetPrompt);
+    return WaitKey(screen.host) != key::kEsc;
+  });
 }
 
 void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout& layout) {

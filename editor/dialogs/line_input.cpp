@@ -58,9 +58,14 @@ Key WaitKey(platform::Platform& host) {
 
 Key WaitKeyUpper(platform::Platform& host) { return WaitKey(host).withBit5Cleared(); }
 
-bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others) {
+bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others, QuestionShown shown) {
   for (;;) {
-    ShowMessage(screen, question);
+    if (shown == QuestionShown::AsPrompt) {
+      BeginMessageLine(screen);
+      screen.host.Print(question);
+    } else {
+      ShowMessage(screen, question);
+    }
     const Key answer = WaitKeyUpper(screen.host);
     if (answer == key::Char('Y')) return true;
     if (answer == key::Char('N') || answer == key::kEsc || others == OtherKeys::MeanNo) return false;

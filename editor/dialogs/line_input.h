@@ -36,10 +36,15 @@ Key WaitKey(platform::Platform& host);
 // cleared (upper case for letters); an extended key reads as character 0.
 Key WaitKeyUpper(platform::Platform& host);
 
-// What a key other than Y, N and Esc does to a yes/no question.
+// What a key other than Y, N and Esc does to a yes/no question: the
+// question is asked again until Y, N or Esc, or the key means no.
 enum class OtherKeys { AskAgain, MeanNo };
+// How the question stands on the message line: as a message (the cursor
+// stays where it was), or as a prompt with the cursor after it.
+enum class QuestionShown { AsMessage, AsPrompt };
 // A question on the message line answered with one key: true for Y (either
 // case); N and Esc are no, and so is any other key where it means no.
-bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others = OtherKeys::AskAgain);
+bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others = OtherKeys::AskAgain,
+              QuestionShown shown = QuestionShown::AsMessage);
 
 }  // namespace quarlo

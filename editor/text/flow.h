@@ -4,7 +4,8 @@
 //
 // Every command returns the place it ends in; the driver loop goes there. A
 // failing file, printer or program step, and a 16-bit overflow, throws
-// Failure; one catch in the driver hands it to the failure handler.
+// Failure; the driver's guard around each step (and the one around
+// start-up) hands it to the failure handler.
 
 #include <string>
 

@@ -53,8 +53,6 @@ class History {
   void Note(const Letter& letter, const FileFacts& file, ChangeKind kind, CursorPlace from, CursorPlace to);
   // The same where the file is as the history last saw it.
   void Note(const Letter& letter, ChangeKind kind, CursorPlace from, CursorPlace to);
-  // Ends the open typing run, if any, so that the next typing starts a step.
-  void EndTypingRun() { runOpen_ = false; }
   // Takes the last step back (or does the one undone last again); nothing
   // when there is none.
   std::optional<Restored> Undo(Letter& letter);

@@ -5,6 +5,7 @@
 // QUARLO_STORM_KEYS sets the number of keys (default 300000; `make soak`
 // runs many more), QUARLO_STORM_SEED the seed (printed on failure).
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <random>
@@ -55,9 +56,10 @@ std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& h
   if (s.view.currentLine < s.view.topLine || s.view.currentLine > s.view.bottomLine()) why << "cursor line outside window; ";
   if (s.view.cursorColumn < 0 || s.view.cursorColumn > kLineWidth) why << "cursorColumn " << s.view.cursorColumn << "; ";
   if (s.view.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
+  // Only what can be typed is in the letter: no control character.
   for (int i = 1; i <= kLineCapacity; ++i)
-    if (s.letter[i].size() != static_cast<std::size_t>(kLineWidth)) {
-      why << "line " << i << " length " << s.letter[i].size() << "; ";
+    if (std::any_of(s.letter[i].begin(), s.letter[i].end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+      why << "line " << i << " holds a control character; ";
       break;
     }
   if (host.CursorRow() != s.view.currentLine - s.view.topLine + 1 || host.CursorColumn() != s.view.cursorColumn + 1)
@@ -114,14 +116,14 @@ void RunStorm(long keys, unsigned seed, bool resizes) {
   EXPECT_GT(runs, 0);
 }
 
-TEST(KeyStormTest, InvariantsHoldAfterEveryPass) {
+TEST(KeyStormTest, InvariantsHoldWheneverTheLoopWaitsForTheNextKey) {
   RunStorm(EnvNumber("QUARLO_STORM_KEYS", 300000), static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222)),
            false);
 }
 
 // The same with the terminal resized among the keys: the window keeps the
 // cursor's line and stays within the letter at every height.
-TEST(KeyStormTest, InvariantsHoldWhileTheScreenChangesHeight) {
+TEST(KeyStormTest, InvariantsHoldWheneverTheLoopWaitsWhileTheScreenChangesHeight) {
   RunStorm(EnvNumber("QUARLO_STORM_KEYS", 300000) / 3,
            static_cast<unsigned>(EnvNumber("QUARLO_STORM_SEED", 20261222)) + 1, true);
 }
