@@ -96,7 +96,9 @@ void Query::End() {
 
 int Query::MillisecondsLeft() const {
   if (child_ < 0) return -1;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+  // Rounded up, so a wait of this long reaches the deadline: rounded down, the
+  // last part of a millisecond would be waited for by polls that return at once.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
   return static_cast<int>(std::max<long long>(0, left));
 }
 
