@@ -164,6 +164,13 @@ std::optional<std::string> HostBase::Setting(const std::string& name) {
   return std::string(value);
 }
 
+void HostBase::SetSetting(const std::string& name, const std::string& value) {
+  if (value.empty())
+    unsetenv(name.c_str());
+  else
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
 std::unique_ptr<File> HostBase::OpenAddressList(const std::string& source, const std::string& charset,
                                                 StopAsked stopAsked) {
   return OpenAddressReader(AddressReaderProgram(), file_names::ToDisk(source), charset, std::move(stopAsked));

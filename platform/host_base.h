@@ -49,6 +49,7 @@ class HostBase : public Platform {
   void WriteHostFile(const std::string& path, const std::string& bytes) override;
   std::uint64_t AppendLineToHostFile(const std::string& path, const std::string& line) override;
   std::optional<std::string> Setting(const std::string& name) override;
+  void SetSetting(const std::string& name, const std::string& value) override;
   std::unique_ptr<File> OpenAddressList(const std::string& source, const std::string& charset,
                                         StopAsked stopAsked) override;
   LocalDate Today() override;

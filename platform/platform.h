@@ -333,6 +333,9 @@ class Platform : public JournalStore {
   // ---- Settings: the value of an environment setting (QUARLO_CHARSET),
   // nothing when it is not set.
   virtual std::optional<std::string> Setting(const std::string& name) = 0;
+  // Sets one for the rest of the run (empty: unset), as the preferences
+  // panel changes it; what reads it from then on sees the new value.
+  virtual void SetSetting(const std::string& name, const std::string& value) = 0;
 };
 
 }  // namespace platform

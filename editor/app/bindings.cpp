@@ -9,6 +9,7 @@
 #include "editor/commands/help_viewer.h"
 #include "editor/commands/letter_commands.h"
 #include "editor/commands/line_blocks.h"
+#include "editor/commands/preferences_panel.h"
 #include "editor/commands/refill_commands.h"
 #include "editor/commands/spelling.h"
 #include "editor/commands/typing.h"
@@ -179,6 +180,8 @@ const std::vector<MenuItem> kMenuItems = {
     {{7, 'H', "Help pages"}, [](Editor& e) { return ShowHelpView(e, HelpView::Pages); }},
     {{7, 'F', "Key summary"}, [](Editor& e) { return ShowHelpView(e, HelpView::Summary); }},
     {{7, 'S', "Status of the letter"}, [](Editor& e) { return ShowHelpView(e, HelpView::Status); }},
+    {{7, 'P', "Preferences"},
+     [](Editor& e) { return PreferencesPanel(e.screen, e.letter, e.view, e.modes, e.preferences, e.file.charset); }},
 };
 
 const std::vector<MenuItemKey> kMenuItemKeys = [] {

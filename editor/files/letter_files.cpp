@@ -146,14 +146,15 @@ std::string StartBytes(const FileFormat& format) {
 
 }  // namespace
 
-Charset ReadCharsetSetting(platform::Platform& host) {
-  std::string value = host.Setting("QUARLO_CHARSET").value_or("");
+Charset CharsetNamed(std::string value) {
   std::transform(value.begin(), value.end(), value.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const auto& row : kCharsetSettings)
     if (value == row.value) return row.charset;
   return Charset::Auto;
 }
+
+Charset ReadCharsetSetting(platform::Platform& host) { return CharsetNamed(host.Setting("QUARLO_CHARSET").value_or("")); }
 
 FileFormat NewLetterFormat(Charset charset) {
   if (charset == Charset::Utf8) return {Encoding::Utf8, LineEnds::Lf, false};

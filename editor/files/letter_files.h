@@ -25,6 +25,8 @@ enum class Charset { Auto, Utf8, Cp437 };
 // "auto", "utf-8" (or "utf8"), "cp437", in any case; unset or anything else
 // is Auto.
 Charset ReadCharsetSetting(platform::Platform& host);
+// The character set a setting's value names (auto, utf-8, cp437; anything else: auto).
+Charset CharsetNamed(std::string value);
 // How a new letter is written under the setting.
 FileFormat NewLetterFormat(Charset charset);
 

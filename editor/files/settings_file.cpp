@@ -76,7 +76,7 @@ const std::vector<SettingRow>& SettingRows() {
       {"colours", SettingKind::Number, {}, 1, 6, "1", "", "Colour set at start"},
       {"line-numbers", SettingKind::Choice, kOnOff, 0, 0, "", "", "Line numbers at start"},
       {"charset", SettingKind::Choice, {"auto", "cp437", "utf-8"}, 0, 0, "", "QUARLO_CHARSET", "Character set"},
-      {"line-ends", SettingKind::Choice, {"crlf", "lf"}, 0, 0, "", "", "Line ends of new letters"},
+      {"line-ends", SettingKind::Choice, {"auto", "crlf", "lf"}, 0, 0, "", "", "Line ends of new letters"},
       {"printer", SettingKind::Text, {}, 0, 0, "", "QUARLO_PRINTER", "Printer"},
       {"paper", SettingKind::Choice, {"a4", "letter"}, 0, 0, "", "QUARLO_PAPER", "Paper"},
       {"layout", SettingKind::Choice, {"letter", "window", "grid"}, 0, 0, "", "QUARLO_LAYOUT", "Page layout"},
@@ -242,9 +242,10 @@ Preferences PreferencesFrom(const std::map<std::string, std::string>& inForce) {
   p.formatWidth = number("format-width");
   p.colourSet = number("colours");
   p.lineNumbers = value("line-numbers") == "on";
-  if (inForce.count("line-ends")) p.lfLineEnds = value("line-ends") == "lf";
+  if (value("line-ends") != "auto") p.lfLineEnds = value("line-ends") == "lf";
   p.askEachReplace = value("replace") == "ask";
   p.wholeWords = value("replace-words") == "whole";
+  for (const SettingRow& row : SettingRows()) p.values[std::string(row.name)] = value(std::string(row.name).c_str());
   return p;
 }
 

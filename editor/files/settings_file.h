@@ -86,9 +86,12 @@ struct Preferences {
   int formatWidth = 70;
   int colourSet = 1;
   bool lineNumbers = false;
-  std::optional<bool> lfLineEnds;  // new letters; nothing: as the character set writes them
+  std::optional<bool> lfLineEnds;  // new letters; nothing (auto): as the character set writes them
   bool askEachReplace = false;
   bool wholeWords = false;
+  // Every setting's value as the file gave it, or its default: what the
+  // preferences panel shows and saves.
+  std::map<std::string, std::string> values;
 };
 // From the settings in force (name -> value).
 Preferences PreferencesFrom(const std::map<std::string, std::string>& inForce);

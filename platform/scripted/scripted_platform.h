@@ -144,6 +144,12 @@ class ScriptedPlatform : public HostBase {
   }
   // Only the test's own settings, never the environment the tests run in.
   std::optional<std::string> Setting(const std::string& name) override;
+  void SetSetting(const std::string& name, const std::string& value) override {
+    if (value.empty())
+      settings.erase(name);
+    else
+      settings[name] = value;
+  }
   std::string AddressReaderProgram() override { return addressReader; }
   std::time_t Now() override { return now; }
 

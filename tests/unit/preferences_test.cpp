@@ -237,3 +237,56 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+class PreferencesPanelTest : public EditorTest {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    host.configDirectory = dir.path().string();
+    StartEditing();
+  }
+  void OpenPanelAndPress(std::initializer_list<std::string> keys) {
+    host.Press({kEsc, F(1), "P"});
+    host.Press(keys);
+    host.Press(kEsc);  // out of the menu
+    Continue();
+  }
+};
+
+TEST_F(PreferencesPanelTest, ChangesApplyAtOnceAndSaveKeepsTheFilesOtherLines) {
+  dir.Write("quarlo.conf", "# my settings\nkeys = classic  # for now\nfrobnicate = 1\n");
+  // keys -> modern; Down to wrap, off; Down to wrap-width, typed 60; save.
+  OpenPanelAndPress({kEnter, kDown, kDown, kEnter, kDown, kEnter, "6", "0", kEnter, "S"});
+  EXPECT_TRUE(s.preferences.modernKeys);
+  EXPECT_FALSE(s.modes.wrapOn);
+  EXPECT_EQ(s.modes.wrapWidth, 60);
+  EXPECT_EQ(dir.Read("quarlo.conf"),
+            "# my settings\nkeys = modern  # for now\nfrobnicate = 1\nwrap = off\nwrap-width = 60\n");
+}
+
+TEST_F(PreferencesPanelTest, EscClosesWithoutSaving) {
+  OpenPanelAndPress({kEnter, kEsc});
+  EXPECT_TRUE(s.preferences.modernKeys);  // applied for this run
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "quarlo.conf"));
+}
+
+TEST_F(PreferencesPanelTest, AValueOutOfRangeIsRefusedWithItsReason) {
+  std::string said;
+  host.beforeKeyRead = [&] {
+    if (host.Row(25).rfind("wrap-width", 0) == 0) said = TrimTrailingBlanks(host.Row(25));
+  };
+  OpenPanelAndPress({kDown, kDown, kDown, kEnter, "9", "9", kEnter, kEsc});
+  EXPECT_EQ(s.modes.wrapWidth, 70);
+  EXPECT_EQ(said, "wrap-width: \"99\" is not a number from 25 to 79");
+}
+
+TEST_F(PreferencesPanelTest, ThePrinterIsTheHostsSettingFromThenOn) {
+  OpenPanelAndPress({kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kEnter, "|", "l", "p", kEnter, kEsc});
+  EXPECT_EQ(host.Setting("QUARLO_PRINTER"), "|lp");
+}
+
+}  // namespace
+}  // namespace quarlo::testing
