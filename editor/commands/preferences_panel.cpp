@@ -11,12 +11,11 @@ namespace quarlo {
 namespace {
 
 namespace scan = platform::scan;
+namespace named_keys = platform::named_keys;
 
 // The panel's box: rows 2..21 at columns 5..76, one row per setting.
 constexpr int kTop = 2, kLeft = 5, kWidth = 72, kCaptionWidth = 36;
 constexpr int kFirstRow = kTop + 2;
-
-std::string Ext(unsigned char code) { return std::string(1, '\0') + static_cast<char>(code); }
 
 // Where a setting's change takes effect.
 enum class Takes { Now, NextStart };
@@ -142,12 +141,12 @@ Next PreferencesPanel(Screen& screen, const Letter& letter, const View& view, Ty
   ClearMessageLine(screen);
   for (bool open = true; open;) {
     Draw(screen, values, chosen);
-    const std::string key = WaitKey(screen.host);
-    if (key == Ext(scan::kUp.plain)) {
+    const platform::Key key = WaitKey(screen.host);
+    if (key == named_keys::Plain(scan::kUp)) {
       chosen = (chosen + count - 1) % count;
-    } else if (key == Ext(scan::kDown.plain)) {
+    } else if (key == named_keys::Plain(scan::kDown)) {
       chosen = (chosen + 1) % count;
-    } else if (key == "\r" || key == " ") {
+    } else if (key == named_keys::kEnter || key == named_keys::Char(' ')) {
       ClearMessageLine(screen);
       const SettingRow& row = rows[static_cast<std::size_t>(chosen)];
       const std::optional<std::string> value = NewValue(screen, row, values.at(std::string(row.name)));
@@ -157,10 +156,10 @@ Next PreferencesPanel(Screen& screen, const Letter& letter, const View& view, Ty
         ShowMessage(screen, std::string(row.caption) + ": from the next start");
       else
         ClearMessageLine(screen);
-    } else if (key == "s" || key == "S") {
+    } else if (key.upper() == named_keys::Char('S')) {
       Save(screen, changed);
       open = false;
-    } else if (key == "\x1b") {
+    } else if (key == named_keys::kEsc) {
       ClearMessageLine(screen);
       open = false;
     }
