@@ -123,7 +123,9 @@ struct PrintJob {
 struct PrintReport {
   enum class Where { kPdfFile, kCups, kFile, kCommand };
   Where where;
-  std::string target;  // the PDF's path, the CUPS queue ("" for its default), the file or device, the command
+  // The PDF's absolute path, the CUPS queue ("" for its default), the file
+  // or device, the command; in code page 437, as the editor shows names.
+  std::string target;
   int pages = 0;       // rendered runs
   std::uint64_t bytes = 0;  // raw runs
 };

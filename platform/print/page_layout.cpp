@@ -317,4 +317,27 @@ PageLayout LayOut(const std::vector<Page>& run, const LayoutOptions& options) {
   return layout;
 }
 
+std::vector<std::string> PagePicture(const PageLayout& layout, std::size_t page, int rows) {
+  rows = std::max(rows, 1);
+  const int columns = std::max(1, static_cast<int>(std::lround(2.0 * rows * layout.sheet.width / layout.sheet.height)));
+  std::vector<std::string> picture(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), ' '));
+  if (page >= layout.pages.size()) return picture;
+  const auto cell = [](double at, double whole, int cells) {
+    return std::clamp(static_cast<int>(std::floor(at / whole * cells)), 0, cells - 1);
+  };
+  for (const Placed& text : layout.pages[page].texts) {
+    // The middle of the characters' height: a third of the type above the baseline.
+    const double middle = text.baseline - text.columnWidth / kAdvance / 3;
+    std::string& row = picture[static_cast<std::size_t>(cell(middle, layout.sheet.height, rows))];
+    for (std::size_t i = 0; i < text.cells.size(); ++i) {
+      const std::uint8_t c = text.cells[i].character;
+      if (c == ' ') continue;
+      const double x = text.x + (static_cast<double>(i) + 0.5) * text.columnWidth;
+      char& shown = row[static_cast<std::size_t>(cell(x, layout.sheet.width, columns))];
+      if (shown == ' ') shown = static_cast<char>(c);
+    }
+  }
+  return picture;
+}
+
 }  // namespace platform::print

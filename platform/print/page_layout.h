@@ -75,4 +75,10 @@ struct PageLayout {
 // its last lines begin the next page.
 PageLayout LayOut(const std::vector<Page>& run, const LayoutOptions& options);
 
+// Page `page` of a layout as a picture of characters `rows` high, as wide as
+// keeps the sheet's proportions on a screen whose cells are twice as high as
+// wide. Each cell shows the first character printed in it (code page 437),
+// a blank where nothing is printed, so the margins are blank columns and rows.
+std::vector<std::string> PagePicture(const PageLayout& layout, std::size_t page, int rows);
+
 }  // namespace platform::print

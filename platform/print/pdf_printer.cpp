@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/file_names.h"
 #include "platform/printer_pipe.h"
 #include "platform/unique_fd.h"
 
@@ -222,7 +223,7 @@ class PdfFileRun : public PdfRun {
 
  protected:
   PrintReport Deliver(const std::string& pdf) override {
-    const PrintReport delivered{PrintReport::Where::kPdfFile, Absolute(path_)};
+    const PrintReport delivered{PrintReport::Where::kPdfFile, file_names::FromDisk(Absolute(path_))};
     if (out_) {
       out_->Write(pdf.data(), pdf.size());
       out_->Commit();
@@ -297,7 +298,7 @@ class RawRun : public PrintRun {
   void WritePart(LinePart, const std::string& bytes) override { Write(bytes); }
   PrintReport Finish() override {
     printer_->Commit();
-    return {where_, target_, 0, sent_};
+    return {where_, file_names::FromDisk(target_), 0, sent_};
   }
 
  private:

@@ -76,7 +76,7 @@ TEST(CommandLine, UsageFitsEightyColumnsAndCoversWhatAUserNeeds) {
     EXPECT_LE(line.size(), 79u) << line;
   }
   for (const char* needed :
-       {"LETTER", "--help", "--version", "QUARLO_PRINTER", "pdf:PATH", "cups:QUEUE", "QUARLO_PAPER", "QUARLO_DRIVE_X", "QUARLO_DICT", "QUARLO_CHARSET", "QUARLO_ADDRESSES", "QUARLO_ADDRESS_CHARSET", "QUARLO_DATE", "PATH", "TERM",
+       {"LETTER", "--help", "--version", "QUARLO_PRINTER", "pdf:PATH", "cups:QUEUE", "lpstat -d", "QUARLO_PAPER", "QUARLO_LAYOUT", "QUARLO_DRIVE_X", "QUARLO_DICT", "QUARLO_CHARSET", "QUARLO_ADDRESSES", "QUARLO_ADDRESS_CHARSET", "QUARLO_DATE", "PATH", "TERM",
         "ORDEFILE.DAT", "QUARLO.WIN", "QUARLO.DOC", QUARLO_INSTALLED_DATA_DIR,
         "tmux set -g status off", "tmux set -sg escape-time 10", "man quarlo"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;

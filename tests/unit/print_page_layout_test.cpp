@@ -274,4 +274,31 @@ TEST(PageLayout, WindowWithoutACustomerBlockIsLetter) {
   EXPECT_EQ(window.pages.at(0).texts, letter.pages.at(0).texts);
 }
 
+TEST(PagePicture, TheSheetScaledToTheRowsWithItsMarginsBlank) {
+  // A4 at 24 rows: 34 columns. 79 columns of text from 25 mm to 190 mm.
+  const print::PageLayout layout = print::LayOut({Lines(57, 79), PageOf({{"Zzz"}})}, {});
+  const std::vector<std::string> picture = print::PagePicture(layout, 0, 24);
+  ASSERT_EQ(picture.size(), 24u);
+  ASSERT_EQ(picture[0].size(), 34u);
+  const std::size_t left = static_cast<std::size_t>(25.0 / 210 * 34), right = static_cast<std::size_t>(190.0 / 210 * 34);
+  const double lastMiddle = layout.pages[0].texts.back().baseline - layout.TypeSize() / 3;
+  const std::size_t first = static_cast<std::size_t>(20.0 / 297 * 24), last = static_cast<std::size_t>(lastMiddle / layout.sheet.height * 24);
+  EXPECT_EQ(last, 20u);  // 57 lines end at 257 mm
+  for (std::size_t r = 0; r < picture.size(); ++r) {
+    const bool text = r >= first && r <= last;
+    EXPECT_EQ(picture[r], text ? std::string(left, ' ') + std::string(right - left + 1, 'x') + std::string(33 - right, ' ')
+                               : std::string(34, ' '))
+        << "row " << r;
+  }
+  // Page 2: its number in the middle of the top row, the text at 20 mm.
+  const std::vector<std::string> two = print::PagePicture(layout, 1, 24);
+  EXPECT_EQ(two[0], std::string(16, ' ') + "-2" + std::string(16, ' '));
+  // "Zzz" is one cell wide: the first character shows.
+  EXPECT_EQ(two[1], std::string(left, ' ') + "Z" + std::string(34 - left - 1, ' '));
+  // US Letter is wider for its height; a page that is not there is blank paper.
+  const print::PageLayout letter = print::LayOut({Lines(1, 10)}, {print::PaperSize::kLetter});
+  EXPECT_EQ(print::PagePicture(letter, 0, 24)[0].size(), 37u);
+  EXPECT_EQ(print::PagePicture(letter, 5, 10), std::vector<std::string>(10, std::string(15, ' ')));
+}
+
 }  // namespace
