@@ -143,10 +143,10 @@ const std::vector<MenuItem> kMenuItems = {
     {{1, 'C', "Clear the letter"}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences, e.journal); }},
     {{1, 'D', "Directory of files"}, [](Editor& e) { return ListFiles(e.screen, e.letter, e.view, e.modes); }},
     // Menu 2: printing.
-    {{2, 'P', "Print this letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Letter); }},
-    {{2, 'S', "Print a stored letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::Stored); }},
+    {{2, 'P', "Print this letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.modes, e.suite, e.file.name, PrintSource::Letter); }},
+    {{2, 'S', "Print a stored letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.modes, e.suite, e.file.name, PrintSource::Stored); }},
     {{2, 'L', "Page length"}, [](Editor& e) { return AskPageLength(e.screen, e.print); }},
-    {{2, 'F', "Print as form letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.suite, e.file.name, PrintSource::FormLetter); }},
+    {{2, 'F', "Print as form letter"}, [](Editor& e) { return Print(e.screen, e.letter, e.view, e.modes, e.suite, e.file.name, PrintSource::FormLetter); }},
     {{2, 'M', "Merge with an address list"}, [](Editor& e) { return MergeWithAddressList(e.screen, e.letter, e.view, e.modes, e.suite, e.merge, e.file.name); }},
     // Menu 3: search.
     {{3, 'S', "Search word or phrase"}, [](Editor& e) { return EnterSearchText(e.screen, e.search); }},

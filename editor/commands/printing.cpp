@@ -9,12 +9,14 @@
 
 #include "editor/commands/sender_fill.h"
 #include "editor/dialogs/open_retry.h"
+#include "editor/commands/movement.h"
 #include "editor/dialogs/line_input.h"
 #include "editor/files/host_steps.h"
 #include "editor/files/letter_files.h"
 #include "editor/files/record_reader.h"
 #include "editor/text/numbers.h"
 #include "editor/text/shorten.h"
+#include "platform/scan_codes.h"
 
 namespace quarlo {
 namespace {
@@ -26,6 +28,9 @@ const std::string kOptionsPrompt =
 const std::string kNextSheetPrompt = "Press [Enter] when next page ready, or [Esc] to abort";
 const std::string kStopPrompt = "Stop printing (Y/N)? ";
 const std::string kFormFeedPrompt = "Press [F] for FormFeed or any key to continue";
+const std::string kPreviewKeys = "  [PgDn]/[PgUp]=Page  [Esc]=Back to the options";
+constexpr int kPaperAttribute = 0x70;  // black on grey: the sheet of a preview
+constexpr std::size_t kMessageWidth = 79;
 
 // A prompt printed from column 1 of the message line; the cursor stays after it.
 void Prompt(Screen& screen, const std::string& text) {
@@ -61,7 +66,28 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
 
 }  // namespace
 
-std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
+void ShowPreview(Screen& screen, const platform::print::PageLayout& pages) {
+  const int rows = MessageRow(screen) - 1;
+  const int count = static_cast<int>(pages.pages.size());
+  for (int page = 0;;) {
+    const std::vector<std::string> picture = platform::print::PagePicture(pages, static_cast<std::size_t>(page), rows);
+    const int column = std::max(1, (static_cast<int>(kBlankRow.size()) - static_cast<int>(picture.front().size())) / 2 + 1);
+    MakeTextColoursCurrent(screen);
+    for (int row = 1; row <= rows; ++row) {
+      PutText(screen, kBlankRow, row, 1, screen.palette.TextAttribute());
+      PutText(screen, picture[static_cast<std::size_t>(row - 1)], row, column, kPaperAttribute);
+    }
+    ClearMessageLine(screen);
+    ShowMessage(screen, "Page " + std::to_string(page + 1) + " of " + std::to_string(count) + kPreviewKeys);
+    screen.host.SetCursorVisible(false);
+    const Key typed = WaitKey(screen.host);
+    if (typed == key::kEsc) return;
+    if (typed == key::Plain(platform::scan::kPgDn) && page + 1 < count) ++page;
+    if (typed == key::Plain(platform::scan::kPgUp) && page > 0) --page;
+  }
+}
+
+std::optional<PrintOptions> AskPrintOptions(Screen& screen, const PrintPreview& preview) {
   PrintOptions options;
   for (;;) {
     ShowOptionsRow(screen, options);
@@ -69,6 +95,7 @@ std::optional<PrintOptions> AskPrintOptions(Screen& screen) {
     const Key k = WaitKey(screen.host).upper();
     if (k == key::kEsc) return std::nullopt;
     if (k == key::kEnter) return options;
+    if (k == key::Char('V') && preview) preview(options);
     const std::optional<int> digit = k.digit();
     if (digit == 0) {
       options.tabRight = 1;
@@ -134,7 +161,8 @@ class LineSource {
   bool cut_ = false;
 };
 
-// The printer's name for the part of a form letter a line prints.
+}  // namespace
+
 platform::print::LinePart LinePartOf(PrintPart part) {
   using platform::print::LinePart;
   switch (part) {
@@ -150,7 +178,33 @@ platform::print::LinePart LinePartOf(PrintPart part) {
   return LinePart::kText;
 }
 
-}  // namespace
+RunBytes BytesOf(const PrintSection& run) {
+  RunBytes out;
+  for (const PrintPiece& piece : run.pieces) {
+    const std::size_t begin = out.bytes.size();
+    out.bytes += piece.bytes;
+    const platform::print::LinePart part = LinePartOf(piece.part);
+    if (piece.kind == PrintPiece::Kind::Line && part != platform::print::LinePart::kText)
+      out.marks.push_back({part, begin, out.bytes.size()});
+  }
+  return out;
+}
+
+std::string RunMessage(const platform::PrintReport& report) {
+  using Where = platform::PrintReport::Where;
+  std::string said;
+  std::string target = report.target;
+  if (report.where == Where::kPdfFile || report.where == Where::kCups) {
+    said = "Printed " + std::to_string(report.pages) + (report.pages == 1 ? " page to " : " pages to ");
+    if (report.where == Where::kCups) said += target.empty() ? "CUPS' default queue" : "CUPS queue ";
+  } else {
+    std::string count = std::to_string(report.bytes);
+    for (int at = static_cast<int>(count.size()) - 3; at > 0; at -= 3) count.insert(static_cast<std::size_t>(at), ",");
+    said = "Sent " + count + (report.bytes == 1 ? " byte to " : " bytes to ");
+    if (report.where == Where::kCommand) target = "|" + target;
+  }
+  return said + ShortenMiddle(target, kMessageWidth - std::min(said.size(), kMessageWidth));
+}
 
 bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection& section, bool singleSheet) {
   for (const PrintPiece& piece : section.pieces) {
@@ -181,11 +235,14 @@ namespace {
 // the letter's lines, and asks where the run waits or may stop.
 class PrintRun {
  public:
+  // rendered: the run is put on pages (PDF, CUPS), whose last page ends
+  // anyway, so there is no form feed to ask for.
   PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options,
-           PrintSource kind, FormLetterFill fill)
+           PrintSource kind, FormLetterFill fill, bool rendered)
       : screen_(screen),
         printer_(printer),
         options_(options),
+        rendered_(rendered),
         layout_(options, suite.printer, suite.formLetter, kind == PrintSource::FormLetter, std::move(fill)) {}
 
   // The lines come from openSource, opened once the run has begun.
@@ -203,7 +260,7 @@ class PrintRun {
       if (UserStopsRun(screen_)) return;
     }
     Send(layout_.Closing());
-    AskFormFeed(screen_, printer_, layout_);
+    if (!rendered_) AskFormFeed(screen_, printer_, layout_);
   }
 
  private:
@@ -213,6 +270,7 @@ class PrintRun {
   Screen& screen_;
   platform::PrintRun& printer_;
   const PrintOptions& options_;
+  const bool rendered_;
   PrintLayout layout_;
 };
 
@@ -247,7 +305,7 @@ class TextAreaAfterRun {
 
 }  // namespace
 
-Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
            const std::string& letterName, PrintSource source) {
   std::string storedName;
   if (source == PrintSource::Stored) {
@@ -267,11 +325,30 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     }
     fill = sender.fill;
   }
-  const std::optional<PrintOptions> options = AskPrintOptions(screen);
+  const platform::PrinterSetup setup = screen.host.Printer();
+  const auto openSource = [&] {
+    if (storedName.empty()) return LineSource(letter);
+    return LineSource(letter, OpenWithRetry(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
+  };
+  const auto preview = [&](const PrintOptions& chosen) {
+    // The run laid out as it would be sent, without sending it.
+    std::vector<std::string> lines;
+    LineSource lineSource = openSource();
+    while (std::optional<std::string> line = lineSource.Next()) lines.push_back(std::move(*line));
+    const RunBytes run =
+        BytesOf(LayOutRun(lines, chosen, suite.printer, suite.formLetter, source == PrintSource::FormLetter, fill));
+    platform::print::LayoutOptions layout = setup.layout;
+    layout.letterhead = chosen.letterhead;
+    ShowPreview(screen, platform::print::LayOut(platform::print::ReadEscP(run.bytes, run.marks), layout));
+    RedrawTextArea(screen, letter, view);
+  };
+  const std::optional<PrintOptions> options = AskPrintOptions(screen, setup.rendered ? PrintPreview(preview) : nullptr);
   if (!options) {
     RedrawTextArea(screen, letter, view);
     return Next::ResumeEditing;
   }
+  platform::PrintReport report{};
+  {
   const TextAreaAfterRun textAreaBack(screen, letter, view);
   MakeTextColoursCurrent(screen);
   screen.host.ClearScreen();
@@ -287,19 +364,20 @@ Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteCo
     const std::string title = storedName.empty() ? letterName : storedName;
     std::unique_ptr<platform::PrintRun> printer = screen.host.OpenPrinter(
         {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); });
-    const auto openSource = [&] {
-      if (storedName.empty()) return LineSource(letter);
-      return LineSource(letter, OpenWithRetry(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
-    };
-    PrintRun(screen, *printer, suite, *options, source, fill).Body(openSource);
+    PrintRun(screen, *printer, suite, *options, source, fill, setup.rendered).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on
     // instead of the question answered last.
     ClearMessageLine(screen);
     ShowMessage(screen, notice);
-    printer->Finish();
+    report = printer->Finish();
   });
-  return Next::ResumeEditing;
+  }
+  // Where the run went, until the next key.
+  ResumeEditing(screen, letter, view, modes);
+  ShowNoteUntilKey(screen, RunMessage(report));
+  MakeTextColoursCurrent(screen);
+  return Next::EditLoop;
 }
 
 Next AskPageLength(Screen& screen, PrintSettings& print) {

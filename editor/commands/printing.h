@@ -2,6 +2,7 @@
 // Printing the letter in the editor or a stored letter, optionally as a form
 // letter: the options dialogue on the row above the last, then one print run.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
 #include "editor/text/print_layout.h"
+#include "platform/print/page_layout.h"
 
 namespace quarlo {
 
@@ -18,8 +20,32 @@ enum class PrintSource {
   FormLetter,  // menu 2 F: the letter between the form-letter blocks
 };
 
-// The options dialogue; nothing when it is given up with Esc.
-std::optional<PrintOptions> AskPrintOptions(Screen& screen);
+// Shows the run laid out as it will be printed, given the options chosen so far.
+using PrintPreview = std::function<void(const PrintOptions&)>;
+
+// The options dialogue; nothing when it is given up with Esc. V calls the
+// preview when there is one (rendered destinations).
+std::optional<PrintOptions> AskPrintOptions(Screen& screen, const PrintPreview& preview = nullptr);
+
+// A run's pages in the text area, page 1 first, as a picture of
+// characters; PgDn and PgUp turn them, Esc ends the preview.
+void ShowPreview(Screen& screen, const platform::print::PageLayout& pages);
+
+// The printer's name for the part of a form letter a line prints.
+platform::print::LinePart LinePartOf(PrintPart part);
+
+// A run's bytes and the parts of its form-letter lines, as they would be
+// sent: what a preview lays out.
+struct RunBytes {
+  std::string bytes;
+  std::vector<platform::print::PartMark> marks;
+};
+RunBytes BytesOf(const PrintSection& run);
+
+// What the message row says after a run: "Printed 2 pages to
+// /home/ann/BRIEF.pdf", "Printed 1 page to CUPS queue office", "Sent 3,214
+// bytes to LPT1.PRN"; at most 79 characters.
+std::string RunMessage(const platform::PrintReport& report);
 // Sends a section of a run; at a page end on single sheets it asks for the
 // next sheet. False when the user gives up there; a fault of the layout is
 // the run's failure once the bytes before it are sent.
@@ -33,7 +59,8 @@ void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout&
 std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterName);
 
 // letterName: the letter's file name, the run's title.
-Next Print(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
+// A run ends in editing with row 25 saying where it went until the next key.
+Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
            const std::string& letterName, PrintSource source);
 Next AskPageLength(Screen& screen, PrintSettings& print);  // menu 2 L
 

@@ -140,15 +140,17 @@ class RecordingPrinter : public PrintRun {
     WaitWhileBusy();
     if (host_.printerCommandFailure.code != 0) throw host_.printerCommandFailure;
     const std::string run = host_.printerBytes.substr(start_);
-    if (!host_.printerSetup.rendered) return {PrintReport::Where::kFile, "LPT1.PRN", 0, run.size()};
+    if (!host_.printerSetup.rendered)
+      return {host_.printerWhere.value_or(PrintReport::Where::kFile), host_.printerTarget.value_or("LPT1.PRN"), 0,
+              run.size()};
     std::vector<print::PartMark> marks;
     for (const print::PartMark& mark : host_.printerParts)
       if (mark.begin >= start_) marks.push_back({mark.part, mark.begin - start_, mark.end - start_});
     print::LayoutOptions layout = host_.printerSetup.layout;
     layout.letterhead = letterhead_;
     const int pages = static_cast<int>(print::LayOut(print::ReadEscP(run, marks), layout).pages.size());
-    if (host_.printerReportsCups) return {PrintReport::Where::kCups, "office", pages, 0};
-    return {PrintReport::Where::kPdfFile, host_.printerTarget, pages, 0};
+    return {host_.printerWhere.value_or(PrintReport::Where::kPdfFile),
+            host_.printerTarget.value_or("/home/ann/letters/LETTER.pdf"), pages, 0};
   }
 
  private:

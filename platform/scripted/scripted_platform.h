@@ -167,12 +167,13 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> printRunTitles;  // the title of each run, in order
   std::vector<PrintJob> printJobs;          // each run's job, in order
   std::vector<print::PartMark> printerParts;  // the parts marked in printerBytes
-  // Where runs go: raw by default; a rendered run reports the pages its
-  // layout gives and names printerTarget as its PDF (a CUPS queue when
-  // printerReportsCups).
+  // Where runs go: raw by default. A run reports printerWhere and
+  // printerTarget, by default LPT1.PRN for a raw run and
+  // /home/ann/letters/LETTER.pdf for a rendered one, with its bytes or the
+  // pages its layout gives.
   PrinterSetup printerSetup;
-  std::string printerTarget = "/home/ann/letters/LETTER.pdf";
-  bool printerReportsCups = false;
+  std::optional<PrintReport::Where> printerWhere;
+  std::optional<std::string> printerTarget;
   int printRunsClosed = 0;
   std::vector<std::string> programsStarted;
   std::vector<std::string> availablePrograms;  // names StartProgram finds

@@ -135,6 +135,8 @@ e2e_wait_row 25 "[Enter]=Print  [Esc]=Abort"
 e2e_keys Enter Escape
 e2e_wait_row_columns 25 1 "Stop printing (Y/N)?"
 e2e_keys y
+e2e_wait_row 25 "Sent 12 bytes to LPT1.PRN"
+e2e_keys Home
 e2e_wait_row 25 "Line#=4  (1-24)"
 e2e_wait_cursor 4 1
 e2e_assert_equal "$(od -An -c LPT1.PRN | tr -s ' \n' ' ')" " 033 @ l i n e o n e \r \n " "what was printed"

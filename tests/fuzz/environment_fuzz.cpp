@@ -1,11 +1,13 @@
 // The environment values QUARLO reads, as any bytes (split at NUL bytes, in
 // this order): QUARLO_PRINTER, QUARLO_PAPER, QUARLO_DICT, LANG,
-// QUARLO_CHARSET, XDG_CONFIG_HOME, HOME, PATH. Each is read the way the
-// program reads it; what it names must agree with the value.
+// QUARLO_CHARSET, XDG_CONFIG_HOME, HOME, PATH, QUARLO_LAYOUT, what lpstat -d
+// said, and quarlo-pdf's layout arguments (split at blanks). Each is read the
+// way the program reads it; what it names must agree with the value.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -50,11 +52,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[i] == 0) values.emplace_back();
     else values.back() += static_cast<char>(data[i]);
   }
-  values.resize(std::max<std::size_t>(values.size(), 8));
+  values.resize(std::max<std::size_t>(values.size(), 11));
   const auto& [printer, paper, dict, lang, charset, xdg, home, path] =
       std::tie(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]);
 
   CheckPrinter(printer);
+
+  const print::Layout layout = print::LayoutNamed(values[8]);
+  if (print::LayoutNamed(print::NameOf(layout)) != layout) std::abort();
+
+  // The default queue is one line of lpstat's answer, never empty.
+  if (const std::optional<std::string> queue = print::DefaultQueueIn(values[9]))
+    if (queue->empty() || queue->find('\n') != std::string::npos) std::abort();
+
+  // quarlo-pdf takes back exactly what QUARLO gives it.
+  std::vector<std::string> arguments;
+  for (std::size_t at = 0; at <= values[10].size();) {
+    const std::size_t blank = std::min(values[10].find(' ', at), values[10].size());
+    arguments.push_back(values[10].substr(at, blank - at));
+    at = blank + 1;
+  }
+  if (const auto call = print::ReadRendererArguments(arguments, {})) {
+    if (print::ReadRendererArguments(print::RendererArguments(call->layout, call->marks), {}).value().marks != call->marks)
+      std::abort();
+  }
 
   const print::PaperSize sheet = print::PaperNamed(paper);
   if (print::PaperNamed(print::NameOf(sheet)) != sheet) std::abort();

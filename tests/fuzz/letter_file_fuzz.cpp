@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // sheet pauses, the form-feed question) gets Enter.
   host.Type("FUZZ.LTR\rS\r");
   for (int i = 0; i < 64; ++i) host.Press(platform::key::kEnter);
-  fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.suite, "", PrintSource::Stored); });
+  fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.modes, e.suite, "", PrintSource::Stored); });
   if (host.printerBytes.size() > (2u << 20)) std::abort();  // no more than the file's limit
   return 0;
 }

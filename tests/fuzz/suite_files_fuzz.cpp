@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e.letter.SetLine(1, "Dear Sir,");
   host.Type("\r");
   for (int i = 0; i < 16; ++i) host.Press(platform::key::kEnter);
-  fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.suite, "FUZZ.LTR", PrintSource::FormLetter); });
+  fuzz::RunCommand([&] { return Print(e.screen, e.letter, e.view, e.modes, e.suite, "FUZZ.LTR", PrintSource::FormLetter); });
   return 0;
 }

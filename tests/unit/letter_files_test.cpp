@@ -690,7 +690,7 @@ TEST_F(StartUpLoadTest, NamesWithADriveResolveAsLoadDoes) {
 
   host.Type("A:DRIVE.LTR");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(MenuCommand(2, 'S')(s), Next::ResumeEditing);
+  EXPECT_EQ(MenuCommand(2, 'S')(s), Next::EditLoop);
   EXPECT_NE(host.printerBytes.find("drive A, the current directory\r\n"), std::string::npos);
 }
 

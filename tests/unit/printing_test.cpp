@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
+
 #include "editor/text/numbers.h"
 #include "editor/commands/movement.h"
 #include "editor/commands/printing.h"
@@ -49,7 +51,7 @@ TEST_F(PrintingTest, PlainPrintSendsTrimmedLinesWithCrLfAndOneRun) {
   SetLine(1, "Hello");
   SetLine(3, "World   ");
   host.Press({kEnter, "f"});
-  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop);
   EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n\r\nWorld\r\n" + "\x0c");
   EXPECT_EQ(host.printRunsOpened, 1);
   EXPECT_EQ(host.printRunsClosed, 1);
@@ -210,7 +212,7 @@ TEST_F(PrintingTest, SingleSheetEscAtThePauseStopsAtOnce) {
   std::string pauseRow;
   host.beforeKeyRead = [&] { pauseRow = host.Row(25); };
   host.Press({"S", kEnter, kEsc});
-  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::EditLoop);
   EXPECT_EQ(TrimTrailingBlanks(pauseRow), "Press [Enter] when next page ready, or [Esc] to abort");
   const std::string& b = host.printerBytes;
   EXPECT_EQ(b.substr(b.size() - 6), "L42\r\n\x0c");  // no further line, no closing
@@ -233,7 +235,7 @@ TEST_F(PrintingTest, EscWhilePrintingAsksAndYStopsWithoutTheClosing) {
   std::string question;
   host.beforeKeyRead = [&] { question = host.Row(25); };
   host.Press({kEnter, "y"});
-  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'F')), Next::EditLoop);
   EXPECT_EQ(TrimTrailingBlanks(question), "Stop printing (Y/N)?");
   EXPECT_EQ(host.printerBytes, kStart + kOpening + kCustomer + "L1\r\nL2\r\nL3\r\n");
   EXPECT_EQ(host.printRunsClosed, 1);
@@ -261,7 +263,7 @@ TEST_F(PrintingTest, StoredLetterPrintsEveryRecordAndIgnoresTheEditor) {
   SetLine(1, "Not this");
   host.Type("STORED.LET");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::EditLoop);
   EXPECT_EQ(host.printerBytes, kStart + expected);
   EXPECT_EQ(host.Text(1, 1, 8), "Not this");
 }
@@ -284,7 +286,7 @@ TEST_F(PrintingTest, MissingStoredLetterOffersRetry) {
     }
   };
   host.Press({kEnter, "x"});
-  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::EditLoop);
   EXPECT_EQ(retryRow, "LATER.LET was not found--Press <ENTER> to retry or <Esc> to abort");
   EXPECT_EQ(host.printerBytes, kStart + "Found\r\n");
 }
@@ -401,7 +403,7 @@ TEST_F(PrintingTest, ABusyPrinterGoesOnWhenTheAnswerIsNo) {
   std::vector<std::string> rows;
   host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
   host.Press({kEnter, "x", "n"});
-  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop);
   EXPECT_EQ(host.printerBytes, kStart + "Hello\r\n");
   EXPECT_EQ(host.printerStopsAsked, 4);
   ASSERT_EQ(rows.size(), 3u);
@@ -444,7 +446,7 @@ TEST_F(PrintingTest, AStoredLetterLargerThanTheByteLimitPrintsEveryRecord) {
   dir.Write("LONG.LET", file);
   host.Type("LONG.LET");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::EditLoop);
   std::string printed = host.printerBytes.substr(kStart.size());
   std::erase(printed, '\x0c');
   EXPECT_EQ(printed.size(), file.size());
@@ -456,7 +458,7 @@ TEST_F(PrintingTest, AStoredLineThatNeverEndsIsCutAtTheByteLimit) {
   std::filesystem::resize_file(dir.path() / "HUGE.LET", std::uintmax_t{4} << 30);
   host.Type("HUGE.LET");
   host.Press({kEnter, kEnter, "x"});
-  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::ResumeEditing);
+  EXPECT_EQ(Run(MenuCommand(2, 'S')), Next::EditLoop);
   // The zero bytes after "first" are one line, cut at the byte limit, where
   // the reading stops.
   EXPECT_EQ(host.printerBytes.size(), kStart.size() + 7 + (1u << 20) + 2);
@@ -472,6 +474,162 @@ TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
     EXPECT_EQ(s.print.pageLength, expected) << typed;
   }
   EXPECT_EQ(host.Text(25, 1, 52), "Enter the page length (Standard paper is 66 lines)->");
+}
+
+// ---- Where runs go, rendered pages and the preview.
+
+TEST_F(PrintingTest, AfterEveryRunTheMessageRowSaysWhereItWentUntilTheNextKey) {
+  using Where = platform::PrintReport::Where;
+  struct Case {
+    bool rendered;
+    Where where;
+    std::string target;
+    int lines;
+    std::string said;
+  };
+  const Case cases[] = {
+      {false, Where::kFile, "LPT1.PRN", 1, "Sent 9 bytes to LPT1.PRN"},
+      {false, Where::kFile, "/dev/usb/lp0", 312, "Sent 2,191 bytes to /dev/usb/lp0"},
+      {false, Where::kCommand, "lp -o raw", 1, "Sent 9 bytes to |lp -o raw"},
+      {true, Where::kPdfFile, "/home/ann/letters/BRIEF.pdf", 70, "Printed 2 pages to /home/ann/letters/BRIEF.pdf"},
+      {true, Where::kPdfFile, "/home/ann/" + std::string(80, 'd') + "/BRIEF.pdf", 1,
+       "Printed 1 page to /home/ann/" + std::string(19, 'd') + "..." + std::string(19, 'd') + "/BRIEF.pdf"},
+      {true, Where::kCups, "office", 1, "Printed 1 page to CUPS queue office"},
+      {true, Where::kCups, "", 1, "Printed 1 page to CUPS' default queue"},
+  };
+  for (const Case& c : cases) {
+    host.printerBytes.clear();
+    host.printerSetup.rendered = c.rendered;
+    host.printerWhere = c.where;
+    host.printerTarget = c.target;
+    for (int i = 1; i <= 312; ++i) SetLine(i, i <= c.lines ? "Hello" : "");
+    std::vector<std::string> rows;
+    host.beforeKeyRead = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
+    // Raw runs are asked about the form feed first; a PDF's page ends anyway.
+    host.Press(kEnter);
+    if (!c.rendered) host.Press("x");
+    EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop) << c.said;
+    EXPECT_EQ(host.KeysLeft(), 0u) << c.said;
+    ASSERT_EQ(rows.size(), c.rendered ? 1u : 2u) << c.said;
+    if (!c.rendered) {
+      EXPECT_EQ(rows[1], "Press [F] for FormFeed or any key to continue");
+    }
+    // The message stays while editing goes on; the next key brings the status line back.
+    const std::string said = TrimTrailingBlanks(host.Row(25));
+    EXPECT_EQ(said, c.said);
+    EXPECT_LE(said.size(), 79u);
+    Keys({kDown});
+    EXPECT_TRUE(StatusLineShown(s.screen)) << c.said;
+    EXPECT_EQ(StatusRow().substr(0, 5), "<Esc>") << c.said;
+    if (c.lines == 312) {
+      EXPECT_EQ(host.printerBytes.size(), 2191u);
+    }
+  }
+}
+
+TEST_F(PrintingTest, TheRunNamesItsLettersPdfAndItsLetterhead) {
+  s.suite.letterDirectory = "C:\\LETTERS\\";
+  s.file.name = "BRIEF.LET";
+  host.Press({"l", kEnter, "x"});
+  Run(MenuCommand(2, 'P'));
+  s.file.name = "";
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'P'));
+  s.file.name = "/home/ann/notes";
+  host.Press({kEnter, "x"});
+  Run(MenuCommand(2, 'P'));
+  ASSERT_EQ(host.printJobs.size(), 3u);
+  EXPECT_EQ(host.printJobs[0].letterPdf, "C:\\LETTERS\\BRIEF.pdf");
+  EXPECT_TRUE(host.printJobs[0].letterhead);
+  EXPECT_EQ(host.printJobs[1].letterPdf, "C:\\LETTERS\\LETTER.pdf");
+  EXPECT_FALSE(host.printJobs[1].letterhead);
+  EXPECT_EQ(host.printJobs[2].letterPdf, "/home/ann/notes.pdf");
+}
+
+TEST_F(PrintingTest, AFormLetterMarksItsDateSenderAndCustomerLines) {
+  using platform::print::LinePart;
+  host.Press({"3", kEnter, "x"});
+  Run(MenuCommand(2, 'F'));
+  std::vector<std::pair<LinePart, std::string>> parts;
+  for (const platform::print::PartMark& mark : host.printerParts)
+    parts.emplace_back(mark.part, host.printerBytes.substr(mark.begin, mark.end - mark.begin));
+  std::vector<std::pair<LinePart, std::string>> expected{{LinePart::kDate, "   DATE OF LETTER\r\n"}};
+  for (int i = 0; i < 5; ++i) expected.emplace_back(LinePart::kSender, "   YOUR NAME AND ADDRESS HERE\r\n");
+  for (int i = 0; i < 5; ++i) expected.emplace_back(LinePart::kCustomer, "   CUSTOMER'S NAME AND ADDRESS HERE\r\n");
+  EXPECT_EQ(parts, expected);
+}
+
+TEST_F(PrintingTest, VShowsTheRunsPagesAsTheyWillBeLaidOutAndPrintsNothing) {
+  host.printerSetup.rendered = true;
+  for (int i = 1; i <= 70; ++i) SetLine(i, "Line " + std::to_string(i) + " of the letter, long enough to fill a line");
+  std::vector<std::vector<std::string>> screens;
+  std::vector<int> paper;  // the attributes of row 1 at the sheet's edges, on page 1
+  host.beforeKeyRead = [&] {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(host.Row(r));
+    screens.push_back(rows);
+    if (screens.size() == 2) paper = {host.Attribute(1, 23), host.Attribute(1, 24), host.Attribute(1, 57), host.Attribute(1, 58)};
+  };
+  host.Press({"v", kPgDn, kPgDn, kPgUp, "x", kEsc, kEsc});
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::ResumeEditing);
+  EXPECT_EQ(host.printRunsOpened, 0);
+  EXPECT_EQ(host.printerBytes, "");
+  ASSERT_EQ(screens.size(), 7u);
+  // The sheet: 34 columns of A4 in the middle of the 80, the text inside its
+  // margins, blank rows above and below.
+  const std::vector<std::string>& page1 = screens[1];
+  EXPECT_EQ(TrimTrailingBlanks(page1[24]), "Page 1 of 2  [PgDn]/[PgUp]=Page  [Esc]=Back to the options");
+  EXPECT_EQ(page1[0], std::string(80, ' '));
+  EXPECT_EQ(paper, (std::vector<int>{s.screen.palette.TextAttribute(), 0x70, 0x70, s.screen.palette.TextAttribute()}));
+  EXPECT_EQ(page1[1].substr(23, 4), "    ");  // the left margin
+  EXPECT_EQ(page1[1].substr(27, 2), "Ln");     // "Line 1 ...", a character a cell
+  EXPECT_EQ(page1[1].substr(48), std::string(32, ' '));
+  EXPECT_EQ(page1[22], std::string(80, ' '));  // the bottom margin
+  // PgDn: page 2, numbered; PgDn again stays there; PgUp goes back.
+  EXPECT_EQ(TrimTrailingBlanks(screens[2][24]).substr(0, 11), "Page 2 of 2");
+  EXPECT_NE(screens[2][0].find("-2"), std::string::npos);
+  EXPECT_EQ(TrimTrailingBlanks(screens[3][24]).substr(0, 11), "Page 2 of 2");
+  EXPECT_EQ(TrimTrailingBlanks(screens[4][24]).substr(0, 11), "Page 1 of 2");
+  // Other keys are left alone; Esc goes back to the options, the letter shown again.
+  EXPECT_EQ(TrimTrailingBlanks(screens[5][24]).substr(0, 11), "Page 1 of 2");
+  EXPECT_EQ(TrimTrailingBlanks(screens[6][23]), "Space to Tab Right:  1   Single Sheet: NO   Letterhead: NO");
+  EXPECT_EQ(screens[6][0].substr(0, 6), "Line 1");
+}
+
+TEST_F(PrintingTest, ThePreviewFollowsTheOptionsAndRawRunsHaveNone) {
+  host.printerSetup.rendered = true;
+  host.printerSetup.layout.layout = platform::print::Layout::kWindow;
+  SetLine(1, "Text");
+  std::vector<std::string> rows;
+  host.beforeKeyRead = [&] {
+    std::string all;
+    for (int r = 1; r <= 24; ++r) all += host.Row(r) + "\n";
+    rows.push_back(all);
+  };
+  host.Press({"v", kEsc, kEsc});
+  Run(MenuCommand(2, 'F'));
+  ASSERT_EQ(rows.size(), 3u);
+  // The address in the window: rows 5 and 6 of 24 at 45 to 90 mm of 297.
+  const std::vector<std::string> page = [&] {
+    std::vector<std::string> out;
+    std::istringstream in(rows[1]);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }();
+  // 24 rows of 12.4 mm: the sender from 20 mm (row 1), the return line at
+  // 61 mm (row 4), the address from 62.7 mm in the window (rows 5 and 6),
+  // the date at 98.5 mm (row 7), each from the left margin (column 28).
+  ASSERT_EQ(page.size(), 24u);
+  std::string firsts;
+  for (int r = 0; r < 9; ++r) firsts += page[static_cast<std::size_t>(r)][27];
+  EXPECT_EQ(firsts, " YYYYCC D");
+  // On a raw printer V is just another key.
+  host.printerSetup.rendered = false;
+  rows.clear();
+  host.Press({"v", kEsc});
+  Run(MenuCommand(2, 'P'));
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].substr(0, 4), "Text");
 }
 
 }  // namespace
