@@ -36,10 +36,12 @@ expected="-rwxr-xr-x root/root ./usr/bin/klosbend
 -rw-r--r-- root/root ./usr/share/doc/quarlo/README.md
 -rw-r--r-- root/root ./usr/share/doc/quarlo/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/quarlo/copyright
+-rw-r--r-- root/root ./usr/share/doc/quarlo/examples/quarlo.conf
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/quarlo.svg
 -rw-r--r-- root/root ./usr/share/man/man1/klosbend.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/quarlo.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/recmgr.1.gz
+-rw-r--r-- root/root ./usr/share/man/man5/quarlo.conf.5.gz
 -rw-r--r-- root/root ./usr/share/quarlo/QUARLO.DOC
 -rw-r--r-- root/root ./usr/share/quarlo/QUARLO.WIN"
 by_path() { LC_ALL=C sort -k3; }

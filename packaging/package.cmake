@@ -16,10 +16,15 @@ foreach(page quarlo klosbend recmgr)
   quarlo_compressed(${CMAKE_SOURCE_DIR}/docs/${page}.1 ${page}.1.gz)
   list(APPEND QUARLO_MAN_PAGES ${QUARLO_COMPRESSED_DIR}/${page}.1.gz)
 endforeach()
+quarlo_compressed(${CMAKE_SOURCE_DIR}/docs/quarlo.conf.5 quarlo.conf.5.gz)
 quarlo_compressed(${CMAKE_CURRENT_LIST_DIR}/changelog changelog.gz)
-add_custom_target(compressed_docs ALL DEPENDS ${QUARLO_MAN_PAGES} ${QUARLO_COMPRESSED_DIR}/changelog.gz)
+add_custom_target(compressed_docs ALL DEPENDS ${QUARLO_MAN_PAGES} ${QUARLO_COMPRESSED_DIR}/quarlo.conf.5.gz
+                                            ${QUARLO_COMPRESSED_DIR}/changelog.gz)
 
 install(FILES ${QUARLO_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUARLO_COMPRESSED_DIR}/quarlo.conf.5.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+# A commented settings file to copy to ~/.config/quarlo/quarlo.conf.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/examples/quarlo.conf DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The desktop's application menu starts QUARLO in the user's terminal.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quarlo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quarlo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
