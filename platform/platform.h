@@ -301,6 +301,9 @@ class Platform : public JournalStore {
   // The path of the user's file `name` in QUARLO's configuration directory
   // ($XDG_CONFIG_HOME/quarlo, by default ~/.config/quarlo); "" without one.
   virtual std::string UserFilePath(const std::string& name) = 0;
+  // The path of `name` in QUARLO's state directory ($XDG_STATE_HOME/quarlo,
+  // by default ~/.local/state/quarlo); "" without one.
+  virtual std::string StateFilePath(const std::string& name) = 0;
   // The bytes of a regular file, at most maxBytes; nothing when it is
   // missing or cannot be read.
   virtual std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) = 0;

@@ -41,6 +41,8 @@ Started StartUp(Editor& e, const std::string& letterName) {
     std::string report = SettingsProblemText(settings.problems.front());
     if (settings.problems.size() > 1) report += " (+" + std::to_string(settings.problems.size() - 1) + " more)";
     ShowMessage(e.screen, report);
+  } else if (TakeFirstStartLine(e.host, settings)) {
+    ShowMessage(e.screen, kFirstStartText);
   }
   return {next, std::nullopt};
 }

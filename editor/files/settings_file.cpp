@@ -161,7 +161,26 @@ ParsedSettings ReadSettingsFile(platform::Platform& host) {
   if (path.empty()) return {};
   // One byte over the limit tells a file that is too large from one that fits.
   const std::optional<std::string> bytes = host.ReadHostFile(path, kSettingsFileMaxBytes + 1);
-  return bytes ? ParseSettings(*bytes) : ParsedSettings{};
+  if (!bytes) return {};
+  ParsedSettings parsed = ParseSettings(*bytes);
+  parsed.fileFound = true;
+  return parsed;
+}
+
+bool TakeFirstStartLine(platform::Platform& host, const ParsedSettings& settings) {
+  if (settings.fileFound) return false;
+  const std::string path = host.StateFilePath(kFirstStartCountName);
+  if (path.empty()) return false;
+  const std::string text = host.ReadHostFile(path, 16).value_or("0");
+  int shown = 0;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
+  if (shown >= kFirstStartShowings) return false;
+  try {
+    host.WriteHostFile(path, std::to_string(shown + 1) + "\n");
+  } catch (const platform::HostError&) {
+    return false;  // a count that cannot be kept would show the line at every start
+  }
+  return true;
 }
 
 std::string SettingsProblemText(const SettingsProblem& problem) {

@@ -52,12 +52,21 @@ struct SettingsProblem {
 struct ParsedSettings {
   std::map<std::string, std::string> values;  // name -> checked value
   std::vector<SettingsProblem> problems;      // in line order
+  bool fileFound = false;                     // ReadSettingsFile found the file
 };
 
 ParsedSettings ParseSettings(std::string_view bytes);
 
 // The user's settings file as it is on disk (missing: no values, no problems).
 ParsedSettings ReadSettingsFile(platform::Platform& host);
+
+// The first-start line: due while there is no settings file, five times at
+// most; each showing is counted in the state directory's file.
+inline const std::string kFirstStartText = "New here? F1 P sets keys, charset and printer to your liking.";
+inline const std::string kFirstStartCountName = "first-start";
+constexpr int kFirstStartShowings = 5;
+// True when the line is due now; counts this showing.
+bool TakeFirstStartLine(platform::Platform& host, const ParsedSettings& settings);
 
 // `quarlo.conf line 4: unknown setting "wrapp"`, the row-25 report.
 std::string SettingsProblemText(const SettingsProblem& problem);

@@ -142,6 +142,9 @@ class ScriptedPlatform : public HostBase {
   std::string UserFilePath(const std::string& name) override {
     return configDirectory.empty() ? "" : configDirectory + "/" + name;
   }
+  std::string StateFilePath(const std::string& name) override {
+    return stateDirectory.empty() ? "" : stateDirectory + "/" + name;
+  }
   // Only the test's own settings, never the environment the tests run in.
   std::optional<std::string> Setting(const std::string& name) override;
   void SetSetting(const std::string& name, const std::string& value) override {
@@ -208,6 +211,7 @@ class ScriptedPlatform : public HostBase {
   std::vector<std::string> dictionaryDirectories;
   // The user's configuration directory ("": none).
   std::string configDirectory;
+  std::string stateDirectory;  // StateFilePath's; "" for none
   // The address reader program the merge runs ("": none, it cannot start).
   std::string addressReader;
   // The fixed time it is (local time): Friday, 1 January 2027, 12:00 UTC.

@@ -18,6 +18,8 @@
 
 #include "platform/terminal/terminal_platform.h"
 
+#include "platform/journal_files.h"
+
 #include <fcntl.h>
 #include <linux/kd.h>
 #include <poll.h>
@@ -333,6 +335,10 @@ class TerminalPlatform final : public HostBase {
   }
   std::string UserFilePath(const std::string& name) override {
     const std::string dir = host::ConfigDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return dir.empty() ? "" : dir + "/" + name;
+  }
+  std::string StateFilePath(const std::string& name) override {
+    const std::string dir = journal_files::StateDirectory(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     return dir.empty() ? "" : dir + "/" + name;
   }
   std::string AddressReaderProgram() override {

@@ -62,6 +62,8 @@ e2e_init() {
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quarlo-e2e.XXXXXX")
   trap e2e_cleanup EXIT
   cd "$E2E_DIR" || exit 2
+  # The tests' screens are those of a user who has seen the first-start line.
+  mkdir -p .state/quarlo && echo 5 > .state/quarlo/first-start
 }
 
 e2e_fail() {

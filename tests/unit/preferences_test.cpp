@@ -290,3 +290,40 @@ TEST_F(PreferencesPanelTest, ThePrinterIsTheHostsSettingFromThenOn) {
 
 }  // namespace
 }  // namespace quarlo::testing
+
+namespace quarlo::testing {
+namespace {
+
+class FirstStartTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  // Starts an editor with the test's directories; returns row 25 after start-up.
+  std::string StartOnce() {
+    platform::ScriptedPlatform host;
+    host.configDirectory = (dir.path() / "config").string();
+    host.stateDirectory = (dir.path() / "state").string();
+    Editor s{host};
+    try {
+      RunEditor(s, "");
+    } catch (const platform::InputClosed&) {
+    }
+    return TrimTrailingBlanks(host.Row(25));
+  }
+};
+
+TEST_F(FirstStartTest, TheLineComesFiveTimesWithoutASettingsFile) {
+  for (int start = 1; start <= 5; ++start) EXPECT_EQ(StartOnce(), kFirstStartText) << "start " << start;
+  EXPECT_EQ(StartOnce(), "");
+  EXPECT_EQ(dir.Read("state/first-start"), "5\n");
+}
+
+TEST_F(FirstStartTest, ASettingsFileEndsIt) {
+  EXPECT_EQ(StartOnce(), kFirstStartText);
+  std::filesystem::create_directories(dir.path() / "config");
+  dir.Write("config/quarlo.conf", "# nothing set\n");
+  EXPECT_EQ(StartOnce(), "");
+  EXPECT_EQ(dir.Read("state/first-start"), "1\n");
+}
+
+}  // namespace
+}  // namespace quarlo::testing
