@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
   if (status == recmgr::kStatusNotLoaded) {
     std::puts("Btrieve was not loaded");
     std::puts("");
+  } else if (status == recmgr::kStatusBusy) {
+    std::puts("Btrieve is loaded but busy: it took the call and did not answer");
+    std::puts("Nothing was unloaded; try again");
   } else if (status != recmgr::kStatusOk) {
     std::printf("Error unloading Btrieve : a%s\n", FormatStatus(status).c_str());
   } else {

@@ -51,6 +51,8 @@ int16_t RecordManagerCall(int16_t operation, int16_t& status,
   // Whatever listens there must run as this user: a socket another user put
   // in a shared directory is not our record manager.
   if (sock.get() < 0 || !wire::PeerIsThisUser(sock.get())) return status;
+  // Something of ours listens: from here on no answer means busy.
+  status = kStatusBusy;
 
   wire::Request request;
   request.operation = operation;

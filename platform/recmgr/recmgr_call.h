@@ -14,6 +14,9 @@ constexpr int16_t kOperationReset = 28;
 constexpr int16_t kStatusOk = 0;
 constexpr int16_t kStatusInvalidOperation = 1;
 constexpr int16_t kStatusNotLoaded = 20;
+// The record manager took the connection but gave no answer in time: it is
+// resident but busy (or closed the connection at its limit).
+constexpr int16_t kStatusBusy = 91;
 
 constexpr int kPositionBlockSize = 128;
 constexpr int kKeyBufferSize = 128;
@@ -35,8 +38,9 @@ bool SocketPathFromEnvironment();
 // data buffer, the data length and the key buffer are updated from the answer.
 //
 // When the record manager is not resident (no socket file, a stale socket, a
-// refused connection, or nothing that answers in time) the call touches
-// nothing but the status, which becomes 20. Returns the status.
+// refused connection) the call touches nothing but the status, which becomes
+// 20; when it took the connection but did not answer in time (or closed it
+// unanswered), 91. Returns the status.
 int16_t RecordManagerCall(int16_t operation, int16_t& status,
                           char positionBlock[recmgr::kPositionBlockSize],
                           void* dataBuffer, int16_t& dataLength,

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -43,9 +44,11 @@ using wire::Clock;
 // A caller that has not sent its whole request (or taken its answer) within
 // this time is dropped, so a silent client cannot hold its place for long.
 constexpr auto kConnectionTimeout = std::chrono::seconds(2);
-// Callers served at once. One more is closed as soon as it is taken, so a
-// crowd of silent clients costs no more than this many descriptors.
-constexpr size_t kConnectionLimit = 128;
+// Callers served at once, far above any real count (each caller holds one
+// for a moment); one more is closed as soon as it is taken, so a crowd of
+// silent clients costs no more than this many descriptors, each for at most
+// kConnectionTimeout.
+constexpr size_t kConnectionLimit = 4096;
 
 const char kUsage[] =
     "usage: recmgr [--reset-status N] [--stop-status N] [--log FILE] [--foreground]\n"
@@ -479,10 +482,22 @@ void InstallUnloadSignals() {
 
 }  // namespace
 
+// Room for a descriptor per caller served at once, as far as the hard limit
+// lets; beyond it a caller waits in the listen queue.
+void RaiseDescriptorLimit() {
+  struct rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = kConnectionLimit + 64;
+  if (limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min<rlim_t>(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int main(int argc, char** argv) {
   const std::variant<Options, int> parsed = ParseOptions(argc, argv);
   if (const int* exitStatus = std::get_if<int>(&parsed)) return *exitStatus;
   const Options& options = std::get<Options>(parsed);
+  RaiseDescriptorLimit();
 
   const std::string path = SocketPath();
   const std::optional<sockaddr_un> address = wire::SocketAddress(path);

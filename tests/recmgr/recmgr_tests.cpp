@@ -3,6 +3,7 @@
 // behaviour towards callers that are broken, silent or not this user.
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <cerrno>
 #include <chrono>
@@ -619,23 +620,51 @@ TEST_F(RecordManagerTest, AnswersARealCallWhileAHundredSilentClientsWait) {
   }
 }
 
-TEST_F(RecordManagerTest, ClosesConnectionsBeyondTheLimitAtOnce) {
+TEST_F(RecordManagerTest, ManyOpenConnectionsDoNotMakeItLookAbsent) {
   StartRecmgr();
   std::vector<wire::Descriptor> held;
-  for (int i = 0; i < 128; ++i) {
+  for (int i = 0; i < 300; ++i) {
     held.emplace_back(ConnectRaw(socket_));
     ASSERT_GE(held.back().get(), 0);
   }
-  const wire::Descriptor beyond(ConnectRaw(socket_));
-  ASSERT_GE(beyond.get(), 0);
-  bool closed = false;
-  EXPECT_EQ(ReadUntilClosed(beyond.get(), 1s, closed), "");
-  EXPECT_TRUE(closed) << "the connection beyond the limit is kept";
-  EXPECT_TRUE(Quiet(held.back().get())) << "the last one within the limit is dropped";
-
-  held.clear();
-  std::this_thread::sleep_for(200ms);  // the stand-in sees them go
+  std::this_thread::sleep_for(200ms);  // the stand-in has taken them all
+  EXPECT_TRUE(Quiet(held.back().get())) << "the last one is dropped at once";
+  // klosbend among 300 silent callers of the same user finds it resident.
   EXPECT_EQ(Klosbend(), kBanner + "Memory used by Btrieve has been released\n");
+}
+
+// A record manager that takes the connection and never answers, or closes
+// it unanswered (one at its limit): klosbend says it is busy, not absent.
+TEST_F(RecordManagerTest, KlosbendTellsABusyRecordManagerFromAnAbsentOne) {
+  for (const bool closeAtOnce : {true, false}) {
+    SCOPED_TRACE(closeAtOnce ? "closes unanswered" : "never answers");
+    fs::remove(socket_);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    std::atomic<bool> done{false};
+    std::thread busy([&] {
+      std::vector<int> taken;
+      while (!done) {
+        pollfd p = {listener, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const int c = accept(listener, nullptr, nullptr);
+        if (closeAtOnce) close(c);
+        else taken.push_back(c);
+      }
+      for (int c : taken) close(c);
+    });
+    const Result result = RunProgram({KLOSBEND_PATH}, Env());
+    done = true;
+    busy.join();
+    close(listener);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, kBanner + "Btrieve is loaded but busy: it took the call and did not answer\n"
+                                    "Nothing was unloaded; try again\n");
+  }
 }
 
 TEST_F(RecordManagerTest, RefusesCallersOfAnotherUser) {
