@@ -365,7 +365,7 @@ Decoder::Step Decoder::Decode(int quietMs) const {
   return step;
 }
 
-void Decoder::Paste::Take(std::string_view bytes) {
+void PasteUnderWay::Take(std::string_view bytes) {
   if (leftOut == 0 && text.size() + bytes.size() <= kMostPasteBytes) {
     text.append(bytes);
     return;

@@ -58,6 +58,14 @@ struct Decoded {
   int mode = 0, value = 0;
 };
 
+// A paste under way: its bytes up to the paste limit, and how many
+// characters past it were left out.
+struct PasteUnderWay {
+  std::string text;  // UTF-8 as it came
+  std::size_t leftOut = 0;
+  void Take(std::string_view bytes);
+};
+
 class Decoder {
  public:
   explicit Decoder(KeyTable table) : table_(std::move(table)) {}
@@ -84,13 +92,7 @@ class Decoder {
     bool overlong = false;         // a control sequence too long to be one, not over yet
     bool pasteStarts = false;      // the paste start marker: the bytes after it are text
   };
-  // A paste under way: its bytes up to the paste limit, and how many
-  // characters past it were left out.
-  struct Paste {
-    std::string text;  // UTF-8 as it came
-    std::size_t leftOut = 0;
-    void Take(std::string_view bytes);
-  };
+
   Step Decode(int quietMs) const;
   Step DecodeEscape(int quietMs) const;
   Step DecodeCsi(bool settled) const;
@@ -102,7 +104,7 @@ class Decoder {
   std::string buffer_;
   std::deque<Decoded> queue_;
   bool overlong_ = false;  // dropping the rest of an overlong control sequence
-  std::optional<Paste> paste_;
+  std::optional<PasteUnderWay> paste_;
 };
 
 }  // namespace platform::keys
