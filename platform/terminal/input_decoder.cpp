@@ -346,7 +346,7 @@ std::optional<Decoded> Decoder::Next(int quietMs) {
     if (step.used == 0) return std::nullopt;
     buffer_.erase(0, step.used);
     overlong_ = step.overlong;
-    if (step.pasteStarts) paste_ = Paste{};
+    if (step.pasteStarts) paste_ = PasteUnderWay{};
     for (auto& d : step.results) queue_.push_back(std::move(d));
   }
 }
