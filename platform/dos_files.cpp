@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <utility>
 
@@ -398,10 +399,15 @@ RecoveryOutcome WriteUnderFreeName(const std::string& dir, const std::string& by
   return {"", "every name from QUARLO.SAV to " + RecoveryName(kMostRecoveryNumbers) + " is taken"};
 }
 
-RecoveryOutcome WriteUnderTemporaryName(const std::string& bytes) {
+std::string TemporaryDirectory() {
   const char* tmp = std::getenv("TMPDIR");
   std::string dir = tmp && *tmp ? tmp : "/tmp";
   if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+RecoveryOutcome WriteUnderTemporaryName(const std::string& bytes) {
+  const std::string dir = TemporaryDirectory();
   std::string path = dir + "QUARLO-XXXXXX.SAV";
   UniqueFd fd(mkostemps(path.data(), 4, O_CLOEXEC));
   if (fd.get() < 0) return {"", std::strerror(errno)};
@@ -732,6 +738,73 @@ RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::
   RecoveryOutcome outcome = WriteUnderTemporaryName(bytes);
   if (!outcome.path.empty()) return outcome;
   return {"", failures + "temporary directory: " + outcome.failure};
+}
+
+namespace {
+
+// "QUARLO.SAV", "QUARLO.SV1" .. "QUARLO.SV99999" in the places tried first;
+// "QUARLO-XXXXXX.SAV" under the temporary directory.
+bool IsRecoveryName(const std::string& name, bool temporary) {
+  if (temporary) return name.size() == 17 && name.starts_with("QUARLO-") && name.ends_with(".SAV");
+  if (name == "QUARLO.SAV") return true;
+  return name.starts_with("QUARLO.SV") && name.size() > 9 && name.size() <= 14 &&
+         std::all_of(name.begin() + 9, name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The directories recovery files are written to, each once.
+std::vector<std::pair<std::string, bool>> RecoveryPlaces(const std::string& letterDirectory) {
+  std::vector<std::pair<std::string, bool>> places;
+  try {
+    places.push_back({DirectoryOf(ResolvePath(letterDirectory + "QUARLO.SAV")), false});
+  } catch (const HostError&) {
+  }
+  places.push_back({"", false});
+  if (const char* home = std::getenv("HOME"); home && *home) places.push_back({WithSlash(home), false});
+  places.push_back({TemporaryDirectory(), true});
+  std::vector<std::pair<std::string, bool>> distinct;
+  std::vector<std::pair<dev_t, ino_t>> seen;
+  for (const auto& place : places) {
+    const auto identity = Identity(place.first);
+    if (!identity || std::find(seen.begin(), seen.end(), *identity) != seen.end()) continue;
+    seen.push_back(*identity);
+    distinct.push_back(place);
+  }
+  return distinct;
+}
+
+}  // namespace
+
+std::vector<KeptFile> FindRecoveryFiles(const std::string& letterDirectory) {
+  std::vector<KeptFile> found;
+  for (const auto& [dir, temporary] : RecoveryPlaces(letterDirectory)) {
+    Listing d(opendir(OpenableDirectory(dir).c_str()));
+    if (!d) continue;
+    while (dirent* e = readdir(d.get())) {
+      if (!IsRecoveryName(e->d_name, temporary)) continue;
+      const std::string path = dir + e->d_name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      KeptFile kept;
+      kept.path = Absolute(path);
+      kept.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      struct tm local {};
+      localtime_r(&st.st_mtim.tv_sec, &local);
+      kept.day = local.tm_mday;
+      kept.month = local.tm_mon + 1;
+      kept.hour = local.tm_hour;
+      kept.minute = local.tm_min;
+      found.push_back(kept);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const KeptFile& a, const KeptFile& b) { return a.modifiedNs > b.modifiedNs; });
+  return found;
+}
+
+void DiscardRecoveryFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  struct stat st;
+  if (!(IsRecoveryName(name, false) || IsRecoveryName(name, true)) || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  unlink(path.c_str());
 }
 
 }  // namespace dos_files

@@ -35,6 +35,9 @@ std::unique_ptr<File> OpenRecordFile(const std::string& dosName);
 std::vector<std::string> ListFiles(const std::string& dosPattern);
 // See Platform::KeepRecoveryFile.
 RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes);
+// See Platform::FindRecoveryFiles and DiscardRecoveryFile.
+std::vector<KeptFile> FindRecoveryFiles(const std::string& letterDirectory);
+void DiscardRecoveryFile(const std::string& path);
 // Makes a file-size limit (ulimit -f) fail a write with EFBIG, the disk-full
 // path, instead of ending the program: SIGXFSZ is ignored from the first
 // write on, for the whole process.

@@ -123,6 +123,10 @@ bool HostBase::FileExists(const std::string& dosName) { return dos_files::Exists
 RecoveryOutcome HostBase::KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) {
   return dos_files::KeepRecoveryFile(letterDirectory, bytes);
 }
+std::vector<KeptFile> HostBase::FindRecoveryFiles(const std::string& letterDirectory) {
+  return dos_files::FindRecoveryFiles(letterDirectory);
+}
+void HostBase::DiscardRecoveryFile(const std::string& path) { dos_files::DiscardRecoveryFile(path); }
 std::optional<FileIdentity> HostBase::Identify(const std::string& dosName) { return dos_files::Identify(dosName); }
 bool HostBase::MayWrite(const std::string& dosName) { return dos_files::MayWrite(dosName); }
 std::optional<std::string> HostBase::ReadHostFile(const std::string& path, std::size_t maxBytes) {

@@ -43,6 +43,8 @@ class HostBase : public Platform {
   std::vector<std::string> ListFiles(const std::string& dosPattern) override;
   bool FileExists(const std::string& dosName) override;
   RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory, const std::string& bytes) override;
+  std::vector<KeptFile> FindRecoveryFiles(const std::string& letterDirectory) override;
+  void DiscardRecoveryFile(const std::string& path) override;
   std::optional<FileIdentity> Identify(const std::string& dosName) override;
   bool MayWrite(const std::string& dosName) override;
   std::optional<std::string> ReadHostFile(const std::string& path, std::size_t maxBytes) override;

@@ -142,6 +142,14 @@ class PrintRun {
   virtual PrintReport Finish() = 0;
 };
 
+// A recovery file found on disk: its host path and when it was last written,
+// also in local time.
+struct KeptFile {
+  std::string path;
+  std::int64_t modifiedNs = 0;
+  int day = 0, month = 0, hour = 0, minute = 0;
+};
+
 // Where a recovery file went: the host path written, or when nothing could be
 // written, why not, place by place.
 struct RecoveryOutcome {
@@ -276,6 +284,12 @@ class Platform : public JournalStore {
   // QUARLO.SAV, QUARLO.SV1, ... in the letter directory (a DOS-name prefix),
   // else in the current directory, else in $HOME, else a new file under
   // $TMPDIR or /tmp. The file is on disk when the outcome names it.
+  // The recovery files in the places KeepRecoveryFile writes to (regular
+  // files named as it names them), the newest first.
+  virtual std::vector<KeptFile> FindRecoveryFiles(const std::string& letterDirectory) = 0;
+  // Removes a recovery file found so; a path of any other name, or what is
+  // no regular file, is left alone. Quiet: a file already gone is no fault.
+  virtual void DiscardRecoveryFile(const std::string& path) = 0;
   virtual RecoveryOutcome KeepRecoveryFile(const std::string& letterDirectory,
                                            const std::string& bytes) = 0;
 

@@ -137,7 +137,7 @@ const std::vector<ModernBinding> kModernBindings = {
 const std::vector<MenuItem> kMenuItems = {
     // Menu 1: files.
     {{1, 'S', "Save letter"}, [](Editor& e) { return SaveWholeLetter(e.screen, e.letter, e.suite, e.file); }},
-    {{1, 'L', "Load letter"}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file, e.history, e.journal); }},
+    {{1, 'L', "Load letter"}, [](Editor& e) { return LoadLetter(e.screen, e.letter, e.view, e.suite, e.file, e.history, e.journal, e.kept); }},
     {{1, 'M', "Save a range of lines"}, [](Editor& e) { return SaveLineRange(e.screen, e.letter, e.view, e.suite, e.file); }},
     {{1, 'I', "Insert a letter file"}, [](Editor& e) { return InsertLetterFile(e.screen, e.letter, e.view, e.suite, e.file.charset); }},
     {{1, 'C', "Clear the letter"}, [](Editor& e) { return ClearLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences, e.journal); }},

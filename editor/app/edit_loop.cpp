@@ -5,6 +5,7 @@
 #include "editor/app/bindings.h"
 #include "editor/app/failure.h"
 #include "editor/app/startup.h"
+#include "editor/commands/kept_copies.h"
 #include "editor/commands/refill_commands.h"
 #include "editor/commands/movement.h"
 #include "editor/commands/typing.h"
@@ -169,7 +170,7 @@ Started RunStartUp(Editor& e, const std::string& letterName) {
 platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
   const Letter letter = LetterWithEditLine(e.letter, e.view);
   if (!LetterChanged(e.file, letter)) return {};
-  return WriteRecoveryFile(e.host, letter, e.file.format, e.suite.letterDirectory);
+  return WriteRecoveryFile(e.host, letter, e.file, e.suite.letterDirectory);
 }
 
 void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept) {
@@ -183,7 +184,9 @@ Outcome RunEditor(Editor& e, const std::string& letterName) {
   // The letter at start, loaded or blank, is where the history begins.
   e.history.Reset(LetterWithEditLine(e.letter, e.view), e.file);
   FollowLetterName(e);
+  // What an ended QUARLO left of it: its journal, then a recovery copy.
   OfferJournals(e.screen, e.letter, e.view, e.file, e.history, e.journal);
+  OfferKeptCopies(e.screen, e.letter, e.view, e.file, e.suite, e.kept, LetterArrival::StartUp);
   Drive(e, started.next);
   EndJournal(e.journal, e.host, false);
   return {};

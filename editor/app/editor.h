@@ -4,6 +4,7 @@
 // program) and the failure handler take the whole editor.
 
 #include "editor/commands/journal_keeping.h"
+#include "editor/commands/kept_copies.h"
 #include "editor/commands/mail_merge.h"
 #include "editor/commands/printing.h"
 #include "editor/commands/search_replace.h"
@@ -44,6 +45,7 @@ struct Editor {
   SpellingState spelling;
   Preferences preferences;  // from the settings file, read at start
   JournalKeeping journal;
+  KeptCopies kept;
 };
 
 // How the program ends: its exit status, and a line for standard error once

@@ -142,6 +142,7 @@ Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   file.format = NewLetterFormat(file.charset);
   if (preferences.lfLineEnds) file.format.lineEnds = *preferences.lfLineEnds ? LineEnds::Lf : LineEnds::CrLf;
   for (const auto& change : kLoadChanges) (file.*change.path).clear();
+  file.recoveryPath.clear();
   RedrawTextArea(screen, letter, view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
@@ -187,6 +188,7 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
   file.format = loaded.format;
   const std::string loadedPath = file.identity ? file.identity->path : "";
   file.lossyPath = loaded.lost ? loadedPath : "";
+  file.recoveryPath.clear();
   file.cutPath = loaded.cut ? loadedPath : "";
   file.splitPath = loaded.split ? loadedPath : "";
   file.endMarkPath = loaded.endMark ? loadedPath : "";
@@ -205,6 +207,9 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
   WriteLetter(screen, letter, file, path, *name, 1, LastUsedLine(letter));
   file.savedText = letter;
   file.identity = screen.host.Identify(path);
+  // The work kept in a recovery copy is in the letter's file now.
+  if (!file.recoveryPath.empty()) screen.host.DiscardRecoveryFile(file.recoveryPath);
+  file.recoveryPath.clear();
   return Next::RunMenu;
 }
 
@@ -235,7 +240,7 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
 }
 
 Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file,
-                History& history, JournalKeeping& journal) {
+                History& history, JournalKeeping& journal, KeptCopies& kept) {
   if (LetterChanged(file, letter) && !AskBeforeGoingOn(screen, kLoadOverChangesQuestion)) return Next::RunMenu;
   const std::optional<std::string> name = AskLoadName(screen);
   if (!name) return Next::RunMenu;
@@ -247,6 +252,7 @@ Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& s
   file.name = *name;
   BindJournal(journal, screen.host, *name, path, &claim);
   OfferJournals(screen, letter, view, file, history, journal);
+  OfferKeptCopies(screen, letter, view, file, suite, kept, LetterArrival::Load);
   return Next::RunMenu;
 }
 

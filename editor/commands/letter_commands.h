@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/commands/journal_keeping.h"
+#include "editor/commands/kept_copies.h"
 #include "editor/files/suite_files.h"
 #include "editor/files/letter_files.h"
 #include "editor/files/settings_file.h"
@@ -18,10 +19,10 @@ namespace quarlo {
 Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file);  // menu 1 S
 Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
                    LetterFile& file);  // menu 1 M
-// A letter someone else has open is asked about first; the journal an
-// ended QUARLO left of it is offered after it is loaded.
+// A letter someone else has open is asked about first; what an ended QUARLO
+// left of it (its journal, a recovery copy) is offered after it is loaded.
 Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file,
-                History& history, JournalKeeping& journal);  // menu 1 L
+                History& history, JournalKeeping& journal, KeptCopies& kept);  // menu 1 L
 Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite,
                       Charset charset);  // menu 1 I
 Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,

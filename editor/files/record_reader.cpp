@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos_errors.h"
+
 namespace quarlo {
 
 int TextBytes::Peek() {
@@ -53,6 +55,21 @@ void TextBytes::TakeText(std::string& out, std::size_t most) {
     most -= taken;
     if (stop != end) return;  // at the end of the record or the file
   }
+}
+
+std::size_t TextInMemory::Read(void* buffer, std::size_t n) {
+  const std::size_t got = ReadAt(at_, buffer, n);
+  at_ += got;
+  return got;
+}
+
+void TextInMemory::Write(const void*, std::size_t) { throw platform::HostError{dos_error::kBadFileMode}; }
+
+std::size_t TextInMemory::ReadAt(std::uint64_t offset, void* buffer, std::size_t n) {
+  if (offset >= text_.size()) return 0;
+  const std::size_t got = std::min<std::size_t>(n, text_.size() - static_cast<std::size_t>(offset));
+  text_.copy(static_cast<char*>(buffer), got, static_cast<std::size_t>(offset));
+  return got;
 }
 
 std::optional<std::string> RecordReader::Next(std::size_t maxLength) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -47,6 +48,19 @@ class TextBytes {
   std::size_t at_ = 0;
   bool ended_ = false;
   bool bytesAfterEndMark_ = false;
+};
+
+// Text held in memory, read as a file is (and never written).
+class TextInMemory final : public platform::File {
+ public:
+  explicit TextInMemory(std::string text) : text_(std::move(text)) {}
+  std::size_t Read(void* buffer, std::size_t n) override;
+  void Write(const void* data, std::size_t n) override;
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override;
+
+ private:
+  std::string text_;
+  std::uint64_t at_ = 0;
 };
 
 class RecordReader {

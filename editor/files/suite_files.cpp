@@ -152,28 +152,6 @@ void ApplyFallback(SuiteFiles& files, FailureStep step) {
   }
 }
 
-// Text held in memory, read as a file is.
-class TextInMemory final : public platform::File {
- public:
-  explicit TextInMemory(std::string text) : text_(std::move(text)) {}
-  std::size_t Read(void* buffer, std::size_t n) override {
-    const std::size_t got = ReadAt(at_, buffer, n);
-    at_ += got;
-    return got;
-  }
-  void Write(const void*, std::size_t) override { throw platform::HostError{dos_error::kBadFileMode}; }
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
-    if (offset >= text_.size()) return 0;
-    const std::size_t got = std::min<std::size_t>(n, text_.size() - offset);
-    text_.copy(static_cast<char*>(buffer), got, offset);
-    return got;
-  }
-
- private:
-  std::string text_;
-  std::uint64_t at_ = 0;
-};
-
 // Which character sets a suite file may come in.
 enum class SuiteCharsets {
   Cp437,         // the suite's own: bytes as stored

@@ -49,6 +49,9 @@ struct FileFacts {
   // The host path of the loaded file that held bytes after a Ctrl-Z, which
   // the load took as its end (empty: none): a save over it asks first.
   std::string endMarkPath;
+  // The recovery file the letter was taken from (empty: none): a save of the
+  // letter removes it, its work being safe in the letter's file.
+  std::string recoveryPath;
   // The text last loaded or saved whole (blank for a new letter): the
   // letter is changed while it differs from this.
   Letter savedText;

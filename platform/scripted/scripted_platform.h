@@ -190,6 +190,12 @@ class ScriptedPlatform : public HostBase {
   int failNthWrite = 0;
   // When not 0, opening a file for reading fails with this code.
   int failOpenForReadingCode = 0;
+  // Whether recovery files are looked for at all: off, so that a test's
+  // start-up never finds one another test (or a user) left in $HOME or /tmp.
+  bool findsRecoveryFiles = false;
+  std::vector<KeptFile> FindRecoveryFiles(const std::string& letterDirectory) override {
+    return findsRecoveryFiles ? HostBase::FindRecoveryFiles(letterDirectory) : std::vector<KeptFile>{};
+  }
   int failWriteCode = dos_error::kDiskFull;
   // When > 0, the n-th printer write fails with failPrinterCode.
   int failNthPrinterWrite = 0;

@@ -27,8 +27,9 @@ e2e_tmux kill-pane -t "$E2E_SESSION"
 wait_gone "$E2E_PID"
 [ -p QUARLO.SAV ] || e2e_fail "QUARLO.SAV is no longer the FIFO"
 [ -p PIPE.LTR ] || e2e_fail "PIPE.LTR is no longer the FIFO"
-e2e_assert_equal "$(od -An -c QUARLO.SV1 | tr -s ' \n' ' ')" "$(printf 'Dear FIFO\r\n' | od -An -c | tr -s ' \n' ' ')" \
-  "QUARLO.SV1"
+# The letter's lines, up to the Ctrl-Z before the note.
+e2e_assert_equal "$(sed -z 's/\x1a.*//' QUARLO.SV1 | od -An -c | tr -s ' \n' ' ')" \
+  "$(printf 'Dear FIFO\r\n' | od -An -c | tr -s ' \n' ' ')" "QUARLO.SV1"
 e2e_assert_equal "$(cat err.txt)" "quarlo: the letter was saved in $PWD/QUARLO.SV1" "stderr"
 
 # print_to DESTINATION: a letter line, F4 P Enter, and any key at the

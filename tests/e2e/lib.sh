@@ -36,6 +36,8 @@ e2e_tmux() {
 # Kills the tmux server and waits (a few seconds at most) until the programs
 # in its panes have ended: an editor with text answers the hang-up by writing
 # its recovery file, which must not land in the next run or a removed directory.
+# The next start would offer that file back: it is removed, unless the test
+# looks at recovery files itself (E2E_KEEP_RECOVERY_FILES=1).
 e2e_stop_server() {
   local pids="" p deadline=$((SECONDS + 5))
   for p in $(e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null); do
@@ -45,6 +47,12 @@ e2e_stop_server() {
   for p in $pids; do
     while kill -0 "$p" 2>/dev/null && [ $SECONDS -le $deadline ]; do sleep 0.05; done
   done
+  if [ -z "${E2E_KEEP_RECOVERY_FILES:-}" ] && [ -n "$E2E_DIR" ]; then
+    for p in "$E2E_DIR"/QUARLO.SAV "$E2E_DIR"/QUARLO.SV[0-9]*; do
+      [ -f "$p" ] && [ ! -L "$p" ] && rm -f "$p"
+    done
+  fi
+  return 0
 }
 
 e2e_cleanup() {

@@ -265,7 +265,8 @@ TEST_F(LetterCharsetTest, TheRecoveryFileIsWrittenInTheLettersFormat) {
   Load("NOTE.LTR");
   SetLine(2, "\x81");
   EXPECT_EQ(KeepChangedLetter(s).path, (dir.path() / "QUARLO.SAV").string());
-  EXPECT_EQ(dir.Read("QUARLO.SAV"), "Café\nü\n");
+  const std::string kept = dir.Read("QUARLO.SAV");
+  EXPECT_EQ(kept.substr(0, kept.find('\x1A')), "Café\nü\n");  // the note follows the Ctrl-Z
 }
 
 TEST_F(LetterCharsetTest, TheStatusPageShowsTheCharacterSetAndLineEnds) {

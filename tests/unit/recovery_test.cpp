@@ -19,28 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An environment variable set (or unset, for nullopt) while it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class RecoveryTest : public EditorTest {
  protected:
   TempDir dir;
@@ -50,14 +28,16 @@ class RecoveryTest : public EditorTest {
   }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
   platform::RecoveryOutcome WriteRecoveryFile(Editor& e) {
-    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.file.format,
-                                     e.suite.letterDirectory);
+    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.file, e.suite.letterDirectory);
   }
   static bool IsFifo(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
   }
 };
+
+// The letter a recovery file keeps: its bytes up to the Ctrl-Z before the note.
+std::string LetterPart(const std::string& bytes) { return bytes.substr(0, bytes.find('\x1A')); }
 
 TEST_F(RecoveryTest, WritesTheLetterAndNeverOverwrites) {
   SetLine(1, "");
@@ -67,10 +47,10 @@ TEST_F(RecoveryTest, WritesTheLetterAndNeverOverwrites) {
   s.view.editLine = "typed, not stored yet";
   s.view.editLine.resize(kLineWidth, ' ');
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SAV"));
-  EXPECT_EQ(dir.Read("QUARLO.SAV"), "typed, not stored yet\r\nDear Sir,\r\n");
+  EXPECT_EQ(LetterPart(dir.Read("QUARLO.SAV")), "typed, not stored yet\r\nDear Sir,\r\n");
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SV1"));
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SV2"));
-  EXPECT_EQ(dir.Read("QUARLO.SAV"), "typed, not stored yet\r\nDear Sir,\r\n");
+  EXPECT_EQ(LetterPart(dir.Read("QUARLO.SAV")), "typed, not stored yet\r\nDear Sir,\r\n");
 }
 
 TEST_F(RecoveryTest, NamesTakenInAnyFormArePassedOverUntouched) {
@@ -81,10 +61,42 @@ TEST_F(RecoveryTest, NamesTakenInAnyFormArePassedOverUntouched) {
   fs::create_directory(dir.path() / "QUARLO.SV3");
   fs::create_symlink(dir.path() / "nowhere", dir.path() / "QUARLO.SV4");
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SV5"));
-  EXPECT_EQ(dir.Read("QUARLO.SV5"), "Dear Sir,\r\n");
+  EXPECT_EQ(LetterPart(dir.Read("QUARLO.SV5")), "Dear Sir,\r\n");
   EXPECT_EQ(dir.Read("target"), "kept");
   EXPECT_TRUE(IsFifo(Path("QUARLO.SV2")));
   EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+}
+
+TEST_F(RecoveryTest, TheFilesWrittenSoAreFoundNewestFirstAndOnlyTheyAreDiscarded) {
+  fs::create_directory(dir.path() / "home");
+  fs::create_directory(dir.path() / "tmp");
+  const ScopedEnv home("HOME", Path("home"));
+  const ScopedEnv tmp("TMPDIR", Path("tmp"));
+  const auto written = [&](const std::string& name, int minutesAgo) {
+    dir.Write(name, "x\r\n");
+    fs::last_write_time(dir.path() / name, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+  };
+  written("QUARLO.SAV", 30);
+  written("QUARLO.SV12", 10);
+  written("home/QUARLO.SV1", 20);
+  written("tmp/QUARLO-a1B2c3.SAV", 5);
+  written("QUARLO.SVX", 1);      // not a name the editor writes
+  written("tmp/QUARLO.SAV", 1);  // in the temporary directory only the unique names
+  written("NOTE.LTR", 1);
+  fs::create_directory(dir.path() / "QUARLO.SV2");
+  fs::create_symlink(dir.path() / "NOTE.LTR", dir.path() / "QUARLO.SV3");
+  host.findsRecoveryFiles = true;
+  std::vector<std::string> found;
+  for (const platform::KeptFile& kept : host.FindRecoveryFiles("")) found.push_back(kept.path);
+  EXPECT_EQ(found, (std::vector<std::string>{Path("tmp/QUARLO-a1B2c3.SAV"), Path("QUARLO.SV12"),
+                                             Path("home/QUARLO.SV1"), Path("QUARLO.SAV")}));
+  host.DiscardRecoveryFile(Path("NOTE.LTR"));
+  host.DiscardRecoveryFile(Path("QUARLO.SV3"));
+  host.DiscardRecoveryFile(Path("QUARLO.SAV"));
+  EXPECT_TRUE(fs::exists(dir.path() / "NOTE.LTR"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "QUARLO.SV3"));
+  EXPECT_FALSE(fs::exists(dir.path() / "QUARLO.SAV"));
+  host.DiscardRecoveryFile(Path("QUARLO.SAV"));  // gone already: quietly nothing
 }
 
 TEST_F(RecoveryTest, TheSearchGoesPastSv999) {
@@ -113,7 +125,7 @@ TEST_F(RecoveryTest, FallsBackPlaceByPlace) {
     EXPECT_EQ(path.rfind(Path("tmp") + "/QUARLO-", 0), 0u) << path;
     EXPECT_EQ(path.substr(path.size() - 4), ".SAV");
     std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Dear Sir,\r\n");
+    EXPECT_EQ(LetterPart(std::string(std::istreambuf_iterator<char>(in), {})), "Dear Sir,\r\n");
   }
   {
     ScopedEnv home("HOME", Path("no-home"));

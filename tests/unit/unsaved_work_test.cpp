@@ -168,7 +168,8 @@ TEST_F(UnsavedWorkTest, RecoveryIsWrittenOnlyForAChangedLetter) {
   EXPECT_FALSE(fs::exists(dir.path() / "QUARLO.SAV"));
   TypeText("more ");  // typed, not stored yet
   EXPECT_EQ(KeepChangedLetter(s).path, (dir.path() / "QUARLO.SAV").string());
-  EXPECT_EQ(dir.Read("QUARLO.SAV"), "more  text\r\n");
+  const std::string kept = dir.Read("QUARLO.SAV");
+  EXPECT_EQ(kept.substr(0, kept.find('\x1A')), "more  text\r\n");
 }
 
 TEST_F(UnsavedWorkTest, ASaveOverAFileAnotherWriterChangedAsksFirst) {
