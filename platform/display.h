@@ -1,0 +1,70 @@
+#pragma once
+// The screen as the editor draws it: the cells, the scrolls of a band of
+// rows, the print cursor and its colours, the cursor, and the bell.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The DOS screen's height; the terminal's own height is used from 24 rows up
+// to kMaxScreenRows, the last row always being the status and message row.
+constexpr int kScreenRows = 25;
+constexpr int kMinScreenRows = 24;
+constexpr int kMaxScreenRows = 313;  // a text area as tall as the 312-line letter
+constexpr int kScreenColumns = 80;
+constexpr int kRowBytes = kScreenColumns * 2;  // a character and an attribute byte per cell
+constexpr int kVideoBytes = kMaxScreenRows * kRowBytes;  // the cells of the tallest screen
+// The byte offset of a cell's character in the video memory (1-based row
+// and column); its attribute is the byte after it.
+constexpr int CellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
+
+// The video BIOS's window scroll functions.
+constexpr int kBiosScrollUp = 6;
+constexpr int kBiosScrollDown = 7;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // ---- Video: 80 x ScreenRows() cells, each a character byte (code page 437)
+  // then an attribute byte, laid out as PC text video memory (CellOffset:
+  // (row-1)*160 + (col-1)*2). The editor writes it directly; the host presents it.
+  virtual std::uint8_t* VideoMemory() = 0;
+  // The screen's height: rows 1..ScreenRows()-1 are the text area, the last
+  // row the status and message row. 25 unless the host says otherwise.
+  virtual int ScreenRows() const { return kScreenRows; }
+  // Told the new height (the old one is passed) when the screen's height has
+  // changed. The host calls it only from inside a key read or a pause,
+  // before it presents the cells, so the editor can draw the new rows.
+  using HeightChanged = std::function<void(int oldRows)>;
+  virtual void OnHeightChange(HeightChanged /*changed*/) {}
+  // Video BIOS window scroll: function kBiosScrollUp or kBiosScrollDown;
+  // rows/columns 0-based.
+  virtual void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
+                          int attribute) = 0;
+  // The ordinary text output: prints at the cursor in the current print
+  // colours and moves the cursor on.
+  virtual void Print(const std::string& text) = 0;
+  // Moves the print cursor to the start of the next row; below the last text
+  // row the text area scrolls up (the letter-printing display uses it).
+  virtual void PrintNewLine() = 0;
+  virtual void SetColours(int foreground, int background, int border) = 0;
+  virtual void SetPrintForeground(int foreground) = 0;
+  virtual void ClearScreen() = 0;  // in the current print colours; cursor to 1,1
+  virtual void Locate(int row, int column) = 0;  // 1-based
+  virtual int CursorRow() const = 0;
+  virtual int CursorColumn() const = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void SetCursorShape(int startLine, int endLine) = 0;
+  // The letter's text colours (PC colours 0-15 and 0-7), given at start and
+  // at every colour-set change: a terminal that draws the cursor in a
+  // colour of its own gets one that stands out against them.
+  virtual void UseTextColours(int /*foreground*/, int /*background*/) {}
+
+  // The speaker: a tone of a frequency for a number of clock ticks.
+  virtual void Tone(int frequency, double ticks) = 0;
+};
+
+}  // namespace platform
