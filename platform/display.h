@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,20 @@ constexpr int CellOffset(int row, int column) { return (row - 1) * kRowBytes + (
 // The video BIOS's window scroll functions.
 constexpr int kBiosScrollUp = 6;
 constexpr int kBiosScrollDown = 7;
+
+// One character cell: a code page 437 character and its PC attribute
+// (background * 16 + foreground, the blink bit 0x80).
+struct Cell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+// A rectangle of cells, rows and columns 1-based, the edges included.
+struct Band {
+  int top, left, bottom, right;
+};
+enum class ScrollDirection { Up, Down };
 
 class Display {
  public:
@@ -44,6 +59,19 @@ class Display {
   // rows/columns 0-based.
   virtual void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                           int attribute) = 0;
+
+  // ---- The cells, rows and columns 1-based. The host keeps kMaxScreenRows
+  // rows of 80 cells and shows the first ScreenRows(); the rest are blank
+  // when they come into the screen. Cells outside that are left alone.
+  // The cell at (row, column); outside the rows kept, a blank in attribute 7.
+  virtual Cell CellAt(int row, int column) const = 0;
+  // Cells from (row, column) to the right, on that row only: those that
+  // would lie past column 80 are left out.
+  virtual void PutCells(int row, int column, std::span<const Cell> cells) = 0;
+  // Scrolls the band of the screen (kept within it) by `lines` rows; the
+  // rows that come free are blank in the attribute. 0 lines, or as many as
+  // the band has or more, blanks the whole band.
+  virtual void ScrollBand(Band band, ScrollDirection direction, int lines, int attribute) = 0;
   // The ordinary text output: prints at the cursor in the current print
   // colours and moves the cursor on.
   virtual void Print(const std::string& text) = 0;

@@ -13,21 +13,15 @@
 
 namespace platform {
 
-HostBase::HostBase(int rows) : rows_(std::clamp(rows, kMinScreenRows, kMaxScreenRows)) {
-  for (int i = 0; i < kMaxScreenRows * kScreenColumns; ++i) {
-    video_[2 * i] = ' ';
-    video_[2 * i + 1] = 7;
-  }
-}
+static_assert(sizeof(Cell) == 2, "a cell is a character byte and an attribute byte");
+
+HostBase::HostBase(int rows) : rows_(std::clamp(rows, kMinScreenRows, kMaxScreenRows)) {}
 
 void HostBase::ChangeHeight(int rows) {
   rows = std::clamp(rows, kMinScreenRows, kMaxScreenRows);
   const int old = rows_;
   if (rows == old) return;
-  for (int i = old * kScreenColumns; i < rows * kScreenColumns; ++i) {
-    video_[2 * i] = ' ';
-    video_[2 * i + 1] = 7;
-  }
+  if (rows > old) std::fill(cells_.begin() + old * kScreenColumns, cells_.begin() + rows * kScreenColumns, Cell{});
   rows_ = rows;
   if (heightChanged_) heightChanged_(old);
   cursorRow_ = std::min(cursorRow_, rows_);
@@ -35,33 +29,52 @@ void HostBase::ChangeHeight(int rows) {
 
 void HostBase::BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                           int attribute) {
-  top = std::clamp(top, 0, rows_ - 1);
-  bottom = std::clamp(bottom, 0, rows_ - 1);
-  left = std::clamp(left, 0, kScreenColumns - 1);
-  right = std::clamp(right, 0, kScreenColumns - 1);
+  ScrollBand({top + 1, left + 1, bottom + 1, right + 1},
+             function == kBiosScrollUp ? ScrollDirection::Up : ScrollDirection::Down, lines, attribute);
+}
+
+Cell HostBase::CellAt(int row, int column) const {
+  if (row < 1 || row > kMaxScreenRows || column < 1 || column > kScreenColumns) return Cell{};
+  return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+}
+
+void HostBase::PutCells(int row, int column, std::span<const Cell> cells) {
+  if (row < 1 || row > kMaxScreenRows || column > kScreenColumns) return;
+  if (column < 1) {
+    const std::size_t before = static_cast<std::size_t>(1 - column);
+    if (before >= cells.size()) return;
+    cells = cells.subspan(before);
+    column = 1;
+  }
+  const std::size_t room = static_cast<std::size_t>(kScreenColumns - column + 1);
+  std::copy_n(cells.begin(), std::min(cells.size(), room),
+              cells_.begin() + (row - 1) * kScreenColumns + column - 1);
+}
+
+void HostBase::ScrollBand(Band band, ScrollDirection direction, int lines, int attribute) {
+  const int top = std::clamp(band.top, 1, rows_), bottom = std::clamp(band.bottom, 1, rows_);
+  const int left = std::clamp(band.left, 1, kScreenColumns), right = std::clamp(band.right, 1, kScreenColumns);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
-  if (lines <= 0 || lines > height) lines = height;  // 0 blanks the window, as the BIOS does
-  const int width = (right - left + 1) * 2;
-  auto rowAt = [&](int r) { return video_.data() + r * kRowBytes + left * 2; };
-  const bool up = function == kBiosScrollUp;
+  if (lines <= 0 || lines > height) lines = height;  // 0 blanks the band, as the BIOS does
+  const int width = right - left + 1;
+  auto rowAt = [&](int r) { return cells_.begin() + (r - 1) * kScreenColumns + left - 1; };
+  const Cell blank{' ', static_cast<std::uint8_t>(attribute)};
+  const bool up = direction == ScrollDirection::Up;
   if (up) {
-    for (int r = top; r + lines <= bottom; ++r) std::memmove(rowAt(r), rowAt(r + lines), width);
-    for (int r = bottom - lines + 1; r <= bottom; ++r)
-      for (int c = 0; c < width; c += 2) rowAt(r)[c] = ' ', rowAt(r)[c + 1] = attribute;
+    for (int r = top; r + lines <= bottom; ++r) std::copy_n(rowAt(r + lines), width, rowAt(r));
+    for (int r = bottom - lines + 1; r <= bottom; ++r) std::fill_n(rowAt(r), width, blank);
   } else {
-    for (int r = bottom; r - lines >= top; --r) std::memmove(rowAt(r), rowAt(r - lines), width);
-    for (int r = top; r < top + lines; ++r)
-      for (int c = 0; c < width; c += 2) rowAt(r)[c] = ' ', rowAt(r)[c + 1] = attribute;
+    for (int r = bottom; r - lines >= top; --r) std::copy_n(rowAt(r - lines), width, rowAt(r));
+    for (int r = top; r < top + lines; ++r) std::fill_n(rowAt(r), width, blank);
   }
-  if (left == 0 && right == kScreenColumns - 1 && lines < height) OnScroll(top, bottom, lines, up);
+  if (left == 1 && right == kScreenColumns && lines < height) OnScroll(top - 1, bottom - 1, lines, up);
 }
 
 void HostBase::Print(const std::string& text) {
   for (unsigned char ch : text) {
-    const int offset = CellOffset(cursorRow_, cursorColumn_);
-    video_[offset] = ch;
-    video_[offset + 1] = static_cast<std::uint8_t>(printAttribute());
+    cells_[static_cast<std::size_t>((cursorRow_ - 1) * kScreenColumns + cursorColumn_ - 1)] =
+        Cell{ch, static_cast<std::uint8_t>(printAttribute())};
     if (cursorColumn_ < kScreenColumns) {
       ++cursorColumn_;
     } else if (cursorRow_ < rows_ - 1) {
@@ -77,7 +90,7 @@ void HostBase::PrintNewLine() {
   if (cursorRow_ < rows_ - 1) {
     ++cursorRow_;
   } else {
-    BiosScroll(kBiosScrollUp, 0, 0, rows_ - 2, kScreenColumns - 1, 1, printAttribute());
+    ScrollBand({1, 1, rows_ - 1, kScreenColumns}, ScrollDirection::Up, 1, printAttribute());
     cursorRow_ = rows_ - 1;
   }
 }
@@ -89,10 +102,7 @@ void HostBase::SetColours(int foreground, int background, int border) {
 }
 
 void HostBase::ClearScreen() {
-  for (int i = 0; i < rows_ * kScreenColumns; ++i) {
-    video_[2 * i] = ' ';
-    video_[2 * i + 1] = static_cast<std::uint8_t>(printAttribute());
-  }
+  std::fill_n(cells_.begin(), rows_ * kScreenColumns, Cell{' ', static_cast<std::uint8_t>(printAttribute())});
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

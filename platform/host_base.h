@@ -1,6 +1,6 @@
 #pragma once
 // The parts of a host that do not depend on how the screen is presented: the
-// cell array with the ordinary text output and the BIOS scroll, the cursor,
+// cell array with the ordinary text output and the band scrolls, the cursor,
 // the keyboard status byte, and DOS-named files. The terminal and the scripted
 // host both derive from it, so both behave the same for the editor.
 
@@ -18,11 +18,14 @@ class HostBase : public Platform {
  public:
   explicit HostBase(int rows = kScreenRows);
 
-  std::uint8_t* VideoMemory() override { return video_.data(); }
+  std::uint8_t* VideoMemory() override { return reinterpret_cast<std::uint8_t*>(cells_.data()); }
   int ScreenRows() const override { return rows_; }
   void OnHeightChange(HeightChanged changed) override { heightChanged_ = std::move(changed); }
   void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
                   int attribute) override;
+  Cell CellAt(int row, int column) const override;
+  void PutCells(int row, int column, std::span<const Cell> cells) override;
+  void ScrollBand(Band band, ScrollDirection direction, int lines, int attribute) override;
   void Print(const std::string& text) override;
   void PrintNewLine() override;
   void SetColours(int foreground, int background, int border) override;
@@ -82,8 +85,8 @@ class HostBase : public Platform {
   int printAttribute() const { return (background_ & 7) * 16 + (foreground_ & 15); }
 
  protected:
-  // Called when the BIOS scroll moved a whole-width band of rows, so a front
-  // end can scroll the terminal instead of repainting it.
+  // Called when a scroll moved a whole-width band of rows (0-based), so a
+  // front end can scroll the terminal instead of repainting it.
   virtual void OnScroll(int /*top*/, int /*bottom*/, int /*lines*/, bool /*up*/) {}
   // Toggles the Insert bit as the BIOS does when the Ins key is pressed.
   void ToggleInsertFlag() { keyboardFlags_ ^= kInsertFlag; }
@@ -92,7 +95,8 @@ class HostBase : public Platform {
   // come in are blank; the cursor stays within the screen.
   void ChangeHeight(int rows);
 
-  std::array<std::uint8_t, kVideoBytes> video_{};
+  // The cells of the tallest screen, row by row.
+  std::array<Cell, kMaxScreenRows * kScreenColumns> cells_{};
   int rows_ = kScreenRows;
   HeightChanged heightChanged_;
   int foreground_ = 7;

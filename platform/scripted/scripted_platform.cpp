@@ -210,10 +210,10 @@ std::string ScriptedPlatform::Text(int row, int column, int length) const {
 }
 
 int ScriptedPlatform::Character(int row, int column) const {
-  return video_[CellOffset(row, column)];
+  return CellAt(row, column).character;
 }
 int ScriptedPlatform::Attribute(int row, int column) const {
-  return video_[CellOffset(row, column) + 1];
+  return CellAt(row, column).attribute;
 }
 
 std::unique_ptr<Dictionary> ScriptedPlatform::OpenDictionary(const std::string& language) {

@@ -111,7 +111,7 @@ void Presenter::Resize(int rows, int columns) {
 }
 
 void Presenter::Forget() {
-  shown_.fill(Cell{});
+  shown_.fill(ShownCell{});
   outsideShown_.assign(static_cast<std::size_t>(std::max(rows_, 0)), false);
   video_ = Video{};
   cursorRow_ = cursorColumn_ = -1;
@@ -131,7 +131,7 @@ void Presenter::Scrolled(int top, int bottom, int lines, bool up) {
     pending_.push_back({top, bottom, lines, up});
   } else {
     pending_.clear();
-    shown_.fill(Cell{});
+    shown_.fill(ShownCell{});
   }
 }
 
@@ -141,7 +141,7 @@ std::string Presenter::Repeat(const std::string& s, int n) {
   return out;
 }
 
-bool Presenter::Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const {
+bool Presenter::Shows(const ShownCell& cell, std::uint8_t character, std::uint8_t attribute) const {
   return cell.known && cell.character == character && cell.attribute == attribute;
 }
 
@@ -247,7 +247,7 @@ std::optional<std::string> Presenter::HorizontalMove(int fromColumn, int row, in
     if (row >= frameRows_ || !video_.known) return std::nullopt;
     std::string s;
     for (int c = from; c < column; ++c) {
-      const Cell& cell = shown_[row * kScreenColumns + c];
+      const ShownCell& cell = shown_[row * kScreenColumns + c];
       if (!cell.known) return std::nullopt;
       if (!(colours::ForAttribute(mode_, cell.attribute) == video_.look)) return std::nullopt;
       cp437::AppendUtf8(s, cp437::ToUnicode(cell.character));
@@ -322,7 +322,7 @@ void Presenter::WriteCell(std::string& out, int row, int column, std::uint8_t ch
   // Without xenl the cursor wraps at once, and in the last cell it scrolls.
   const bool guard = lastCell && caps_.am && !caps_.xenl;
   if (guard && (caps_.rmam.empty() || caps_.smam.empty())) {
-    const Cell before = column > 0 ? shown_[row * kScreenColumns + column - 1] : Cell{};
+    const ShownCell before = column > 0 ? shown_[row * kScreenColumns + column - 1] : ShownCell{};
     if (before.known && (caps_.ich || !caps_.ich1.empty())) {
       // Written into the cell before it, and pushed into the corner by
       // inserting that cell's own character in front of it.
@@ -378,12 +378,12 @@ void Presenter::WriteBlanks(std::string& out, int row, int column, int count, co
 
 // A row whose text moved sideways from a column: insert or delete characters
 // there when that leaves less to write than writing the row over.
-bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
+bool Presenter::ShiftRow(std::string& out, int row, const Cell* cells) {
   if (columns_ != kScreenColumns) return false;  // the blanks right of the row would move too
   const bool canInsert = caps_.ich || !caps_.ich1.empty();
   const bool canDelete = caps_.dch || !caps_.dch1.empty();
   if (!canInsert && !canDelete) return false;
-  Cell* shown = &shown_[row * kScreenColumns];
+  ShownCell* shown = &shown_[row * kScreenColumns];
   // Each cell as one number, an unknown one as a number no cell wanted has,
   // and the bytes each wanted cell costs to write: the search below
   // compares numbers only (it runs for every changed row of every update).
@@ -391,9 +391,9 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
   std::array<std::uint32_t, kScreenColumns> want, have;
   std::array<int, kScreenColumns> bytes;
   for (int c = 0; c < kScreenColumns; ++c) {
-    want[c] = static_cast<std::uint32_t>(cells[2 * c] << 8 | cells[2 * c + 1]);
+    want[c] = static_cast<std::uint32_t>(cells[c].character << 8 | cells[c].attribute);
     have[c] = shown[c].known ? static_cast<std::uint32_t>(shown[c].character << 8 | shown[c].attribute) : kUnknown;
-    bytes[c] = static_cast<int>(Utf8Length(cells[2 * c]));
+    bytes[c] = static_cast<int>(Utf8Length(cells[c].character));
   }
   int first = 0;
   while (first < kScreenColumns && have[first] == want[first]) ++first;
@@ -446,31 +446,31 @@ bool Presenter::ShiftRow(std::string& out, int row, const std::uint8_t* cells) {
   const int k = std::abs(best->shift);
   if (best->shift > 0) {
     std::move_backward(shown + first, shown + kScreenColumns - k, shown + kScreenColumns);
-    std::fill(shown + first, shown + first + k, Cell{});
+    std::fill(shown + first, shown + first + k, ShownCell{});
   } else {
     std::move(shown + first + k, shown + kScreenColumns, shown + first);
-    std::fill(shown + kScreenColumns - k, shown + kScreenColumns, Cell{});
+    std::fill(shown + kScreenColumns - k, shown + kScreenColumns, ShownCell{});
   }
   return true;
 }
 
-void Presenter::DrawRow(std::string& out, int row, const std::uint8_t* cells) {
-  Cell* shown = &shown_[row * kScreenColumns];
-  auto wanted = [&](int c) { return Cell{cells[2 * c], cells[2 * c + 1], true}; };
-  auto same = [&](int c) { return Shows(shown[c], cells[2 * c], cells[2 * c + 1]); };
+void Presenter::DrawRow(std::string& out, int row, const Cell* cells) {
+  ShownCell* shown = &shown_[row * kScreenColumns];
+  auto wanted = [&](int c) { return ShownCell{cells[c].character, cells[c].attribute, true}; };
+  auto same = [&](int c) { return Shows(shown[c], cells[c].character, cells[c].attribute); };
   int c = 0;
   while (c < kScreenColumns) {
     if (same(c)) {
       ++c;
       continue;
     }
-    const std::uint8_t character = cells[2 * c], attribute = cells[2 * c + 1];
+    const std::uint8_t character = cells[c].character, attribute = cells[c].attribute;
     const colours::Look look = colours::ForAttribute(mode_, attribute);
     // A run of blanks is erased where the terminal erases in the current
     // background; up to the end of the row with el.
     if (IsBlank(character) && caps_.bce && !look.reverse && !look.blink) {
       int end = c;
-      while (end < kScreenColumns && IsBlank(cells[2 * end]) && cells[2 * end + 1] == attribute) ++end;
+      while (end < kScreenColumns && IsBlank(cells[end].character) && cells[end].attribute == attribute) ++end;
       int changed = 0;
       for (int i = c; i < end; ++i) changed += same(i) ? 0 : 1;
       std::string erase;
@@ -511,13 +511,13 @@ void Presenter::ScrollModel(const Pending& s) {
   if (s.up) {
     for (int r = s.top; r + s.lines <= bottom; ++r) std::copy(row(r + s.lines), row(r + s.lines) + kScreenColumns, row(r));
     for (int r = std::max(s.top, bottom - s.lines + 1); r <= bottom; ++r) {
-      std::fill(row(r), row(r) + kScreenColumns, Cell{});
+      std::fill(row(r), row(r) + kScreenColumns, ShownCell{});
       outsideShown_[r] = false;
     }
   } else {
     for (int r = bottom; r - s.lines >= s.top; --r) std::copy(row(r - s.lines), row(r - s.lines) + kScreenColumns, row(r));
     for (int r = s.top; r < std::min(bottom + 1, s.top + s.lines); ++r) {
-      std::fill(row(r), row(r) + kScreenColumns, Cell{});
+      std::fill(row(r), row(r) + kScreenColumns, ShownCell{});
       outsideShown_[r] = false;
     }
   }
@@ -606,23 +606,23 @@ std::string Presenter::Update(const Frame& frame) {
     std::array<int, kMaxScreenRows> changed;
     int count = 0;
     for (int r = 0; r < frameRows_; ++r) {
-      const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
+      const Cell* cells = frame.cells + r * kScreenColumns;
       for (int c = 0; c < kScreenColumns; ++c)
-        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1])) {
+        if (!Shows(shown_[r * kScreenColumns + c], cells[c].character, cells[c].attribute)) {
           changed[count++] = r;
           break;
         }
     }
     auto inCurrentLook = [&](int r) {
-      const std::uint8_t* cells = frame.cells + r * kScreenColumns * 2;
+      const Cell* cells = frame.cells + r * kScreenColumns;
       for (int c = 0; c < kScreenColumns; ++c)
-        if (!Shows(shown_[r * kScreenColumns + c], cells[2 * c], cells[2 * c + 1]))
-          return video_.known && colours::ForAttribute(mode_, cells[2 * c + 1]) == video_.look;
+        if (!Shows(shown_[r * kScreenColumns + c], cells[c].character, cells[c].attribute))
+          return video_.known && colours::ForAttribute(mode_, cells[c].attribute) == video_.look;
       return false;
     };
     std::stable_partition(changed.begin(), changed.begin() + count, inCurrentLook);
     for (int i = 0; i < count; ++i) {
-      const std::uint8_t* cells = frame.cells + changed[i] * kScreenColumns * 2;
+      const Cell* cells = frame.cells + changed[i] * kScreenColumns;
       ShiftRow(out, changed[i], cells);
       DrawRow(out, changed[i], cells);
     }

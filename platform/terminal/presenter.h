@@ -19,10 +19,10 @@
 
 namespace platform {
 
-// What is to be seen: the cells (character, attribute) as in PC video
-// memory, 80 columns by `rows`, and the cursor (1-based) and its shape.
+// What is to be seen: the cells, 80 columns by `rows`, row by row, and the
+// cursor (1-based) and its shape.
 struct Frame {
-  const std::uint8_t* cells = nullptr;  // rows x 80 cells
+  const Cell* cells = nullptr;  // rows x 80 cells
   int rows = kScreenRows;
   int cursorRow = 1;
   int cursorColumn = 1;
@@ -65,10 +65,11 @@ class Presenter {
   colours::Mode colourMode() const { return mode_; }
 
  private:
-  struct Cell {
+  // What the terminal is known to show in a cell.
+  struct ShownCell {
     std::uint8_t character = 0, attribute = 0;
     bool known = false;
-    bool operator==(const Cell&) const = default;
+    bool operator==(const ShownCell&) const = default;
   };
   struct Pending {
     int top, bottom, lines;
@@ -81,13 +82,13 @@ class Presenter {
   };
 
   // The terminal's cell is known to hold the character in the attribute.
-  bool Shows(const Cell& cell, std::uint8_t character, std::uint8_t attribute) const;
+  bool Shows(const ShownCell& cell, std::uint8_t character, std::uint8_t attribute) const;
   void ShowNotice(std::string& out, int frameRows);
   void ApplyScrolls(std::string& out);
   void ScrollModel(const Pending& s);
   void ClearOutside(std::string& out);
-  void DrawRow(std::string& out, int row, const std::uint8_t* cells);
-  bool ShiftRow(std::string& out, int row, const std::uint8_t* cells);
+  void DrawRow(std::string& out, int row, const Cell* cells);
+  bool ShiftRow(std::string& out, int row, const Cell* cells);
   void WriteCell(std::string& out, int row, int column, std::uint8_t character, std::uint8_t attribute);
   void WriteBlanks(std::string& out, int row, int column, int count, const colours::Look& look);
   // What follows a cursor move: a character printed, which a cursor waiting
@@ -117,7 +118,7 @@ class Presenter {
          setaf = false, setab = false;
   } caps_;
 
-  std::array<Cell, kMaxScreenRows * kScreenColumns> shown_{};
+  std::array<ShownCell, kMaxScreenRows * kScreenColumns> shown_{};
   int frameRows_ = kScreenRows;   // the rows of the frame being shown
   std::vector<bool> outsideShown_;  // per terminal row: its cells outside the frame are blank
   Video video_;

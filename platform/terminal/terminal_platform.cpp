@@ -607,7 +607,7 @@ void TerminalPlatform::Flush() {
   if (!g_active) return;
   if (g_resizePending) HandleResize();
   Frame frame;
-  frame.cells = video_.data();
+  frame.cells = cells_.data();
   frame.rows = ScreenRows();
   frame.cursorRow = cursorRow_;
   frame.cursorColumn = cursorColumn_;

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "platform/terminal/presenter.h"
 
 namespace {
 
+using platform::Cell;
 using platform::Frame;
 using platform::Presenter;
 using platform::kScreenColumns;
@@ -31,26 +32,23 @@ std::string Visible(const std::string& bytes) {
 class Screen {
  public:
   Screen() {
-    for (int i = 0; i < kScreenRows * kScreenColumns; ++i) cells_[2 * i] = ' ', cells_[2 * i + 1] = 0x1F;
+    std::fill_n(cells_.begin(), kScreenRows * kScreenColumns, Cell{' ', 0x1F});
     Put(1, 1, "Hello world", 0x1F);
     Put(25, 1, "Line#=1", 0x1E);
   }
   void Put(int row, int column, const std::string& text, int attribute) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const int at = ((row - 1) * kScreenColumns + column - 1 + static_cast<int>(i)) * 2;
-      cells_[at] = static_cast<std::uint8_t>(text[i]);
-      cells_[at + 1] = static_cast<std::uint8_t>(attribute);
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+      CellAt(row, column + static_cast<int>(i)) = {static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attribute)};
   }
   void InsertAt(int row, int column, char c) {
-    std::uint8_t* r = cells_.data() + (row - 1) * 160;
-    std::memmove(r + column * 2, r + (column - 1) * 2, (kScreenColumns - column) * 2);
-    r[(column - 1) * 2] = static_cast<std::uint8_t>(c);
+    Cell* r = &CellAt(row, 1);
+    std::copy_backward(r + column - 1, r + kScreenColumns - 1, r + kScreenColumns);
+    r[column - 1].character = static_cast<std::uint8_t>(c);
   }
-  // The BIOS scroll of rows 1-24 up by one, as the host's OnScroll reports it.
+  // Rows 1-24 scrolled up by one, as the host's OnScroll reports it.
   void ScrollUp(Presenter& presenter) {
-    std::memmove(cells_.data(), cells_.data() + 160, 23 * 160);
-    for (int c = 0; c < kScreenColumns; ++c) cells_[23 * 160 + 2 * c] = ' ', cells_[23 * 160 + 2 * c + 1] = 0x1F;
+    std::copy(&CellAt(2, 1), &CellAt(25, 1), &CellAt(1, 1));
+    std::fill_n(&CellAt(24, 1), kScreenColumns, Cell{' ', 0x1F});
     presenter.Scrolled(0, 23, 1, true);
   }
   Frame At(int row, int column) const {
@@ -62,7 +60,8 @@ class Screen {
   }
 
  private:
-  std::array<std::uint8_t, platform::kVideoBytes> cells_{};
+  Cell& CellAt(int row, int column) { return cells_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)]; }
+  std::array<Cell, platform::kMaxScreenRows * kScreenColumns> cells_{};
 };
 
 // The terminal's own 16 (or 8) colours, as QUARLO_COLOURS=terminal keeps them.
