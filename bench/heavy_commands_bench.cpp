@@ -61,13 +61,13 @@ class StartedEditor {
   }
   // Back to the prepared letter with the cursor on line 1 of the first page.
   void Reset(const Letter& letter) {
-    editor.letter = letter;
-    editor.view.editLine = letter[1];
-    editor.view.currentLine = 1;
-    editor.view.cursorColumn = 0;
-    editor.view.cursorRow = 1;
-    editor.view.topLine = 1;
-    editor.modes.formatWidth = 70;
+    editor.doc().letter = letter;
+    editor.doc().view.editLine = letter[1];
+    editor.doc().view.currentLine = 1;
+    editor.doc().view.cursorColumn = 0;
+    editor.doc().view.cursorRow = 1;
+    editor.doc().view.topLine = 1;
+    editor.session.modes.formatWidth = 70;
   }
 
   platform::ScriptedPlatform host;
@@ -86,10 +86,10 @@ void BM_FormatWholeLetter(benchmark::State& bench) {
     bench.PauseTiming();
     started.Reset(PreparedLetter());
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(Refill(e.screen, e.letter, e.view, e.modes, RefillScope::Letter));
+    benchmark::DoNotOptimize(Refill(e.screen, e.doc().letter, e.doc().view, e.session.modes, RefillScope::Letter));
   }
   // The letter really was refilled: the short first line takes words from the next.
-  if (e.letter[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
+  if (e.doc().letter[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
 }
 BENCHMARK(BM_FormatWholeLetter);
 
@@ -104,11 +104,11 @@ void BM_ReplaceWholeLetter(benchmark::State& bench) {
     started.Reset(PreparedLetter());
     started.host.Type("order\rpurchase order\r1\r312\r");
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences));
+    benchmark::DoNotOptimize(ReplaceText(e.screen, e.doc().letter, e.doc().view, e.session.modes, e.session.preferences));
   }
   bool replaced = false;
   for (int n = 1; n <= kLineCapacity; ++n)
-    replaced = replaced || e.letter[n].find("purchase order") != std::string_view::npos;
+    replaced = replaced || e.doc().letter[n].find("purchase order") != std::string_view::npos;
   if (!replaced) bench.SkipWithError("nothing was replaced");
 }
 BENCHMARK(BM_ReplaceWholeLetter);

@@ -20,10 +20,10 @@ KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
   if (binding.command) return {binding.command(e), binding.kind};
   if (binding.menu) {
     // A function key of a menu: that menu at item 1, then menu mode.
-    e.menu.remembered = {binding.menu, 1};
+    e.session.menu.remembered = {binding.menu, 1};
     return {Next::OpenMainMenu, binding.kind};
   }
-  return {VerticalMove(e.screen, e.letter, e.view, e.modes, *binding.vertical), binding.kind};
+  return {VerticalMove(e.screen, e.doc().letter, e.doc().view, e.session.modes, *binding.vertical), binding.kind};
 }
 
 // After every move of the driver: the history takes what changed, and the
@@ -32,11 +32,11 @@ KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
 // from it next; otherwise that line holds the latest typing.
 // Returns the letter as it is now.
 Letter NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
-  Letter now = after == Next::ResumeEditing ? e.letter : LetterWithEditLine(e.letter, e.view);
-  e.history.Note(now, e.file, kind, from, {e.view.currentLine, e.view.cursorColumn});
-  const bool changed = LetterChanged(e.file, now);
-  if (changed != e.view.letterChanged) {
-    e.view.letterChanged = changed;
+  Letter now = after == Next::ResumeEditing ? e.doc().letter : LetterWithEditLine(e.doc().letter, e.doc().view);
+  e.doc().history.Note(now, e.doc().file, kind, from, {e.doc().view.currentLine, e.doc().view.cursorColumn});
+  const bool changed = LetterChanged(e.doc().file, now);
+  if (changed != e.doc().view.letterChanged) {
+    e.doc().view.letterChanged = changed;
     if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
   }
   return now;
@@ -45,10 +45,10 @@ Letter NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
 // The journal follows the letter's name: a save under another name, or a
 // name kept from a load that did not happen, moves it and the lock there.
 void FollowLetterName(Editor& e) {
-  if (!e.journal.on || (e.journal.bound && e.journal.name == e.file.name)) return;
-  const std::string path = e.file.name.empty() ? "" : ResolveLetterPath(e.suite, e.file.name);
+  if (!e.journal.on || (e.journal.bound && e.journal.name == e.doc().file.name)) return;
+  const std::string path = e.doc().file.name.empty() ? "" : ResolveLetterPath(e.suite, e.doc().file.name);
   LockClaim claim(e.host, e.journal, path);
-  BindJournal(e.journal, e.host, e.file.name, path, &claim);
+  BindJournal(e.journal, e.host, e.doc().file.name, path, &claim);
 }
 
 // Where a command ends when it fails or is abandoned.
@@ -72,15 +72,15 @@ KeyPass EditLoopPass(Editor& e) {
   // The wait ends when the journal is due.
   const std::optional<platform::InputEvent> event =
       e.host.PollEventWithin(JournalWaitMs(e.journal, e.host.Milliseconds()));
-  if (e.host.KeyboardFlags() != e.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.view, e.modes);
+  if (e.host.KeyboardFlags() != e.session.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.doc().view, e.session.modes);
   if (!event) return {Next::EditLoop, ChangeKind::Typing, true};
-  if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.view, e.modes);
+  if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.doc().view, e.session.modes);
   // A paste is text, never keys, and one step of the history; a click is a
   // move to another place.
   if (event->kind == platform::InputEvent::Kind::kPaste)
-    return {PasteText(e.screen, e.letter, e.view, e.modes, event->text, event->leftOut), ChangeKind::Command};
+    return {PasteText(e.screen, e.doc().letter, e.doc().view, e.session.modes, event->text, event->leftOut), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kMouse)
-    return {MouseInText(e.screen, e.letter, e.view, event->mouse), ChangeKind::Command};
+    return {MouseInText(e.screen, e.doc().letter, e.doc().view, event->mouse), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kNotice) {
     ShowMessage(e.screen, event->text);
     return {Next::EditLoop, ChangeKind::Typing};
@@ -92,24 +92,24 @@ KeyPass EditLoopPass(Editor& e) {
 
   MakeTextColoursCurrent(e.screen);
   e.host.SetCursorVisible(true);
-  if (e.view.cursorColumn > e.modes.wrapWidth) MarginTone(e.screen);
+  if (e.doc().view.cursorColumn > e.session.modes.wrapWidth) MarginTone(e.screen);
   if (key.extended()) {
-    SaveLineAndCursor(e.screen, e.letter, e.view);
+    SaveLineAndCursor(e.screen, e.doc().letter, e.doc().view);
     if (binding) return RunBinding(e, *binding);
   }
   if (!IsLegalCharacter(key)) {
-    ReportIllegalCharacter(e.screen, e.view, e.modes);
+    ReportIllegalCharacter(e.screen, e.doc().view, e.session.modes);
     return {Next::EditLoop, ChangeKind::Typing};
   }
-  return {TypeCharacter(e.screen, e.letter, e.view, e.modes, key.character()), ChangeKind::Typing};
+  return {TypeCharacter(e.screen, e.doc().letter, e.doc().view, e.session.modes, key.character()), ChangeKind::Typing};
 }
 
 Next RunMenu(Editor& e) {
   CursorToMessageLine(e.screen);
-  const MenuChoice choice = ChooseFromMenu(e.screen, e.menu, Menus(), FormatWidthsLine(e.modes));
+  const MenuChoice choice = ChooseFromMenu(e.screen, e.session.menu, Menus(), FormatWidthsLine(e.session.modes));
   CloseMenu(e.screen, choice.position.menu);
   if (choice.cancelled) {
-    PlaceEditingCursor(e.screen, e.view.savedCursorRow, e.view.savedCursorColumn);
+    PlaceEditingCursor(e.screen, e.doc().view.savedCursorRow, e.doc().view.savedCursorColumn);
     return Next::ResumeEditing;
   }
   const Command command = MenuCommand(choice.position.menu, choice.position.item);
@@ -117,14 +117,14 @@ Next RunMenu(Editor& e) {
 }
 
 Next Step(Editor& e, Next next) {
-  const CursorPlace from{e.view.currentLine, e.view.cursorColumn};
+  const CursorPlace from{e.doc().view.currentLine, e.doc().view.cursorColumn};
   // Resuming and a pass without a key leave a typing run open.
   ChangeKind kind = next == Next::ResumeEditing || next == Next::EditLoop ? ChangeKind::Typing : ChangeKind::Command;
   bool input = true;
   const Next after = Guarded(e, [&] {
     switch (next) {
       case Next::ResumeEditing:
-        ResumeEditing(e.screen, e.letter, e.view, e.modes);
+        ResumeEditing(e.screen, e.doc().letter, e.doc().view, e.session.modes);
         return Next::EditLoop;
       case Next::EditLoop: {
         const KeyPass pass = EditLoopPass(e);
@@ -133,7 +133,7 @@ Next Step(Editor& e, Next next) {
         return pass.next;
       }
       case Next::OpenMainMenu:
-        SaveLineAndCursor(e.screen, e.letter, e.view);
+        SaveLineAndCursor(e.screen, e.doc().letter, e.doc().view);
         return RunMenu(e);
       case Next::RunMenu:
         return RunMenu(e);
@@ -147,7 +147,7 @@ Next Step(Editor& e, Next next) {
   FollowLetterName(e);
   // The menus wait for keys without a time-out: the journal is written first.
   const bool waitsInMenu = after == Next::OpenMainMenu || after == Next::RunMenu;
-  KeepJournal(e.journal, e.host, now, e.file, e.view, input, waitsInMenu, e.host.Milliseconds());
+  KeepJournal(e.journal, e.host, now, e.doc().file, e.doc().view, input, waitsInMenu, e.host.Milliseconds());
   return after;
 }
 
@@ -168,9 +168,9 @@ Started RunStartUp(Editor& e, const std::string& letterName) {
 }
 
 platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
-  const Letter letter = LetterWithEditLine(e.letter, e.view);
-  if (!LetterChanged(e.file, letter)) return {};
-  return WriteRecoveryFile(e.host, letter, e.file, e.suite.letterDirectory);
+  const Letter letter = LetterWithEditLine(e.doc().letter, e.doc().view);
+  if (!LetterChanged(e.doc().file, letter)) return {};
+  return WriteRecoveryFile(e.host, letter, e.doc().file, e.suite.letterDirectory);
 }
 
 void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept) {
@@ -182,11 +182,11 @@ Outcome RunEditor(Editor& e, const std::string& letterName) {
   const Started started = RunStartUp(e, letterName);
   if (started.stopped) return *started.stopped;
   // The letter at start, loaded or blank, is where the history begins.
-  e.history.Reset(LetterWithEditLine(e.letter, e.view), e.file);
+  e.doc().history.Reset(LetterWithEditLine(e.doc().letter, e.doc().view), e.doc().file);
   FollowLetterName(e);
   // What an ended QUARLO left of it: its journal, then a recovery copy.
-  OfferJournals(e.screen, e.letter, e.view, e.file, e.history, e.journal);
-  OfferKeptCopies(e.screen, e.letter, e.view, e.file, e.suite, e.kept, LetterArrival::StartUp);
+  OfferJournals(e.screen, e.doc().letter, e.doc().view, e.doc().file, e.doc().history, e.journal);
+  OfferKeptCopies(e.screen, e.doc().letter, e.doc().view, e.doc().file, e.session.charset, e.suite, e.kept, LetterArrival::StartUp);
   Drive(e, started.next);
   EndJournal(e.journal, e.host, false);
   return {};

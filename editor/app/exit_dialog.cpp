@@ -9,7 +9,7 @@ namespace quarlo {
 Next ExitDialog(Editor& e) {
   // A changed letter is named in the question, so that unsaved work is not
   // left by habit.
-  const bool changed = LetterChanged(e.file, LetterWithEditLine(e.letter, e.view));
+  const bool changed = LetterChanged(e.doc().file, LetterWithEditLine(e.doc().letter, e.doc().view));
   const std::string question =
       std::string(changed ? "Letter not saved! " : "") + "Are you SURE you want to Exit (Y/N)";
   if (!AskYesNo(e.screen, question, OtherKeys::AskAgain, QuestionShown::AsPrompt)) return Next::ResumeEditing;

@@ -65,13 +65,13 @@ Next RecoverFromFailure(Editor& e, const Failure& failure) {
       ClearMessageLine(screen);
       ShowMessage(screen, "Not a valid drive/path specification. " + kPressEnterText);
       WaitKeyUpper(e.host);
-      RedrawTextArea(screen, e.letter, e.view);
+      RedrawTextArea(screen, e.doc().letter, e.doc().view);
       return Next::ResumeEditing;
     case FailureStep::StartProgram:
       ClearMessageLine(screen);
       ShowMessage(screen, "Ordeville or System Menu not found...Press any key");
       WaitKey(e.host);
-      RedrawTextArea(screen, e.letter, e.view);
+      RedrawTextArea(screen, e.doc().letter, e.doc().view);
       return Next::ResumeEditing;
     default:
       break;

@@ -12,11 +12,11 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
   e.host.ClearScreen();
   e.host.Print("QUARLO letter editor");
-  e.preferences = PreferencesFrom(settings.values);
-  e.host.SetKeyboardFlags(e.preferences.insert ? platform::kInsertFlag : 0);
-  e.modes = TypingModes{};
-  e.modes.wrapOn = e.preferences.wrap;
-  e.menu = MenuState{};
+  e.session.preferences = PreferencesFrom(settings.values);
+  e.host.SetKeyboardFlags(e.session.preferences.insert ? platform::kInsertFlag : 0);
+  e.session.modes = TypingModes{};
+  e.session.modes.wrapOn = e.session.preferences.wrap;
+  e.session.menu = MenuState{};
   e.suite = LoadSuiteConfig(e.host);
   e.spelling.personalWords = ReadWordList(e.host);
   try {
@@ -28,13 +28,13 @@ Started StartUp(Editor& e, const std::string& letterName) {
     return {Next::LeaveProgram, Outcome{1, "quarlo: cannot read the window image file QUARLO.WIN"}};
   }
   OpenWindow(e.screen, kStartUpWindow);
-  e.screen.palette = WithColourSet(e.screen.palette, e.preferences.colourSet);
+  e.screen.palette = WithColourSet(e.screen.palette, e.session.preferences.colourSet);
   MakeTextColoursCurrent(e.screen);
   e.host.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
-  e.file.startLetter = letterName;
-  e.file.charset = ReadCharsetSetting(e.host);
-  const Next next = FreshLetter(e.screen, e.letter, e.view, e.modes, e.print, e.suite, e.file, e.preferences, e.journal);
-  if (e.preferences.lineNumbers) ShowLineNumbers(e.screen, e.view);
+  e.session.startLetter = letterName;
+  e.session.charset = ReadCharsetSetting(e.host);
+  const Next next = FreshLetter(e.screen, e.doc(), e.session, e.suite, e.journal);
+  if (e.session.preferences.lineNumbers) ShowLineNumbers(e.screen, e.doc().view);
   // A line of the settings file that could not be used is said once, after
   // the start-up window; the first one, and how many more there are.
   if (!settings.problems.empty()) {

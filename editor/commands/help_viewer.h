@@ -22,7 +22,7 @@ enum class HelpView {
 
 // What the status page shows besides the letter.
 struct StatusFigures {
-  const LetterFile& file;
+  const FileFacts& file;
   const TypingModes& modes;
   const PrintSettings& print;
 };

@@ -70,7 +70,7 @@ int JournalWaitMs(const JournalKeeping& journal, std::int64_t now) {
   return static_cast<int>(std::clamp<std::int64_t>(due - now, 0, kJournalLatestMs));
 }
 
-void KeepJournal(JournalKeeping& journal, platform::JournalStore& store, const Letter& now, const LetterFile& file,
+void KeepJournal(JournalKeeping& journal, platform::JournalStore& store, const Letter& now, const FileFacts& file,
                  const View& view, bool input, bool writeNow, std::int64_t nowMs) {
   if (!journal.on || journal.path.empty()) return;
   if (input) journal.lastInput = nowMs;
@@ -140,7 +140,7 @@ void BindJournal(JournalKeeping& journal, platform::JournalStore& store, const s
   journal.lastWrite.reset();
 }
 
-void OfferJournals(Screen& screen, Letter& letter, View& view, LetterFile& file, History& history,
+void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, History& history,
                    JournalKeeping& journal) {
   if (!journal.on || !journal.bound) return;
   platform::JournalStore& store = screen.host;

@@ -47,7 +47,7 @@ int JournalWaitMs(const JournalKeeping& journal, std::int64_t now);
 // typed on in it): a letter back at its saved text has no journal; a
 // changed one is journalled when due, or at once when `writeNow` (the next
 // wait is not the edit loop's). `input`: this move took an input event.
-void KeepJournal(JournalKeeping& journal, platform::JournalStore& store, const Letter& now, const LetterFile& file,
+void KeepJournal(JournalKeeping& journal, platform::JournalStore& store, const Letter& now, const FileFacts& file,
                  const View& view, bool input, bool writeNow, std::int64_t nowMs);
 
 // A letter's lock, claimed before it is loaded. Unless Keep() is called, a
@@ -84,7 +84,7 @@ void BindJournal(JournalKeeping& journal, platform::JournalStore& store, const s
 // new letter at start-up): a damaged one is reported and kept aside; the
 // newest sound one is offered. Y makes its letter the editor's, changed,
 // one undo step from the letter as loaded; N keeps it for the next time.
-void OfferJournals(Screen& screen, Letter& letter, View& view, LetterFile& file, History& history,
+void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, History& history,
                    JournalKeeping& journal);
 
 // At the end: the journal goes (unless `keepJournal`) and the lock.

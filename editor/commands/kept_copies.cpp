@@ -20,7 +20,7 @@ std::string WrittenAt(const platform::KeptFile& copy) {
 
 // True when the note says the copy was kept of the letter now in the editor:
 // of its file, or of a letter of its name (DOS names, in any case).
-bool KeptOf(const RecoveryNote& note, const LetterFile& file) {
+bool KeptOf(const RecoveryNote& note, const FileFacts& file) {
   if (file.identity && !note.letterPath.empty() && note.letterPath == file.identity->path) return true;
   return !file.name.empty() && UpperCase(note.name) == UpperCase(file.name);
 }
@@ -29,8 +29,8 @@ std::string FileNameOf(const std::string& path) { return path.substr(path.find_l
 
 }  // namespace
 
-void OfferKeptCopies(Screen& screen, Letter& letter, View& view, LetterFile& file, const SuiteConfig& suite,
-                     KeptCopies& kept, LetterArrival arrival) {
+void OfferKeptCopies(Screen& screen, Letter& letter, View& view, FileFacts& file, Charset charset,
+                     const SuiteConfig& suite, KeptCopies& kept, LetterArrival arrival) {
   platform::Platform& host = screen.host;
   // At start-up without a letter, any copy is the user's last work.
   const bool anyCopy = arrival == LetterArrival::StartUp && file.name.empty() && !file.identity;
@@ -39,7 +39,7 @@ void OfferKeptCopies(Screen& screen, Letter& letter, View& view, LetterFile& fil
     if (file.identity && copy.modifiedNs <= file.identity->modifiedNs) continue;  // older than the letter
     const std::optional<std::string> bytes = host.ReadHostFile(copy.path, kMostRecoveryFileBytes);
     if (!bytes) continue;
-    const KeptLetter copied = ReadKeptLetter(*bytes, file.charset);
+    const KeptLetter copied = ReadKeptLetter(*bytes, charset);
     if (!anyCopy && !(ReadRecoveryNote(*bytes) && KeptOf(copied.note, file))) continue;
     const std::string name = copied.note.name.empty() ? FileNameOf(copy.path) : copied.note.name;
     const bool take = AskYesNo(screen, "Recovery copy of " + ShortenMiddle(name, 22) + " from " + WrittenAt(copy) +

@@ -21,13 +21,13 @@ const std::string kLoadOverChangesQuestion = "Letter not saved! Load anyway (Y/N
 // What a load may have changed of its file, and the question before the
 // first save over that file, which would write the change.
 constexpr struct {
-  std::string LetterFile::*path;
+  std::string FileFacts::*path;
   const char* question;
 } kLoadChanges[] = {
-    {&LetterFile::lossyPath, "Letter had characters CP437 cannot hold! Save anyway (Y/N)?"},
-    {&LetterFile::cutPath, "File had more than the letter's 311 lines! Save anyway (Y/N)?"},
-    {&LetterFile::splitPath, "File had lines over 79 characters, now split! Save anyway (Y/N)?"},
-    {&LetterFile::endMarkPath, "File had text after its end mark (Ctrl-Z)! Save anyway (Y/N)?"},
+    {&FileFacts::lossyPath, "Letter had characters CP437 cannot hold! Save anyway (Y/N)?"},
+    {&FileFacts::cutPath, "File had more than the letter's 311 lines! Save anyway (Y/N)?"},
+    {&FileFacts::splitPath, "File had lines over 79 characters, now split! Save anyway (Y/N)?"},
+    {&FileFacts::endMarkPath, "File had text after its end mark (Ctrl-Z)! Save anyway (Y/N)?"},
 };
 
 // The running count of a save, load or insert on the message line.
@@ -45,7 +45,7 @@ std::optional<std::string> AskLoadName(Screen& screen) {
 }
 
 // The save name, the current letter's by default; nothing when cancelled.
-std::optional<std::string> AskSaveName(Screen& screen, const LetterFile& file) {
+std::optional<std::string> AskSaveName(Screen& screen, const FileFacts& file) {
   const Answer answer =
       AskOnMessageLine(screen, "Save Letter! Use what name (Default = " + ShortenMiddle(file.name, 20) + " )-->");
   if (answer.cancelled()) return std::nullopt;
@@ -62,7 +62,7 @@ std::unique_ptr<platform::File> OpenLetterForReading(Screen& screen, const Lette
 
 // True when path is the file last loaded or saved and someone has written
 // it since; a file that is gone now is simply written.
-bool ChangedOnDisk(platform::Platform& host, const LetterFile& file, const std::string& path) {
+bool ChangedOnDisk(platform::Platform& host, const FileFacts& file, const std::string& path) {
   if (!file.identity) return false;
   const std::optional<platform::FileIdentity> now = host.Identify(path);
   return now && now->path == file.identity->path && *now != *file.identity;
@@ -91,7 +91,7 @@ bool AskAboutReadOnly(Screen& screen, const std::string& name, const std::string
 
 // The questions about what the load changed of the file at path, in turn;
 // false when one was answered no.
-bool AskAboutLoadChanges(Screen& screen, const LetterFile& file, const std::string& path) {
+bool AskAboutLoadChanges(Screen& screen, const FileFacts& file, const std::string& path) {
   for (const auto& change : kLoadChanges)
     if (IsFile(screen.host, file.*change.path, path) && !AskBeforeGoingOn(screen, change.question)) return false;
   return true;
@@ -100,14 +100,14 @@ bool AskAboutLoadChanges(Screen& screen, const LetterFile& file, const std::stri
 // Writes lines first..last to path under name, which becomes the current
 // letter's. A write over the file whose loading changed it is the last to
 // ask about that.
-void WriteLetter(Screen& screen, const Letter& letter, LetterFile& file, const std::string& path,
+void WriteLetter(Screen& screen, const Letter& letter, FileFacts& file, const std::string& path,
                  const std::string& name, int first, int last) {
   ClearMessageLine(screen);
   // The count of lines written goes at column 40, what they are written as
   // at column 48.
   ShowMessage(screen, "Saving Letter as " + ShortenMiddle(name, 22));
   ShowCount(screen, 48, FormatLabel(file.format));
-  std::vector<std::string LetterFile::*> over;
+  std::vector<std::string FileFacts::*> over;
   for (const auto& change : kLoadChanges)
     if (IsFile(screen.host, file.*change.path, path)) over.push_back(change.path);
   WriteLetterFile(screen.host, path, letter, first, last, file.format,
@@ -125,59 +125,45 @@ constexpr ListChoice kListChoices[] = {{'1', "*.*"}, {'2', "FORML.L*"}, {'3', ""
 
 }  // namespace
 
-Next FreshLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences,
+Next FreshLetter(Screen& screen, Document& doc, Session& session, const SuiteConfig& suite,
                  JournalKeeping& journal) {
-  letter = Letter{};
-  view.currentLine = 1;
-  view.topLine = 1;
-  view.cursorColumn = 0;
-  view.editLine = letter[1];
-  modes.wrapWidth = preferences.wrapWidth;
-  modes.formatWidth = preferences.formatWidth;
-  print.pageLength = 66;
-  file.name.clear();
-  file.savedText = letter;
-  file.identity.reset();
-  file.format = NewLetterFormat(file.charset);
-  if (preferences.lfLineEnds) file.format.lineEnds = *preferences.lfLineEnds ? LineEnds::Lf : LineEnds::CrLf;
-  for (const auto& change : kLoadChanges) (file.*change.path).clear();
-  file.recoveryPath.clear();
-  RedrawTextArea(screen, letter, view);
+  NewLetter(doc, NewLetterFormat(session));
+  ResetForNewLetter(session);
+  RedrawTextArea(screen, doc.letter, doc.view);
   // At start-up this takes the start-up window away; the screen is cleared
   // after it in any case.
   CloseWindow(screen, kStartUpWindow);
   screen.host.ClearScreen();
-  if (file.startLetter.empty()) {
+  if (session.startLetter.empty()) {
     BindJournal(journal, screen.host, "", "", nullptr);
     ClearMessageLine(screen);
     return Next::OpenMainMenu;
   }
-  const std::string path = ResolveLetterPath(suite, file.startLetter);
+  const std::string path = ResolveLetterPath(suite, session.startLetter);
   LockClaim claim(screen.host, journal, path);
-  if (!OpenAnyway(screen, claim, file.startLetter)) {
+  if (!OpenAnyway(screen, claim, session.startLetter)) {
     BindJournal(journal, screen.host, "", "", nullptr);
     return Next::OpenMainMenu;
   }
-  file.name = file.startLetter;
-  LoadLetterFile(screen, letter, view, file, path, file.startLetter);
-  BindJournal(journal, screen.host, file.name, path, &claim);
-  file.startLetter.clear();
-  view.editLine = letter[1];
+  doc.file.name = session.startLetter;
+  LoadLetterFile(screen, doc.letter, doc.view, doc.file, session.charset, path, session.startLetter);
+  BindJournal(journal, screen.host, doc.file.name, path, &claim);
+  session.startLetter.clear();
+  doc.view.editLine = doc.letter[1];
   ClearMessageLine(screen);
-  view.savedCursorRow = 1;
-  view.savedCursorColumn = 1;
+  doc.view.savedCursorRow = 1;
+  doc.view.savedCursorColumn = 1;
   return Next::RunMenu;
 }
 
-void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file, const std::string& path,
-                    const std::string& name) {
+void LoadLetterFile(Screen& screen, Letter& letter, View& view, FileFacts& file, Charset charset,
+                    const std::string& path, const std::string& name) {
   // The letter becomes exactly the file: what a shorter file does not fill
   // is blank, not the old letter's tail.
   LoadedLetter loaded;
   {
     const auto opened = OpenLetterForReading(screen, letter, view, path, name);
-    loaded = ReadLetterRecords(*opened, file.charset, [&](int next) {
+    loaded = ReadLetterRecords(*opened, charset, [&](int next) {
       screen.host.SetCursorVisible(false);
       ShowCount(screen, 50, FormatPrintedNumber(next));
     });
@@ -196,7 +182,7 @@ void LoadLetterFile(Screen& screen, Letter& letter, View& view, LetterFile& file
   RedrawTextArea(screen, letter, view);
 }
 
-Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, LetterFile& file) {
+Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& suite, FileFacts& file) {
   CursorToMessageLine(screen);
   const std::optional<std::string> name = AskSaveName(screen, file);
   if (!name) return Next::RunMenu;
@@ -214,7 +200,7 @@ Next SaveWholeLetter(Screen& screen, const Letter& letter, const SuiteConfig& su
 }
 
 Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const SuiteConfig& suite,
-                   LetterFile& file) {
+                   FileFacts& file) {
   int first = 0, last = 0;
   {
     const LineNumbersWhileAsking overlay(screen, letter, view);
@@ -239,20 +225,23 @@ Next SaveLineRange(Screen& screen, const Letter& letter, const View& view, const
   return Next::RunMenu;
 }
 
-Next LoadLetter(Screen& screen, Letter& letter, View& view, const SuiteConfig& suite, LetterFile& file,
-                History& history, JournalKeeping& journal, KeptCopies& kept) {
+Next LoadLetter(Screen& screen, Document& doc, Charset charset, const SuiteConfig& suite, JournalKeeping& journal,
+                KeptCopies& kept) {
+  Letter& letter = doc.letter;
+  View& view = doc.view;
+  FileFacts& file = doc.file;
   if (LetterChanged(file, letter) && !AskBeforeGoingOn(screen, kLoadOverChangesQuestion)) return Next::RunMenu;
   const std::optional<std::string> name = AskLoadName(screen);
   if (!name) return Next::RunMenu;
   const std::string path = ResolveLetterPath(suite, *name);
   LockClaim claim(screen.host, journal, path);
   if (!OpenAnyway(screen, claim, *name)) return Next::RunMenu;
-  LoadLetterFile(screen, letter, view, file, path, *name);
+  LoadLetterFile(screen, letter, view, file, charset, path, *name);
   // Only a letter that came in gives the next save its name.
   file.name = *name;
   BindJournal(journal, screen.host, *name, path, &claim);
-  OfferJournals(screen, letter, view, file, history, journal);
-  OfferKeptCopies(screen, letter, view, file, suite, kept, LetterArrival::Load);
+  OfferJournals(screen, letter, view, file, doc.history, journal);
+  OfferKeptCopies(screen, letter, view, file, charset, suite, kept, LetterArrival::Load);
   return Next::RunMenu;
 }
 
@@ -297,14 +286,13 @@ Next InsertLetterFile(Screen& screen, Letter& letter, View& view, const SuiteCon
   return Next::RunMenu;
 }
 
-Next ClearLetter(Screen& screen, Letter& letter, View& view, TypingModes& modes, PrintSettings& print,
-                 const SuiteConfig& suite, LetterFile& file, const Preferences& preferences,
+Next ClearLetter(Screen& screen, Document& doc, Session& session, const SuiteConfig& suite,
                  JournalKeeping& journal) {
   if (!AskYesNo(screen, "Clear ENTIRE Letter! Are you sure (Y/N)? ", OtherKeys::MeanNo, QuestionShown::AsPrompt)) {
     ClearMessageLine(screen);
     return Next::RunMenu;
   }
-  return FreshLetter(screen, letter, view, modes, print, suite, file, preferences, journal);
+  return FreshLetter(screen, doc, session, suite, journal);
 }
 
 Next ListFiles(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {

@@ -30,16 +30,7 @@ Charset CharsetNamed(std::string value);
 // How a new letter is written under the setting.
 FileFormat NewLetterFormat(Charset charset);
 
-// The letter file in the editor: what is known of it, and the settings
-// that apply to every letter of the run.
-struct LetterFile : FileFacts {
-  // The letter named on the command line until it has been loaded: a clear
-  // of the letter tries it again.
-  std::string startLetter;
-  Charset charset = Charset::Auto;  // from the start-up settings
-};
-
-inline bool LetterChanged(const LetterFile& file, const Letter& letter) { return letter != file.savedText; }
+inline bool LetterChanged(const FileFacts& file, const Letter& letter) { return letter != file.savedText; }
 
 // The letter directory in front of a plain name; a name with "\" or ":" as typed.
 std::string ResolveLetterPath(const SuiteConfig& suite, const std::string& name);

@@ -104,8 +104,8 @@ TEST_F(EditorTest, LineNumbersOverlayColumn8) {
   for (const OverlayCase& c : {OverlayCase{1, 1, "1  "}, OverlayCase{1, 9, "9  "},
                                OverlayCase{1, 10, "10 "}, OverlayCase{1, 24, "24 "},
                                OverlayCase{289, 1, "289"}, OverlayCase{289, 24, "312"}}) {
-    s.view.topLine = c.top;
-    ShowLineNumbers(s.screen, s.view);
+    s.doc().view.topLine = c.top;
+    ShowLineNumbers(s.screen, s.doc().view);
     EXPECT_EQ(host.Text(c.row, 8, 3), c.number) << c.top << "/" << c.row;
     EXPECT_EQ(host.Attribute(c.row, 8), s.screen.palette.current.highlight);
     EXPECT_EQ(host.Attribute(c.row, 10), s.screen.palette.current.highlight);
@@ -119,10 +119,10 @@ TEST_F(EditorTest, ToggleLineNumbersTwiceLeavesTheText) {
   SetLine(1, "Sincerely yours");
   SetLine(24, "1234567890ab");
   const std::string row1 = host.Row(1), row24 = host.Row(24);
-  ToggleLineNumbers(s.screen, s.letter, s.view);
+  ToggleLineNumbers(s.screen, s.doc().letter, s.doc().view);
   EXPECT_EQ(host.Text(1, 1, 12), "Sincere1  yo");
   EXPECT_EQ(host.Text(24, 8, 3), "24 ");
-  ToggleLineNumbers(s.screen, s.letter, s.view);
+  ToggleLineNumbers(s.screen, s.doc().letter, s.doc().view);
   EXPECT_EQ(host.Row(1), row1);
   EXPECT_EQ(host.Row(24), row24);
   EXPECT_EQ(host.Attribute(1, 8), 7);
@@ -151,8 +151,8 @@ class CursorTest : public EditorTest {
   // Editing with the cursor on a line and column of the first screen.
   void EditAt(int line, int column) {
     StartEditing();
-    s.view.currentLine = line;
-    s.view.cursorColumn = column;
+    s.doc().view.currentLine = line;
+    s.doc().view.cursorColumn = column;
     Continue();
   }
 };

@@ -30,7 +30,7 @@ class CommandTest : public EditorTest {
     for (int i = 1; i <= count; ++i) out.push_back(LineText(i));
     return out;
   }
-  Letter Snapshot() const { return s.letter; }
+  Letter Snapshot() const { return s.doc().letter; }
 };
 
 }  // namespace quarlo::testing

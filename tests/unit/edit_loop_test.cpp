@@ -23,10 +23,10 @@ TEST_F(EditorTest, StartsOnABlankLetterWithTheStatusLine) {
 TEST_F(EditorTest, StatusLineFollowsTheLockStatesAndWrap) {
   StartEditing();
   host.SetKeyboardFlags(platform::kCapsLockFlag | platform::kNumLockFlag | platform::kInsertFlag);
-  s.modes.wrapOn = false;
+  s.session.modes.wrapOn = false;
   Keys({""});  // a pass with no key notices the changed status byte
   EXPECT_EQ(host.Text(25, 62, 19), " CAPS NUM  INS     ");
-  EXPECT_TRUE(s.modes.insertOn);
+  EXPECT_TRUE(s.session.modes.insertOn);
 }
 
 struct MoveCase {
@@ -42,15 +42,15 @@ class MoveTest : public EditorTest, public ::testing::WithParamInterface<MoveCas
 TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
   const MoveCase& c = GetParam();
   StartEditing();
-  s.view.currentLine = c.startLine;
-  s.view.topLine = std::min(c.startLine, s.view.LastTopLine());
+  s.doc().view.currentLine = c.startLine;
+  s.doc().view.topLine = std::min(c.startLine, s.doc().view.LastTopLine());
   host.Press(std::initializer_list<std::string>{});
   for (const auto& k : c.keys) host.Press(k);
   Continue();
-  EXPECT_EQ(s.view.currentLine, c.line);
-  EXPECT_EQ(s.view.topLine, c.top);
-  EXPECT_EQ(s.view.bottomLine(), c.top + 23);
-  EXPECT_EQ(s.view.cursorColumn, c.column);
+  EXPECT_EQ(s.doc().view.currentLine, c.line);
+  EXPECT_EQ(s.doc().view.topLine, c.top);
+  EXPECT_EQ(s.doc().view.bottomLine(), c.top + 23);
+  EXPECT_EQ(s.doc().view.cursorColumn, c.column);
   EXPECT_EQ(host.CursorRow(), c.line - c.top + 1);
   EXPECT_EQ(host.CursorColumn(), c.column + 1);
   EXPECT_EQ(!host.tones.empty() && host.tones[0].frequency == 3000, c.boundary);
@@ -76,8 +76,8 @@ TEST_F(EditorTest, DownOnRow24ScrollsByOneAndShowsTheNewLine) {
   SetLine(25, "line twenty-five");
   for (int i = 0; i < 24; ++i) host.Press(kDown);
   Continue();
-  EXPECT_EQ(s.view.currentLine, 25);
-  EXPECT_EQ(s.view.topLine, 2);
+  EXPECT_EQ(s.doc().view.currentLine, 25);
+  EXPECT_EQ(s.doc().view.topLine, 2);
   EXPECT_EQ(host.Text(24, 1, 16), "line twenty-five");
   EXPECT_EQ(host.CursorRow(), 24);
 }
@@ -86,7 +86,7 @@ TEST_F(EditorTest, RightPast79FlashesTheBoundary) {
   StartEditing();
   for (int i = 0; i < 80; ++i) host.Press(kRight);
   Continue();
-  EXPECT_EQ(s.view.cursorColumn, 79);
+  EXPECT_EQ(s.doc().view.cursorColumn, 79);
   int boundaryTones = 0, marginTones = 0;
   for (const auto& t : host.tones) (t.frequency == 3000 ? boundaryTones : marginTones)++;
   EXPECT_EQ(boundaryTones, 1);
@@ -97,7 +97,7 @@ TEST_F(EditorTest, EndGoesAfterTheLastNonBlank) {
   StartEditing();
   SetLine(1, "Dear Sir,");
   Keys({kEnd});
-  EXPECT_EQ(s.view.cursorColumn, 9);
+  EXPECT_EQ(s.doc().view.cursorColumn, 9);
   EXPECT_EQ(host.CursorColumn(), 10);
 }
 
@@ -113,8 +113,8 @@ TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
   EXPECT_EQ(host.pauses.size(), 1u);
   EXPECT_DOUBLE_EQ(host.pauses[0], 0.1);
   EXPECT_EQ(host.DiscardedKeys(), 2);
-  EXPECT_EQ(s.view.currentLine, 1);
-  EXPECT_EQ(s.view.editLine, std::string(kLineWidth, ' '));
+  EXPECT_EQ(s.doc().view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.editLine, std::string(kLineWidth, ' '));
   EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
 }
 
@@ -137,14 +137,14 @@ TEST_F(EditorTest, GoToLineMovesTheWindowOnlyWhenNeeded) {
   host.Press(kCtrlG);
   host.Type("300\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.currentLine, 300);
-  EXPECT_EQ(s.view.topLine, 289);
+  EXPECT_EQ(s.doc().view.currentLine, 300);
+  EXPECT_EQ(s.doc().view.topLine, 289);
   EXPECT_EQ(host.CursorRow(), 12);
   host.Press(Alt('G'));
   host.Type("295\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.currentLine, 295);
-  EXPECT_EQ(s.view.topLine, 289);
+  EXPECT_EQ(s.doc().view.currentLine, 295);
+  EXPECT_EQ(s.doc().view.topLine, 289);
   EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // overlay removed
 }
 
@@ -162,8 +162,8 @@ TEST_F(EditorTest, GoToLineShowsTheOverlayAndThePrompt) {
   Continue(Next::EditLoop);
   EXPECT_EQ(prompt, "Go to what line number? ");
   EXPECT_EQ(number, "3  ");
-  EXPECT_EQ(s.view.currentLine, 5);
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 5);
+  EXPECT_EQ(s.doc().view.topLine, 1);
 }
 
 TEST_F(EditorTest, GoToLineRefusesAnswersOutsideTheLetter) {
@@ -175,14 +175,14 @@ TEST_F(EditorTest, GoToLineRefusesAnswersOutsideTheLetter) {
       RunEditor(st);
     } catch (const platform::InputClosed&) {
     }
-    st.view.currentLine = 7;
+    st.doc().view.currentLine = 7;
     h.Press(kCtrlG);
     h.Type(std::string(answer) + "\r");
     try {
       Drive(st, Next::ResumeEditing);
     } catch (const platform::InputClosed&) {
     }
-    EXPECT_EQ(st.view.currentLine, 7) << answer;
+    EXPECT_EQ(st.doc().view.currentLine, 7) << answer;
     ASSERT_FALSE(h.tones.empty()) << answer;
     EXPECT_EQ(h.tones.back().frequency, 3000) << answer;
   }
@@ -199,14 +199,14 @@ TEST_F(EditorTest, GoToLineOverflowIsTheGeneralErrorReport) {
   host.Press("\r");
   Continue(Next::EditLoop);
   EXPECT_EQ(report, "ERROR IN LINE  50  ERROR NUMBER  6 number too large Press <EN");
-  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
   EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
 }
 
 TEST_F(EditorTest, CtrlPgDnOnRow24WritesTheBlankLineWithoutScrolling) {
   StartEditing();
   for (int i = 1; i <= kLineCapacity; ++i) SetLine(i, "line " + std::to_string(i));
-  s.view.currentLine = 24;
+  s.doc().view.currentLine = 24;
   Continue();
   Keys({kCtrlPgDn});
   EXPECT_EQ(LineText(24), "");
@@ -221,22 +221,22 @@ TEST_F(EditorTest, CtrlPgDnInTheMiddleScrollsTheRowsBelowDown) {
   StartEditing();
   SetLine(3, "three");
   SetLine(4, "four");
-  s.view.currentLine = 3;
+  s.doc().view.currentLine = 3;
   Continue();
   Keys({kCtrlPgDn});
   EXPECT_EQ(host.Text(3, 1, 5), "     ");
   EXPECT_EQ(host.Text(4, 1, 5), "three");
   EXPECT_EQ(host.Text(5, 1, 4), "four");
-  EXPECT_EQ(s.view.currentLine, 3);
+  EXPECT_EQ(s.doc().view.currentLine, 3);
 }
 
 TEST_F(EditorTest, CtrlEndShowsTheLastUsedLineOnTheBottomRow) {
   StartEditing();
   SetLine(40, "the end");
   Keys({kCtrlEnd});
-  EXPECT_EQ(s.view.currentLine, 40);
-  EXPECT_EQ(s.view.topLine, 17);
-  EXPECT_EQ(s.view.cursorColumn, 0);
+  EXPECT_EQ(s.doc().view.currentLine, 40);
+  EXPECT_EQ(s.doc().view.topLine, 17);
+  EXPECT_EQ(s.doc().view.cursorColumn, 0);
   EXPECT_EQ(host.Text(24, 1, 7), "the end");
 }
 
@@ -244,8 +244,8 @@ TEST_F(EditorTest, CtrlEndOnAShortLetterStaysOnTheFirstScreen) {
   StartEditing();
   SetLine(10, "ten");
   Keys({kPgDn, kCtrlEnd});
-  EXPECT_EQ(s.view.currentLine, 10);
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 10);
+  EXPECT_EQ(s.doc().view.topLine, 1);
 }
 
 TEST_F(EditorTest, StatusLineOnLine312IsExactlySixtyCharacters) {

@@ -69,11 +69,11 @@ class EditorOn : public Base {
   }
   // Puts text on letter lines (1-based) and redraws, as if it had been typed.
   void SetLine(int n, const std::string& text) {
-    s.letter.SetLine(n, text);
-    if (n == s.view.currentLine) s.view.editLine = s.letter[n];
-    if (s.view.Shows(n)) WriteLetterRow(s.screen, s.letter, n, s.view.RowOf(n));
+    s.doc().letter.SetLine(n, text);
+    if (n == s.doc().view.currentLine) s.doc().view.editLine = s.doc().letter[n];
+    if (s.doc().view.Shows(n)) WriteLetterRow(s.screen, s.doc().letter, n, s.doc().view.RowOf(n));
   }
-  std::string LineText(int n) const { return TrimTrailingBlanks(s.letter[n]); }
+  std::string LineText(int n) const { return TrimTrailingBlanks(s.doc().letter[n]); }
   std::string StatusRow() const { return host.Text(host.ScreenRows(), 1, 60); }
   int CursorScreenRow() const { return host.CursorRow(); }
   int CursorScreenColumn() const { return host.CursorColumn(); }

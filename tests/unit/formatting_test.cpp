@@ -15,7 +15,7 @@ std::string Words(int count, const std::string& word) {
   return out;
 }
 
-Next RefillAt(Editor& s, RefillScope scope) { return Refill(s.screen, s.letter, s.view, s.modes, scope); }
+Next RefillAt(Editor& s, RefillScope scope) { return Refill(s.screen, s.doc().letter, s.doc().view, s.session.modes, scope); }
 
 class FormatTest : public CommandTest {};
 
@@ -31,7 +31,7 @@ class RefillTest : public CommandTest, public ::testing::WithParamInterface<Refi
 
 TEST_P(RefillTest, RefillsToTheFormatWidth) {
   const RefillCase& c = GetParam();
-  s.modes.formatWidth = c.width;
+  s.session.modes.formatWidth = c.width;
   SetLetter(c.before);
   if (c.wholeLetter) {
     Run(MenuCommand(5, 'E'));
@@ -89,35 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormatTest, F2MovesToTheNextParagraphSoRepeatedF2FormatsInTurn) {
   SetLetter({"one", "two", "", "three", "four", "", "five"});
-  s.view.cursorColumn = 2;
+  s.doc().view.cursorColumn = 2;
   Keys({F(2)});
-  EXPECT_EQ(s.view.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
-  EXPECT_EQ(s.view.cursorColumn, 0);
+  EXPECT_EQ(s.doc().view.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
+  EXPECT_EQ(s.doc().view.cursorColumn, 0);
   EXPECT_EQ(host.CursorRow(), 3);
   EXPECT_EQ(host.CursorColumn(), 1);
   Keys({F(2)});
   EXPECT_EQ(LetterText(6), (std::vector<std::string>{"one two", "", "three four", "", "five", ""}));
-  EXPECT_EQ(s.view.currentLine, 5);
+  EXPECT_EQ(s.doc().view.currentLine, 5);
   EXPECT_EQ(host.Row(1).substr(0, 7), "one two");  // redrawn
 }
 
 TEST_F(FormatTest, NothingToRefillKeepsTheCursorColumn) {
   SetLetter({"alone"});
-  s.view.cursorColumn = 3;
+  s.doc().view.cursorColumn = 3;
   Keys({F(2)});
-  EXPECT_EQ(s.view.currentLine, 1);
-  EXPECT_EQ(s.view.cursorColumn, 3);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.cursorColumn, 3);
 }
 
 TEST_F(FormatTest, WholeLetterGoesToTheTopAndIsIdempotent) {
   SetLetter({"", "", Words(12, "alpha"), Words(9, "beta"), "", "|  table   row", "", "end  here"});
-  s.view.currentLine = 8;
-  s.view.topLine = 5;
+  s.doc().view.currentLine = 8;
+  s.doc().view.topLine = 5;
   Run(MenuCommand(5, 'E'));
-  EXPECT_EQ(s.view.currentLine, 1);
-  EXPECT_EQ(s.view.cursorColumn, 0);
-  EXPECT_EQ(s.view.topLine, 1);
-  EXPECT_EQ(s.view.bottomLine(), 24);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.cursorColumn, 0);
+  EXPECT_EQ(s.doc().view.topLine, 1);
+  EXPECT_EQ(s.doc().view.bottomLine(), 24);
   const auto once = Snapshot();
   Run(MenuCommand(5, 'E'));
   EXPECT_EQ(Snapshot(), once);
@@ -138,14 +138,14 @@ TEST_F(FormatTest, NoticesBlinkOnTheMessageLine) {
 
 TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   // The cursor is placed first so that the edited line is the one F2 stores.
-  s.view.currentLine = 300;
-  s.view.topLine = 289;
+  s.doc().view.currentLine = 300;
+  s.doc().view.topLine = 289;
   for (int i = 1; i <= 297; ++i) SetLine(i, "filler " + std::to_string(i));
   SetLine(298, "");
   for (int i = 299; i <= 302; ++i) SetLine(i, Words(16, "abcd"));  // 79 characters each
   SetLine(303, "");
   for (int i = 304; i <= 312; ++i) SetLine(i, "tail " + std::to_string(i));
-  s.modes.formatWidth = 32;
+  s.session.modes.formatWidth = 32;
   Keys({F(2)});
   // 64 words, six to a line: eleven lines 299..309, then the blank line.
   for (int i = 299; i <= 308; ++i) EXPECT_EQ(LineText(i), Words(6, "abcd")) << i;
@@ -153,8 +153,8 @@ TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
   EXPECT_EQ(LineText(310), "");
   EXPECT_EQ(LineText(311), "tail 304");
   EXPECT_EQ(LineText(312), "tail 305");
-  EXPECT_EQ(s.view.currentLine, 311);
-  EXPECT_EQ(s.view.topLine, 289);
+  EXPECT_EQ(s.doc().view.currentLine, 311);
+  EXPECT_EQ(s.doc().view.topLine, 289);
 }
 
 // One-line paragraphs of 79 characters become three lines each at width
@@ -163,7 +163,7 @@ TEST_F(FormatTest, ParagraphNearTheEndOfAFullLetterPushesTheLastLinesOut) {
 TEST_F(FormatTest, WholeLetterDropsTheTextPastTheLastLine) {
   for (int i = 1; i <= kLineCapacity; i += 2) SetLine(i, Words(16, "abcd"));
   SetLine(311, "|marker");
-  s.modes.formatWidth = 32;
+  s.session.modes.formatWidth = 32;
   Run(MenuCommand(5, 'E'));
   for (int i = 1; i <= kLineCapacity; i += 4) {
     ASSERT_EQ(LineText(i), Words(6, "abcd")) << i;
@@ -182,14 +182,14 @@ TEST_F(FormatTest, ViewMovesWhenTheCursorLineReachesTheLastRows) {
   };
   for (const Case& c : {Case{20, 22, 1}, Case{21, 23, 4}, Case{22, 24, 5}}) {
     for (int i = 1; i <= 40; ++i) SetLine(i, "");
-    s.view.currentLine = c.paragraphStart;
-    s.view.topLine = 1;
+    s.doc().view.currentLine = c.paragraphStart;
+    s.doc().view.topLine = 1;
     SetLine(c.paragraphStart, "one");
     SetLine(c.paragraphStart + 1, "two");
     Keys({F(2)});
     EXPECT_EQ(LineText(c.paragraphStart), "one two");
-    EXPECT_EQ(s.view.currentLine, c.cursorLine);
-    EXPECT_EQ(s.view.topLine, c.top) << c.paragraphStart;
+    EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
+    EXPECT_EQ(s.doc().view.topLine, c.top) << c.paragraphStart;
     EXPECT_EQ(host.CursorRow(), c.cursorLine - c.top + 1);
   }
 }
@@ -206,10 +206,10 @@ class FormatOverflowTest : public CommandTest, public ::testing::WithParamInterf
 TEST_P(FormatOverflowTest, LeavesTheLetterUnchanged) {
   const int lastLine = GetParam().wholeLetter ? kLineCapacity : 150;
   for (int i = 1; i <= lastLine; ++i) SetLine(i, std::string(kLineWidth, 'W'));
-  s.modes.formatWidth = 32;
-  s.view.currentLine = 40;
-  s.view.topLine = 30;
-  s.view.cursorColumn = 7;
+  s.session.modes.formatWidth = 32;
+  s.doc().view.currentLine = 40;
+  s.doc().view.topLine = 30;
+  s.doc().view.cursorColumn = 7;
   const auto before = Snapshot();
   std::string report;
   host.beforeKeyRead = [&] {
@@ -219,9 +219,9 @@ TEST_P(FormatOverflowTest, LeavesTheLetterUnchanged) {
   Run([&](Editor& s) { return RefillAt(s, GetParam().wholeLetter ? RefillScope::Letter : RefillScope::AtCursor); });
   EXPECT_EQ(report.substr(0, 35), "ERROR IN LINE  60  ERROR NUMBER  9 ");
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(s.view.currentLine, 40);
-  EXPECT_EQ(s.view.cursorColumn, 7);
-  EXPECT_EQ(s.view.topLine, 30);
+  EXPECT_EQ(s.doc().view.currentLine, 40);
+  EXPECT_EQ(s.doc().view.cursorColumn, 7);
+  EXPECT_EQ(s.doc().view.topLine, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormatOverflowTest,
@@ -248,8 +248,8 @@ TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
   EXPECT_EQ(overlay, "1  ");  // the line numbers are shown while asking
   EXPECT_EQ(overlayAttribute, s.screen.palette.current.highlight);
   EXPECT_EQ(LineText(40), "named paragraph");
-  EXPECT_EQ(s.view.currentLine, 42);
-  EXPECT_EQ(s.view.topLine, 23);
+  EXPECT_EQ(s.doc().view.currentLine, 42);
+  EXPECT_EQ(s.doc().view.topLine, 23);
   EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // overlay gone with the redraw
 }
 
@@ -261,14 +261,14 @@ TEST_F(FormatTest, LineNumberPromptCancelsOrShowsTheLine) {
   SetLetter({"one", "two"});
   SetLine(100, "single");
   for (const Case& c : {Case{"0", 1, 1}, Case{"313", 1, 1}, Case{"", 1, 1}, Case{"100", 100, 100}}) {
-    s.view.currentLine = 1;
-    s.view.topLine = 1;
-    RedrawTextArea(s.screen, s.letter, s.view);
+    s.doc().view.currentLine = 1;
+    s.doc().view.topLine = 1;
+    RedrawTextArea(s.screen, s.doc().letter, s.doc().view);
     host.Type(std::string(c.answer) + "\r");
     Run(MenuCommand(5, 'O'));
     EXPECT_EQ(LineText(1), "one") << c.answer;
-    EXPECT_EQ(s.view.currentLine, c.line) << c.answer;
-    EXPECT_EQ(s.view.topLine, c.top) << c.answer;
+    EXPECT_EQ(s.doc().view.currentLine, c.line) << c.answer;
+    EXPECT_EQ(s.doc().view.topLine, c.top) << c.answer;
     EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute()) << c.answer;  // overlay removed
   }
 }
@@ -294,11 +294,11 @@ TEST_F(FormatTest, AFailedRefillLeavesTheLetterCursorAndScreenAsTheyWere) {
     // 150 lines of 79 characters become about 375 lines at width 32.
     for (int i = 1; i <= 150; ++i) SetLine(i, Words(16, "abcd"));
     for (int i = 151; i <= kLineCapacity; ++i) SetLine(i, "");
-    s.view.currentLine = 3;
-    s.view.cursorColumn = 5;
-    s.view.topLine = 1;
-    RedrawTextArea(s.screen, s.letter, s.view);
-    s.modes.formatWidth = 32;
+    s.doc().view.currentLine = 3;
+    s.doc().view.cursorColumn = 5;
+    s.doc().view.topLine = 1;
+    RedrawTextArea(s.screen, s.doc().letter, s.doc().view);
+    s.session.modes.formatWidth = 32;
     const Letter before = Snapshot();
     std::string report;
     host.beforeKeyRead = [&] {
@@ -311,11 +311,11 @@ TEST_F(FormatTest, AFailedRefillLeavesTheLetterCursorAndScreenAsTheyWere) {
     host.beforeKeyRead = nullptr;
     EXPECT_NE(report.find(c.report), std::string::npos) << report;
     EXPECT_TRUE(Snapshot() == before);
-    EXPECT_EQ(s.view.currentLine, 3);
-    EXPECT_EQ(s.view.topLine, 1);
+    EXPECT_EQ(s.doc().view.currentLine, 3);
+    EXPECT_EQ(s.doc().view.topLine, 1);
     EXPECT_EQ(host.CursorRow(), 3);
     EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // no overlay
-    EXPECT_EQ(host.Text(1, 1, 79), s.letter[1]);
+    EXPECT_EQ(host.Text(1, 1, 79), s.doc().letter[1]);
   }
 }
 
@@ -329,22 +329,22 @@ TEST_F(FormatTest, WidthPromptsAcceptOnlyTheirRange) {
   for (const WidthCase& c : {WidthCase{"31", 70, 31}, WidthCase{"80", 70, 70}, WidthCase{"32", 32, 32},
                              WidthCase{"79", 79, 79}, WidthCase{"24", 70, 70}, WidthCase{"25", 70, 25},
                              WidthCase{"", 70, 70}, WidthCase{"words", 70, 70}, WidthCase{"40.6", 41, 41}}) {
-    s.modes.formatWidth = 70;
-    s.modes.wrapWidth = 70;
+    s.session.modes.formatWidth = 70;
+    s.session.modes.wrapWidth = 70;
     host.Type(std::string(c.answer) + "\r");
     EXPECT_EQ(MenuCommand(5, 'F')(s), Next::RunMenu);
     host.Type(std::string(c.answer) + "\r");
     EXPECT_EQ(MenuCommand(5, 'W')(s), Next::RunMenu);
-    EXPECT_EQ(s.modes.formatWidth, c.formatWidth) << c.answer;
-    EXPECT_EQ(s.modes.wrapWidth, c.wrapWidth) << c.answer;
+    EXPECT_EQ(s.session.modes.formatWidth, c.formatWidth) << c.answer;
+    EXPECT_EQ(s.session.modes.wrapWidth, c.wrapWidth) << c.answer;
   }
 }
 
 TEST_F(FormatTest, WidthPromptsAndTheWidthsLine) {
-  s.modes.formatWidth = 45;
-  s.modes.wrapWidth = 7;
+  s.session.modes.formatWidth = 45;
+  s.session.modes.wrapWidth = 7;
   CursorToMessageLine(s.screen);
-  host.Print(FormatWidthsLine(s.modes));
+  host.Print(FormatWidthsLine(s.session.modes));
   EXPECT_EQ(host.Text(25, 1, 41), "Format width = 45   Word Wrap width = 7  ");
   host.Type("\r");
   MenuCommand(5, 'F')(s);
@@ -358,14 +358,14 @@ TEST_F(FormatTest, HelpersFollowTheirRules) {
   EXPECT_EQ(CollapseBlanks("  a   b  "), " a b ");
   EXPECT_EQ(CollapseBlanks("ab"), "ab");
   SetLetter({"", "a", "b", "", "c"});
-  const ParagraphBounds p = FindParagraph(s.letter, 3);
+  const ParagraphBounds p = FindParagraph(s.doc().letter, 3);
   EXPECT_EQ(p.start, 2);
   EXPECT_EQ(p.end, 3);
-  const ParagraphBounds blank = FindParagraph(s.letter, 4);
+  const ParagraphBounds blank = FindParagraph(s.doc().letter, 4);
   EXPECT_EQ(blank.start, 5);
   EXPECT_EQ(blank.end, 3);
   SetLine(312, "last");
-  EXPECT_EQ(FindParagraph(s.letter, 312).end, 312);
+  EXPECT_EQ(FindParagraph(s.doc().letter, 312).end, 312);
 }
 
 }  // namespace

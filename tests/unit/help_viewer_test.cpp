@@ -40,7 +40,7 @@ class HelpTest : public EditorTest {
   std::string Label() const { return host.Text(22, 68, 6); }
   int Tones() const { return static_cast<int>(host.tones.size()); }
   Next Help(HelpView view = HelpView::Pages) {
-    return ShowHelp(s.screen, s.suite, s.letter, {s.file, s.modes, s.print}, view);
+    return ShowHelp(s.screen, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print}, view);
   }
 };
 
@@ -196,7 +196,7 @@ TEST_F(HelpTest, StatusPageFillsTheShippedLabelsWithDefaults) {
 }
 
 TEST_F(HelpTest, StatusPageShowsTheLetterName) {
-  s.file.name = "MYLETTER.TXT";
+  s.doc().file.name = "MYLETTER.TXT";
   std::string row13;
   host.beforeKeyRead = [&] { row13 = host.Text(13, 28, 12); };
   host.Press(kEnter);
@@ -216,9 +216,9 @@ TEST_F(HelpTest, CharacterCountIsTextPlusOnePerLine) {
       {{{1, std::string(79, 'x')}}, 80},
   };
   for (const Case& c : cases) {
-    for (int i = 1; i <= kLineCapacity; ++i) s.letter.SetLine(i, kBlankLine);
+    for (int i = 1; i <= kLineCapacity; ++i) s.doc().letter.SetLine(i, kBlankLine);
     for (const auto& [n, text] : c.lines) SetLine(n, text);
-    EXPECT_EQ(CountLetterCharacters(s.letter), c.count);
+    EXPECT_EQ(CountLetterCharacters(s.doc().letter), c.count);
   }
 }
 

@@ -194,7 +194,7 @@ class JournalTest : public EditorTest {
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
-  Letter Now() const { return LetterWithEditLine(s.letter, s.view); }
+  Letter Now() const { return LetterWithEditLine(s.doc().letter, s.doc().view); }
 };
 
 TEST_F(JournalTest, AfterTypingTheJournalIsWrittenOnceInputIsIdleFor300ms) {
@@ -299,15 +299,15 @@ TEST_F(JournalTest, YesAtStartRecoversTheLetterAsAChangeOneUndoFromTheFile) {
   EXPECT_TRUE(Asked("NOTE.LTR was not saved when QUARLO ended at "));
   EXPECT_TRUE(Asked("! Recover it (Y/N)?"));
   EXPECT_EQ(LineText(1), "Recovered text");
-  EXPECT_TRUE(s.view.letterChanged);
-  EXPECT_EQ(s.file.name, "NOTE.LTR");
-  EXPECT_EQ(s.view.cursorColumn, 14);
+  EXPECT_TRUE(s.doc().view.letterChanged);
+  EXPECT_EQ(s.doc().file.name, "NOTE.LTR");
+  EXPECT_EQ(s.doc().view.cursorColumn, 14);
   // The journal is ours now; one undo step goes back to the file on disk.
   ASSERT_TRUE(ReadRecord(Journal()));
   EXPECT_EQ(ReadRecord(Journal())->owner, host.Self());
   Keys({"\x1a"});  // Ctrl-Z
   EXPECT_EQ(LineText(1), "Old text");
-  EXPECT_FALSE(s.view.letterChanged);
+  EXPECT_FALSE(s.doc().view.letterChanged);
 }
 
 // Recovered and left at once, before a journal of its own was written: the
@@ -350,7 +350,7 @@ TEST_F(JournalTest, ADamagedJournalIsReportedKeptAsideAndTheLetterLoads) {
   EXPECT_EQ(dir.Read("NOTE.LTR.qj.bad"), bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Exists(Journal()));
   EXPECT_EQ(LineText(1), "Old text");
-  EXPECT_FALSE(s.view.letterChanged);
+  EXPECT_FALSE(s.doc().view.letterChanged);
 }
 
 TEST_F(JournalTest, AJournalARunningQuarloWritesIsNotOffered) {
@@ -375,7 +375,7 @@ TEST_F(JournalTest, LoadingALetterOffersItsJournal) {
   Start();
   EXPECT_TRUE(Asked("NOTE.LTR was not saved when QUARLO ended at "));
   EXPECT_EQ(LineText(1), "From the journal");
-  EXPECT_TRUE(s.view.letterChanged);
+  EXPECT_TRUE(s.doc().view.letterChanged);
 }
 
 TEST_F(JournalTest, StartedWithoutANameTheNewestJournalOfANewLetterIsOffered) {
@@ -387,8 +387,8 @@ TEST_F(JournalTest, StartedWithoutANameTheNewestJournalOfANewLetterIsOffered) {
   Start();
   EXPECT_TRUE(Asked("New letter was not saved when QUARLO ended at "));
   EXPECT_EQ(LineText(1), "Newer");
-  EXPECT_EQ(s.file.name, "");
-  EXPECT_TRUE(s.view.letterChanged);
+  EXPECT_EQ(s.doc().file.name, "");
+  EXPECT_TRUE(s.doc().view.letterChanged);
 }
 
 // ---- The lock.
@@ -412,7 +412,7 @@ TEST_P(LockTest, AskedOnlyWhenSomeoneRunningMayHoldIt) {
   EXPECT_EQ(Asked("is being edited by"), GetParam().asked);
   if (GetParam().asked) {
     // N goes back: a new letter, and the lock is still the other's.
-    EXPECT_EQ(s.file.name, "");
+    EXPECT_EQ(s.doc().file.name, "");
     EXPECT_EQ(LineText(1), "");
     EXPECT_EQ(dir.Read(".NOTE.LTR.ql"), found);
   } else {
@@ -500,7 +500,7 @@ TEST_F(JournalTest, WithJournalsOffNothingIsWrittenBesideTheLetter) {
     RunEditor(e, "NOTE.LTR");
   } catch (const platform::InputClosed&) {
   }
-  EXPECT_EQ(TrimTrailingBlanks(LetterWithEditLine(e.letter, e.view)[1]), "New");
+  EXPECT_EQ(TrimTrailingBlanks(LetterWithEditLine(e.doc().letter, e.doc().view)[1]), "New");
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), "NOTE.LTR");
 }

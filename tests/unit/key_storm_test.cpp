@@ -50,21 +50,21 @@ class KeyStorm {
 
 std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& host) {
   std::ostringstream why;
-  if (s.view.currentLine < 1 || s.view.currentLine > kLineCapacity) why << "currentLine " << s.view.currentLine << "; ";
-  if (s.view.topLine < 1 || s.view.topLine > s.view.LastTopLine())
-    why << "window " << s.view.topLine << "-" << s.view.bottomLine() << "; ";
-  if (s.view.currentLine < s.view.topLine || s.view.currentLine > s.view.bottomLine()) why << "cursor line outside window; ";
-  if (s.view.cursorColumn < 0 || s.view.cursorColumn > kLineWidth) why << "cursorColumn " << s.view.cursorColumn << "; ";
-  if (s.view.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
+  if (s.doc().view.currentLine < 1 || s.doc().view.currentLine > kLineCapacity) why << "currentLine " << s.doc().view.currentLine << "; ";
+  if (s.doc().view.topLine < 1 || s.doc().view.topLine > s.doc().view.LastTopLine())
+    why << "window " << s.doc().view.topLine << "-" << s.doc().view.bottomLine() << "; ";
+  if (s.doc().view.currentLine < s.doc().view.topLine || s.doc().view.currentLine > s.doc().view.bottomLine()) why << "cursor line outside window; ";
+  if (s.doc().view.cursorColumn < 0 || s.doc().view.cursorColumn > kLineWidth) why << "cursorColumn " << s.doc().view.cursorColumn << "; ";
+  if (s.doc().view.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
   // Only what can be typed is in the letter: no control character.
   for (int i = 1; i <= kLineCapacity; ++i)
-    if (std::any_of(s.letter[i].begin(), s.letter[i].end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) {
+    if (std::any_of(s.doc().letter[i].begin(), s.doc().letter[i].end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) {
       why << "line " << i << " holds a control character; ";
       break;
     }
-  if (host.CursorRow() != s.view.currentLine - s.view.topLine + 1 || host.CursorColumn() != s.view.cursorColumn + 1)
+  if (host.CursorRow() != s.doc().view.currentLine - s.doc().view.topLine + 1 || host.CursorColumn() != s.doc().view.cursorColumn + 1)
     why << "screen cursor " << host.CursorRow() << "," << host.CursorColumn() << " vs state "
-        << s.view.currentLine - s.view.topLine + 1 << "," << s.view.cursorColumn + 1 << "; ";
+        << s.doc().view.currentLine - s.doc().view.topLine + 1 << "," << s.doc().view.cursorColumn + 1 << "; ";
   return why.str();
 }
 
@@ -104,8 +104,8 @@ void RunStorm(long keys, unsigned seed, bool resizes) {
         next = Step(s, next);
         if (next == Next::EditLoop) {
           std::string broken = CheckInvariants(s, host);
-          if (s.view.textRows != host.ScreenRows() - 1)
-            broken += "text rows " + std::to_string(s.view.textRows) + " on " + std::to_string(host.ScreenRows()) + " rows; ";
+          if (s.doc().view.textRows != host.ScreenRows() - 1)
+            broken += "text rows " + std::to_string(s.doc().view.textRows) + " on " + std::to_string(host.ScreenRows()) + " rows; ";
           ASSERT_EQ(broken, "") << "after keys ..." << lastKeys << " (key " << fed << ")";
         }
       }

@@ -65,8 +65,8 @@ TEST_P(DetectionTest, FindsTheFormatAndTheCharacters) {
   for (std::size_t i = 0; i < c.lines.size(); ++i)
     EXPECT_EQ(LineText(static_cast<int>(i) + 1), c.lines[i]) << "line " << i + 1;
   EXPECT_EQ(LineText(static_cast<int>(c.lines.size()) + 1), "");
-  EXPECT_EQ(s.file.format, c.format);
-  EXPECT_EQ(s.file.lossyPath.empty(), !c.lost);
+  EXPECT_EQ(s.doc().file.format, c.format);
+  EXPECT_EQ(s.doc().file.lossyPath.empty(), !c.lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ TEST_F(LetterCharsetTest, LinesAndTheLoadLimitCountCharactersNotBytes) {
   EXPECT_EQ(LineText(3), "\x81");
   EXPECT_EQ(LineText(311), "\x81");
   EXPECT_EQ(LineText(312), "");
-  EXPECT_EQ(s.file.format, kUtf8Lf);
+  EXPECT_EQ(s.doc().file.format, kUtf8Lf);
 
   // One record longer than the letter: the load stops inside it, and the
   // character it stopped in is not taken for a lost one.
@@ -121,8 +121,8 @@ TEST_F(LetterCharsetTest, LinesAndTheLoadLimitCountCharactersNotBytes) {
   EXPECT_EQ(LineText(1), "\x82" + std::string(78, '\xCD'));
   EXPECT_EQ(LineText(311), std::string(79, '\xCD'));
   EXPECT_EQ(LineText(312), "");
-  EXPECT_EQ(s.file.format, kUtf8CrLf);
-  EXPECT_TRUE(s.file.lossyPath.empty());
+  EXPECT_EQ(s.doc().file.format, kUtf8CrLf);
+  EXPECT_TRUE(s.doc().file.lossyPath.empty());
 }
 
 TEST_F(LetterCharsetTest, AUtf8LetterIsSavedBackToTheSameBytes) {
@@ -218,8 +218,8 @@ TEST_F(LetterCharsetTest, AnInsertedUtf8FileBecomesCodePageText) {
   EXPECT_EQ(LineText(1), "Gr\x81\xE1" "e \"x\"");
   EXPECT_EQ(LineText(2), std::string(79, '\x82'));  // cut at a line's width in characters
   EXPECT_EQ(LineText(3), "letter");
-  EXPECT_EQ(s.file.format, kCp437);  // the letter stays what it was
-  EXPECT_TRUE(s.file.lossyPath.empty());
+  EXPECT_EQ(s.doc().file.format, kCp437);  // the letter stays what it was
+  EXPECT_TRUE(s.doc().file.lossyPath.empty());
 }
 
 struct SettingCase {
@@ -276,7 +276,7 @@ TEST_F(LetterCharsetTest, TheStatusPageShowsTheCharacterSetAndLineEnds) {
   std::string set, ends;
   host.beforeKeyRead = [&] { set = host.Text(17, 45, 26), ends = host.Text(18, 45, 26); };
   host.Press(kEnter);
-  ShowHelp(s.screen, s.suite, s.letter, {s.file, s.modes, s.print}, HelpView::Status);
+  ShowHelp(s.screen, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print}, HelpView::Status);
   EXPECT_EQ(set, "Character set .....  UTF-8");
   EXPECT_EQ(ends, "Line ends .........  LF   ");
 }

@@ -78,7 +78,7 @@ TEST_F(LetterFilesTest, SaveWritesEachLineWithoutTrailingBlanksThenCrLf) {
   SetLine(4, "12345678");
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "NOTE.LTR\r"), Next::RunMenu);
   EXPECT_EQ(dir.Read("NOTE.LTR"), "Dear Sir,\r\n\r\nText \xB3\xFF end\r\n12345678\r\n");
-  EXPECT_EQ(s.file.name, "NOTE.LTR");
+  EXPECT_EQ(s.doc().file.name, "NOTE.LTR");
   EXPECT_EQ(host.Text(25, 1, 25), "Saving Letter as NOTE.LTR");
   EXPECT_EQ(host.Text(25, 40, 3), " 4 ");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"NOTE.LTR"});
@@ -88,7 +88,7 @@ TEST_F(LetterFilesTest, SavingABlankLetterCreatesAnEmptyFile) {
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "EMPTY.LTR\r"), Next::RunMenu);
   ASSERT_TRUE(fs::exists(dir.path() / "EMPTY.LTR"));
   EXPECT_EQ(dir.Read("EMPTY.LTR"), "");
-  EXPECT_EQ(s.file.name, "EMPTY.LTR");
+  EXPECT_EQ(s.doc().file.name, "EMPTY.LTR");
 }
 
 struct SaveNameCase {
@@ -103,16 +103,16 @@ class SaveNameTest : public LetterFilesTest, public ::testing::WithParamInterfac
 TEST_P(SaveNameTest, TakesTheAnswerOrTheDefaultOrCancels) {
   const SaveNameCase& c = GetParam();
   SetLine(1, "text");
-  s.file.name = c.currentName;
+  s.doc().file.name = c.currentName;
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'S'), c.keys), Next::RunMenu);
   EXPECT_TRUE(Shown("Save Letter! Use what name (Default = " + std::string(c.currentName) + " )-->"));
   if (*c.savedAs) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{c.savedAs});
-    EXPECT_EQ(s.file.name, c.savedAs);
+    EXPECT_EQ(s.doc().file.name, c.savedAs);
   } else {
     EXPECT_TRUE(DirectoryEntries().empty());
-    EXPECT_EQ(s.file.name, c.currentName);
+    EXPECT_EQ(s.doc().file.name, c.currentName);
   }
 }
 
@@ -176,22 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LetterFilesTest, ARefusedNameWritesNothing) {
   SetLine(1, "text");
-  s.file.name = "OLD.LTR";
+  s.doc().file.name = "OLD.LTR";
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "BAD?.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("Bad File Name! Press <ENTER> to Continue!"));
   EXPECT_TRUE(DirectoryEntries().empty());
-  EXPECT_EQ(s.file.name, "OLD.LTR");
+  EXPECT_EQ(s.doc().file.name, "OLD.LTR");
 }
 
 TEST_F(LetterFilesTest, ASaveIntoAMissingDirectorySaysThePathIsNotFound) {
   SetLine(1, "text");
-  s.file.name = "OLD.LTR";
+  s.doc().file.name = "OLD.LTR";
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "NODIR\\NOTE.LTR\rx"), Next::ResumeEditing);
   EXPECT_TRUE(Shown("ERROR IN LINE  22  ERROR NUMBER  76 path not found " + kPressEnterText));
   EXPECT_TRUE(DirectoryEntries().empty());
-  EXPECT_EQ(s.file.name, "OLD.LTR");
+  EXPECT_EQ(s.doc().file.name, "OLD.LTR");
 }
 
 struct FailedSaveCase {
@@ -207,7 +207,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
   const std::string old = "old letter\r\n\xB3 kept\r\n";
   dir.Write("OLD.LTR", old);
   LabelLines("new ", 5);
-  s.file.name = "OTHER.LTR";
+  s.doc().file.name = "OTHER.LTR";
   host.failNthWrite = c.failingWrite;
   host.failWriteCode = c.code;
   WatchMessageLine();
@@ -215,7 +215,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFileByteForByte) {
   EXPECT_TRUE(Shown(GeneralErrorReport(FailureStep::WriteLetterFile, c.code)));
   EXPECT_EQ(dir.Read("OLD.LTR"), old);
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"OLD.LTR"});  // no temporary file left
-  EXPECT_EQ(s.file.name, "OTHER.LTR");
+  EXPECT_EQ(s.doc().file.name, "OTHER.LTR");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
@@ -344,7 +344,7 @@ TEST_F(LetterFilesTest, SavingToAFifoFailsAtOnceAndToADeviceWritesIt) {
   ASSERT_EQ(lstat((dir.path() / "PIPE.LTR").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(Run(MenuCommand(1, 'S'), "/dev/null\r"), Next::RunMenu);
-  EXPECT_EQ(s.file.name, "/dev/null");
+  EXPECT_EQ(s.doc().file.name, "/dev/null");
 }
 
 // ---- File names: code page 437 in the editor, UTF-8 on disk.
@@ -388,7 +388,7 @@ TEST_F(LetterFilesTest, ANameThatIsNotUtf8LoadsListsAndSavesBackExactly) {
 
 TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndBlanksTheLinesAfterThem) {
   LabelLines("old ", 20);
-  s.view.currentLine = 3;
+  s.doc().view.currentLine = 3;
   dir.Write("MIXED.LTR", std::string("one\r\ntwo\nthree\r") + '\0' + "nul\xFF\r\nfive\x1Aignored\r\n");
   EXPECT_EQ(Run(MenuCommand(1, 'L'), "yMIXED.LTR\r"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "one");
@@ -398,8 +398,8 @@ TEST_F(LetterFilesTest, LoadTakesDosAndLinuxRecordsAndBlanksTheLinesAfterThem) {
   EXPECT_EQ(LineText(5), "five");
   EXPECT_EQ(LineText(6), "");  // the letter is the file: no tail of the old one
   EXPECT_EQ(LineText(20), "");
-  EXPECT_EQ(s.view.editLine, s.letter[3]);  // the working copy follows the new text
-  EXPECT_EQ(s.file.name, "MIXED.LTR");
+  EXPECT_EQ(s.doc().view.editLine, s.doc().letter[3]);  // the working copy follows the new text
+  EXPECT_EQ(s.doc().file.name, "MIXED.LTR");
   EXPECT_EQ(host.Character(4, 1), 0);  // stored bytes reach the screen as they are
   EXPECT_EQ(host.Text(25, 1, 33), "Loading a letter called MIXED.LTR");
   EXPECT_EQ(host.Text(25, 50, 3), " 6 ");
@@ -579,8 +579,8 @@ TEST_F(LetterFilesTest, AnEndlessFileLoadsOnlyTheLinesItFills) {
   const std::uint64_t before = BytesReadSoFar();
   EXPECT_EQ(Run(MenuCommand(1, 'L'), "yHUGE.LTR\r"), Next::RunMenu);
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
-  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
-  EXPECT_EQ(s.letter[311], std::string(79, '\0'));
+  EXPECT_EQ(s.doc().letter[1], std::string(79, '\0'));
+  EXPECT_EQ(s.doc().letter[311], std::string(79, '\0'));
   EXPECT_EQ(LineText(312), "");
 }
 
@@ -617,10 +617,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LetterFilesTest, AMissingLetterAsksToRetryUntilGivenUp) {
   SetLine(1, "kept");
   WatchMessageLine();
-  s.file.name = "KEPT.LTR";
+  s.doc().file.name = "KEPT.LTR";
   EXPECT_EQ(Run(MenuCommand(1, 'L'), "yGONE.LTR\r\r\x1b"), Next::ResumeEditing);
   EXPECT_EQ(TimesShown("GONE.LTR was not found--Press <ENTER> to retry or <Esc> to abort"), 2);
-  EXPECT_EQ(s.file.name, "KEPT.LTR");  // a save still goes where it went
+  EXPECT_EQ(s.doc().file.name, "KEPT.LTR");  // a save still goes where it went
   EXPECT_EQ(LineText(1), "kept");
 }
 
@@ -707,16 +707,16 @@ TEST_F(StartUpLoadTest, LoadsTheCommandLineLetter) {
   dir.Write("NOTE.LTR", "from the command line\r\n");
   Start("NOTE.LTR");
   EXPECT_EQ(LineText(1), "from the command line");
-  EXPECT_EQ(s.view.editLine, s.letter[1]);
-  EXPECT_EQ(s.file.name, "NOTE.LTR");
+  EXPECT_EQ(s.doc().view.editLine, s.doc().letter[1]);
+  EXPECT_EQ(s.doc().file.name, "NOTE.LTR");
 }
 
 TEST_F(StartUpLoadTest, AMissingCommandLineLetterCanBeGivenUp) {
   host.Press(kEsc);
   Start("NONE.LTR");
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.file.name, "NONE.LTR");
-  EXPECT_EQ(s.file.startLetter, "NONE.LTR");  // a later clear tries the letter again
+  EXPECT_EQ(s.doc().file.name, "NONE.LTR");
+  EXPECT_EQ(s.session.startLetter, "NONE.LTR");  // a later clear tries the letter again
 }
 
 // ---- Inserting.
@@ -785,7 +785,7 @@ TEST_F(LetterFilesTest, InsertCutsLongRecordsAndSkipsEndlessOnes) {
   const std::uint64_t before = BytesReadSoFar();
   Run(MenuCommand(1, 'I'), "1\rHUGE.LTR\r");
   EXPECT_LT(BytesReadSoFar() - before, 2u << 20);
-  EXPECT_EQ(s.letter[1], std::string(79, '\0'));
+  EXPECT_EQ(s.doc().letter[1], std::string(79, '\0'));
   EXPECT_EQ(LineText(2), std::string(79, 'x'));
 }
 
@@ -831,7 +831,7 @@ TEST_F(LetterFilesTest, AQuestionAnsweredNoLeavesTheMessageLineBlank) {
 
 TEST_F(LetterFilesTest, ClearAsksFirst) {
   SetLine(1, "text");
-  s.file.name = "NOTE.LTR";
+  s.doc().file.name = "NOTE.LTR";
   WatchMessageLine();
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "n"), Next::RunMenu);
   EXPECT_EQ(LineText(1), "text");
@@ -839,8 +839,8 @@ TEST_F(LetterFilesTest, ClearAsksFirst) {
 
   EXPECT_EQ(Run(MenuCommand(1, 'C'), "y"), Next::OpenMainMenu);
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.file.name, "");
-  EXPECT_EQ(s.view.editLine, kBlankLine);
+  EXPECT_EQ(s.doc().file.name, "");
+  EXPECT_EQ(s.doc().view.editLine, kBlankLine);
 }
 
 // ---- Listing.
@@ -950,7 +950,7 @@ TEST_F(LetterFilesTest, SaveClearAndLoadThroughTheMenu) {
   EXPECT_EQ(LineText(1), "Dear Sir,");
   EXPECT_EQ(LineText(3), "Yours");
   EXPECT_EQ(host.Text(3, 1, 5), "Yours");
-  EXPECT_EQ(s.file.name, "NOTE.LTR");
+  EXPECT_EQ(s.doc().file.name, "NOTE.LTR");
 }
 
 }  // namespace

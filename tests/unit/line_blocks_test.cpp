@@ -30,10 +30,10 @@ class LineBlockTest : public EditorTest {
   void CtrlPgUpOn(int line, int top) {
     StartEditing();
     NumberEveryLine();
-    s.view.currentLine = line;
-    s.view.topLine = top;
-    RedrawTextArea(s.screen, s.letter, s.view);
-    s.view.editLine = s.letter[line];
+    s.doc().view.currentLine = line;
+    s.doc().view.topLine = top;
+    RedrawTextArea(s.screen, s.doc().letter, s.doc().view);
+    s.doc().view.editLine = s.doc().letter[line];
     Keys({kCtrlPgUp});
   }
 };
@@ -48,12 +48,12 @@ class DeleteLinesTest : public LineBlockTest, public ::testing::WithParamInterfa
 TEST_P(DeleteLinesTest, ClosesTheGapAndBlanksTheEnd) {
   const DeleteCase& c = GetParam();
   NumberEveryLine();
-  DeleteLines(s.letter, c.first, c.count);
+  DeleteLines(s.doc().letter, c.first, c.count);
   std::vector<std::string> expected = Numbered();
   expected.erase(expected.begin() + c.first, expected.begin() + c.first + c.count);
   expected.resize(kLineCapacity + 1, "");
   EXPECT_EQ(Labels(), expected);
-  for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(s.letter[n].size(), 79u);
+  for (int n = 1; n <= kLineCapacity; ++n) ASSERT_EQ(s.doc().letter[n].size(), 79u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteLinesTest,
@@ -76,8 +76,8 @@ TEST_P(CtrlPgUpTest, RemovesTheCursorLineAndShowsTheLinesBelow) {
   CtrlPgUpOn(c.line, c.top);
   for (const auto& [line, text] : c.lines) EXPECT_EQ(LineText(line), text) << "line " << line;
   for (const auto& [row, text] : c.rows) EXPECT_EQ(host.Text(row, 1, 4), text) << "row " << row;
-  EXPECT_EQ(s.view.currentLine, c.line);
-  EXPECT_EQ(s.view.editLine, s.letter[c.line]);
+  EXPECT_EQ(s.doc().view.currentLine, c.line);
+  EXPECT_EQ(s.doc().view.editLine, s.doc().letter[c.line]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,7 +97,7 @@ TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
   for (int i = 0; i < 79; ++i) host.Press(kRight);
   host.Press(kRight);  // past the ruler's end
   host.Type("x\r");    // column 80 takes nothing
-  EXPECT_EQ(ReadInputLine(host, s.modes.ruler).text, s.modes.ruler);
+  EXPECT_EQ(ReadInputLine(host, s.session.modes.ruler).text, s.session.modes.ruler);
   EXPECT_EQ(host.CursorColumn(), 80);
   ASSERT_EQ(host.tones.size(), 1u);
 
@@ -106,7 +106,7 @@ TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
   host.Locate(25, 1);
   for (int i = 0; i < 77; ++i) host.Press(kRight);
   host.Type("[[\r");
-  EXPECT_EQ(ReadInputLine(host, s.modes.ruler).text, kInitialRuler.substr(0, 77) + "[.");
+  EXPECT_EQ(ReadInputLine(host, s.session.modes.ruler).text, kInitialRuler.substr(0, 77) + "[.");
   EXPECT_TRUE(host.tones.empty());
 }
 

@@ -127,7 +127,7 @@ TEST_F(MailMergeTest, EscStopsAfterTheLetterBeingPrinted) {
 TEST_F(MailMergeTest, EachLetterARunOfItsOwnWhereThePrinterWantsIt) {
   host.printerSetup.rendered = true;
   host.printerSetup.runPerLetter = true;
-  s.file.name = "OFFER.LTR";
+  s.doc().file.name = "OFFER.LTR";
   Merge({kEnter, kEnter});
   ASSERT_EQ(host.printJobs.size(), 3u);
   EXPECT_EQ(host.printJobs[0].title, "OFFER.LTR - Ms Ann Miller, Miller Ltd");

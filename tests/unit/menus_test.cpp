@@ -38,8 +38,8 @@ class MenuTest : public EditorTest {
           return ::testing::AssertionFailure() << "menu " << m << ", item " << item << ", column " << c
                                                << ": attribute " << host.Attribute(item + 6, c);
       }
-    if (s.menu.current.menu != m || s.menu.current.item != k || MenuWindow(s.menu.current.menu) != m + 1)
-      return ::testing::AssertionFailure() << "position " << s.menu.current.menu << "/" << s.menu.current.item;
+    if (s.session.menu.current.menu != m || s.session.menu.current.item != k || MenuWindow(s.session.menu.current.menu) != m + 1)
+      return ::testing::AssertionFailure() << "position " << s.session.menu.current.menu << "/" << s.session.menu.current.item;
     return ::testing::AssertionSuccess();
   }
   // The pull-down's title row as the image shows it (row 5).
@@ -149,7 +149,7 @@ TEST_F(MenuTest, ChosenItemRunsAndTheMenuComesBackThere) {
   ::testing::AssertionResult backAtMenu3 = ::testing::AssertionFailure() << "never back";
   host.beforeKeyRead = [&] {
     if (++reads == 3) prompt = host.Text(25, 1, 32);  // the read after F5 and s
-    if (s.search.phrase == "Sir" && s.print.pageLength == 66 && !backAtMenu3) backAtMenu3 = Highlighted(3, 1);
+    if (s.search.phrase == "Sir" && s.session.print.pageLength == 66 && !backAtMenu3) backAtMenu3 = Highlighted(3, 1);
   };
   // s in menu 3: the search entry at once; then the menu at menu 3, item 1.
   host.Press({F(5), "s"});
@@ -161,7 +161,7 @@ TEST_F(MenuTest, ChosenItemRunsAndTheMenuComesBackThere) {
   EXPECT_EQ(prompt, "Enter search word or phrase---> ");
   EXPECT_EQ(s.search.phrase, "Sir");
   EXPECT_TRUE(backAtMenu3);
-  EXPECT_EQ(s.print.pageLength, 70);
+  EXPECT_EQ(s.session.print.pageLength, 70);
   EXPECT_TRUE(Highlighted(2, 3));
 }
 
@@ -231,18 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"MoveLines", {kRight}, F(6), "M", "", CHECK(host.Row(25).find("First line to move-->") == 0)},
         ItemCase{"CopyLines", {kRight}, F(6), "c", "", CHECK(host.Row(25).find("First line to") == 0)},
         ItemCase{"GoToLine", {kRight}, F(6), "G", "Go to what line number?", nullptr},
-        ItemCase{"PageDown", {kRight}, F(6), "f", "", CHECK(s.view.topLine == 25 && s.view.currentLine == 25)},
-        ItemCase{"PageUp", {kPgDn, kPgDn}, F(6), "B", "", CHECK(s.view.topLine == 25 && s.view.currentLine == 25)},
-        ItemCase{"TopOfLetter", {kPgDn, kRight}, F(6), "t", "", CHECK(s.view.currentLine == 1 && s.view.topLine == 1 && s.view.cursorColumn == 0)},
-        ItemCase{"EndOfLetter", {kRight}, F(6), "E", "", CHECK(s.view.currentLine == 60 && s.view.topLine == 37)},
+        ItemCase{"PageDown", {kRight}, F(6), "f", "", CHECK(s.doc().view.topLine == 25 && s.doc().view.currentLine == 25)},
+        ItemCase{"PageUp", {kPgDn, kPgDn}, F(6), "B", "", CHECK(s.doc().view.topLine == 25 && s.doc().view.currentLine == 25)},
+        ItemCase{"TopOfLetter", {kPgDn, kRight}, F(6), "t", "", CHECK(s.doc().view.currentLine == 1 && s.doc().view.topLine == 1 && s.doc().view.cursorColumn == 0)},
+        ItemCase{"EndOfLetter", {kRight}, F(6), "E", "", CHECK(s.doc().view.currentLine == 60 && s.doc().view.topLine == 37)},
         ItemCase{"FormatOneParagraph", {kRight}, F(7), "o", "Type a line number included in the paragraph", nullptr},
-        ItemCase{"FormatEntireLetter", {kRight}, F(7), "E", "", CHECK(s.letter[1].substr(0, 6) == "ab cd ")},
+        ItemCase{"FormatEntireLetter", {kRight}, F(7), "E", "", CHECK(s.doc().letter[1].substr(0, 6) == "ab cd ")},
         ItemCase{"FormatWidth", {kRight}, F(7), "f", "Select a FORMATTING width", nullptr},
         ItemCase{"WrapWidth", {kRight}, F(7), "W", "Select a width for WORD WRAP", nullptr},
-        ItemCase{"WrapOnOff", {kRight}, F(7), "t", "", CHECK(!s.modes.wrapOn)},
-        ItemCase{"InsertBlankLine", {kRight}, F(8), "I", "", CHECK(s.letter[1] == kBlankLine && s.letter[2].substr(0, 3) == "ab ")},
-        ItemCase{"DeleteLine", {kRight}, F(8), "d", "", CHECK(s.letter[1].substr(0, 3) == "cd ")},
-        ItemCase{"BreakLine", {kRight}, F(8), "B", "", CHECK(s.letter[1].substr(0, 2) == "a " && s.letter[2].substr(0, 2) == "b ")},
+        ItemCase{"WrapOnOff", {kRight}, F(7), "t", "", CHECK(!s.session.modes.wrapOn)},
+        ItemCase{"InsertBlankLine", {kRight}, F(8), "I", "", CHECK(s.doc().letter[1] == kBlankLine && s.doc().letter[2].substr(0, 3) == "ab ")},
+        ItemCase{"DeleteLine", {kRight}, F(8), "d", "", CHECK(s.doc().letter[1].substr(0, 3) == "cd ")},
+        ItemCase{"BreakLine", {kRight}, F(8), "B", "", CHECK(s.doc().letter[1].substr(0, 2) == "a " && s.doc().letter[2].substr(0, 2) == "b ")},
         ItemCase{"ShowRuler", {kRight}, F(8), "h", "..../....1[.../....2[", nullptr},
         ItemCase{"LineNumbers", {kRight}, F(8), "V", "", CHECK(host.Text(1, 8, 3) == "1  ")},
         ItemCase{"Colours", {kRight}, F(8), "c", "Type the number of your color choice", nullptr},

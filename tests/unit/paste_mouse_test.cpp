@@ -20,20 +20,20 @@ TEST_F(PasteMouseTest, APasteGoesInAsInsertedTextAndItsLinesPushTheRestDown) {
   SetLine(1, "Dear Sir, end");
   SetLine(2, "below");
   Keys({kRight, kRight, kRight, kRight, kRight});  // after "Dear "
-  ASSERT_FALSE(s.modes.insertOn);                   // overtype: a paste inserts all the same
+  ASSERT_FALSE(s.session.modes.insertOn);                   // overtype: a paste inserts all the same
   host.Paste("one \"two\"\nthree ");
   Go();
   EXPECT_EQ(LineText(1), "Dear one \"two\"");
   EXPECT_EQ(LineText(2), "three Sir, end");
   EXPECT_EQ(LineText(3), "below");
-  EXPECT_EQ(s.view.currentLine, 2);
-  EXPECT_EQ(s.view.cursorColumn, 6);
+  EXPECT_EQ(s.doc().view.currentLine, 2);
+  EXPECT_EQ(s.doc().view.cursorColumn, 6);
   EXPECT_EQ(host.Text(2, 1, 14), "three Sir, end");
 }
 
 TEST_F(PasteMouseTest, APasteIsOneUndoStep) {
   SetLine(1, "kept");
-  s.history.Reset(s.letter);
+  s.doc().history.Reset(s.doc().letter);
   host.Paste("a\nb\nc");
   Go();
   EXPECT_EQ(LineText(3), "ckept");
@@ -130,8 +130,8 @@ TEST_F(PasteMouseTest, AClickPutsTheCursorOnTheCellAndStoresTheLine) {
   host.Click(5, 12);
   Go();
   EXPECT_EQ(LineText(1), "typed");  // stored as a vertical move stores it
-  EXPECT_EQ(s.view.currentLine, 5);
-  EXPECT_EQ(s.view.cursorColumn, 11);
+  EXPECT_EQ(s.doc().view.currentLine, 5);
+  EXPECT_EQ(s.doc().view.cursorColumn, 11);
   EXPECT_EQ(host.CursorRow(), 5);
   EXPECT_EQ(host.CursorColumn(), 12);
   EXPECT_EQ(StatusRow().substr(39, 8), "Line#=5 ");
@@ -140,32 +140,32 @@ TEST_F(PasteMouseTest, AClickPutsTheCursorOnTheCellAndStoresTheLine) {
 TEST_F(PasteMouseTest, TheWheelMovesThreeLines) {
   host.Mouse({1, 1, MouseEvent::Button::kWheelDown, true, false, false});
   Go();
-  EXPECT_EQ(s.view.topLine, 4);
-  EXPECT_EQ(s.view.currentLine, 4);  // the cursor stays in the window
+  EXPECT_EQ(s.doc().view.topLine, 4);
+  EXPECT_EQ(s.doc().view.currentLine, 4);  // the cursor stays in the window
   host.Mouse({1, 1, MouseEvent::Button::kWheelUp, true, false, false});
   Go();
-  EXPECT_EQ(s.view.topLine, 1);
-  EXPECT_EQ(s.view.currentLine, 4);
+  EXPECT_EQ(s.doc().view.topLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 4);
 }
 
 TEST_F(PasteMouseTest, ClicksInTheMenusOpenChooseAndClose) {
   // F3 opens menu 1; a click on "F6 Move" opens menu 4; a click on its
   // sixth item, T, starts it: the top of the letter.
-  s.view.topLine = 50;
-  s.view.currentLine = 60;
+  s.doc().view.topLine = 50;
+  s.doc().view.currentLine = 60;
   Continue();
   host.Press(F(3));
   host.Click(2, 34);
   host.Click(6 + 6, 30);  // menu 4, item 6: T
   Go();
-  EXPECT_EQ(s.view.currentLine, 1);
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.topLine, 1);
 
   host.Press(F(3));
   host.Click(20, 70);  // outside the bar and the pull-down: as Esc
   host.Type("x");
   Go();
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "x");  // back in the letter, typing
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "x");  // back in the letter, typing
 }
 
 // The notice comes after the first screen, whatever is open then: row 25
@@ -180,7 +180,7 @@ TEST_F(PasteMouseTest, ANoticeShowsOnRow25InTheLetterAndInAMenuAndIsDroppedInAPr
   host.Type("a");
   Go();
   EXPECT_GT(shown(), 0) << "in the letter";
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "a");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "a");
 
   row25.clear();
   host.Press(F(3));
@@ -189,7 +189,7 @@ TEST_F(PasteMouseTest, ANoticeShowsOnRow25InTheLetterAndInAMenuAndIsDroppedInAPr
   host.Type("b");
   Go();
   EXPECT_GT(shown(), 0) << "in a menu";
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "ab");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "ab");
 
   // Load's name prompt, given up.
   row25.clear();

@@ -32,23 +32,23 @@ class ModernKeysTest : public EditorTest, public ::testing::WithParamInterface<K
 TEST_P(ModernKeysTest, EditsAsTheKeysSettingSays) {
   const KeysCase& c = GetParam();
   StartEditing();
-  s.preferences.modernKeys = c.modern;
+  s.session.preferences.modernKeys = c.modern;
   host.SetKeyboardFlags(c.insert ? platform::kInsertFlag : 0);
   for (std::size_t i = 0; i < c.before.size(); ++i) SetLine(c.line - 1 + static_cast<int>(i), c.before[i]);
-  s.view.currentLine = c.line;
-  s.view.cursorColumn = c.column;
-  s.view.editLine = s.letter[c.line];
+  s.doc().view.currentLine = c.line;
+  s.doc().view.cursorColumn = c.column;
+  s.doc().view.editLine = s.doc().letter[c.line];
   host.tones.clear();
   for (const std::string& k : c.keys) host.Press(k);
   Continue();
-  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  s.doc().letter.SetLine(s.doc().view.currentLine, s.doc().view.editLine);
   for (std::size_t i = 0; i < c.after.size(); ++i) {
     const int n = c.line - 1 + static_cast<int>(i);
     EXPECT_EQ(LineText(n), c.after[i]) << "line " << n;
     EXPECT_EQ(TrimTrailingBlanks(host.Text(n, 1, 79)), c.after[i]) << "row " << n;
   }
-  EXPECT_EQ(s.view.currentLine, c.cursorLine);
-  EXPECT_EQ(s.view.cursorColumn, c.cursorColumn);
+  EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
+  EXPECT_EQ(s.doc().view.cursorColumn, c.cursorColumn);
   EXPECT_EQ(host.CursorRow(), c.cursorLine);
   EXPECT_EQ(host.CursorColumn(), c.cursorColumn + 1);
   EXPECT_EQ(!host.tones.empty(), c.boundary);
@@ -85,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorTest, AModernJoinIsOneUndoStep) {
   StartEditing();
-  s.preferences.modernKeys = true;
+  s.session.preferences.modernKeys = true;
   host.SetKeyboardFlags(platform::kInsertFlag);
   SetLine(1, "Dear Sir,");
   SetLine(2, "thanks");
-  s.view.currentLine = 2;
-  s.view.cursorColumn = 0;
-  s.view.editLine = s.letter[2];
+  s.doc().view.currentLine = 2;
+  s.doc().view.cursorColumn = 0;
+  s.doc().view.editLine = s.doc().letter[2];
   host.Press({"a", kHome, kBackspace, "\x1a"});  // a typing run, the join, Ctrl-Z
   Continue();
-  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  s.doc().letter.SetLine(s.doc().view.currentLine, s.doc().view.editLine);
   EXPECT_EQ(LineText(1), "Dear Sir,");
   EXPECT_EQ(LineText(2), "athanks");
 }
@@ -115,10 +115,10 @@ TEST_F(SettingsAtStartTest, TheFileSetsTheStartAndItsFirstBadLineIsSaid) {
   WriteSettings(
       "# mine\ninsert = on\nwrap = off\nwrap-width = 60\nformat-width = 65\ncolours = 3\nwrapp = 1\nkeys = x\n");
   Start();
-  EXPECT_TRUE(s.modes.insertOn || (host.KeyboardFlags() & platform::kInsertFlag));
-  EXPECT_FALSE(s.modes.wrapOn);
-  EXPECT_EQ(s.modes.wrapWidth, 60);
-  EXPECT_EQ(s.modes.formatWidth, 65);
+  EXPECT_TRUE(s.session.modes.insertOn || (host.KeyboardFlags() & platform::kInsertFlag));
+  EXPECT_FALSE(s.session.modes.wrapOn);
+  EXPECT_EQ(s.session.modes.wrapWidth, 60);
+  EXPECT_EQ(s.session.modes.formatWidth, 65);
   EXPECT_EQ(s.screen.palette.current.text, s.screen.palette.sets[2].text);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 80)), "quarlo.conf line 7: unknown setting \"wrapp\" (+1 more)");
 }
@@ -126,10 +126,10 @@ TEST_F(SettingsAtStartTest, TheFileSetsTheStartAndItsFirstBadLineIsSaid) {
 TEST_F(SettingsAtStartTest, NoFileIsTheClassicStart) {
   Start();
   EXPECT_FALSE(host.KeyboardFlags() & platform::kInsertFlag);
-  EXPECT_TRUE(s.modes.wrapOn);
-  EXPECT_EQ(s.modes.wrapWidth, 70);
+  EXPECT_TRUE(s.session.modes.wrapOn);
+  EXPECT_EQ(s.session.modes.wrapWidth, 70);
   EXPECT_EQ(s.screen.palette.current.text, s.screen.palette.sets[0].text);
-  EXPECT_FALSE(s.preferences.modernKeys);
+  EXPECT_FALSE(s.session.preferences.modernKeys);
 }
 
 }  // namespace
@@ -153,12 +153,12 @@ class ReplaceAskTest : public EditorTest, public ::testing::WithParamInterface<A
 TEST_P(ReplaceAskTest, AsksAtEachMatchAndCountsWhatItReplaced) {
   const AskCase& c = GetParam();
   StartEditing();
-  s.preferences.askEachReplace = true;
-  s.preferences.wholeWords = c.wholeWords;
+  s.session.preferences.askEachReplace = true;
+  s.session.preferences.wholeWords = c.wholeWords;
   SetLine(1, "the van has an advantage,");
   SetLine(2, "van. caravan");
   host.Type("van\rlorry\r\r\r" + c.answers);
-  Run([](Editor& e) { return ReplaceText(e.screen, e.letter, e.view, e.modes, e.preferences); });
+  Run([](Editor& e) { return ReplaceText(e.screen, e.doc().letter, e.doc().view, e.session.modes, e.session.preferences); });
   EXPECT_EQ(LineText(1), c.line1);
   EXPECT_EQ(LineText(2), c.line2);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 80)), c.message);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorTest, AnAskedReplaceIsOneUndoStep) {
   StartEditing();
-  s.preferences.askEachReplace = true;
+  s.session.preferences.askEachReplace = true;
   SetLine(1, "van van");
   host.Press({kEsc, F(5), "R"});
   host.Type("van\rcar\r\r\rYY");
@@ -260,16 +260,16 @@ TEST_F(PreferencesPanelTest, ChangesApplyAtOnceAndSaveKeepsTheFilesOtherLines) {
   dir.Write("quarlo.conf", "# my settings\nkeys = classic  # for now\nfrobnicate = 1\n");
   // keys -> modern; Down to wrap, off; Down to wrap-width, typed 60; save.
   OpenPanelAndPress({kEnter, kDown, kDown, kEnter, kDown, kEnter, "6", "0", kEnter, "S"});
-  EXPECT_TRUE(s.preferences.modernKeys);
-  EXPECT_FALSE(s.modes.wrapOn);
-  EXPECT_EQ(s.modes.wrapWidth, 60);
+  EXPECT_TRUE(s.session.preferences.modernKeys);
+  EXPECT_FALSE(s.session.modes.wrapOn);
+  EXPECT_EQ(s.session.modes.wrapWidth, 60);
   EXPECT_EQ(dir.Read("quarlo.conf"),
             "# my settings\nkeys = modern  # for now\nfrobnicate = 1\nwrap = off\nwrap-width = 60\n");
 }
 
 TEST_F(PreferencesPanelTest, EscClosesWithoutSaving) {
   OpenPanelAndPress({kEnter, kEsc});
-  EXPECT_TRUE(s.preferences.modernKeys);  // applied for this run
+  EXPECT_TRUE(s.session.preferences.modernKeys);  // applied for this run
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "quarlo.conf"));
 }
 
@@ -279,7 +279,7 @@ TEST_F(PreferencesPanelTest, AValueOutOfRangeIsRefusedWithItsReason) {
     if (host.Row(25).rfind("wrap-width", 0) == 0) said = TrimTrailingBlanks(host.Row(25));
   };
   OpenPanelAndPress({kDown, kDown, kDown, kEnter, "9", "9", kEnter, kEsc});
-  EXPECT_EQ(s.modes.wrapWidth, 70);
+  EXPECT_EQ(s.session.modes.wrapWidth, 70);
   EXPECT_EQ(said, "wrap-width: \"99\" is not a number from 25 to 79");
 }
 

@@ -330,11 +330,11 @@ class RunFailureTest : public PrintingTest, public ::testing::WithParamInterface
 TEST_P(RunFailureTest, EditingGoesOnWhereTheScreenShows) {
   const RunFailureCase& c = GetParam();
   NumberLines(45);  // one page: no page break in the run
-  s.view.topLine = 20;
-  s.view.currentLine = 25;
-  s.view.cursorColumn = 0;
-  s.view.editLine = s.letter[25];
-  RedrawTextArea(s.screen, s.letter, s.view);
+  s.doc().view.topLine = 20;
+  s.doc().view.currentLine = 25;
+  s.doc().view.cursorColumn = 0;
+  s.doc().view.editLine = s.doc().letter[25];
+  RedrawTextArea(s.screen, s.doc().letter, s.doc().view);
   host.failNthPrinterWrite = c.failingWrite;
   if (!c.failingCommand.empty()) host.printerCommandFailure = {dos_error::kDeviceFault, c.failingCommand};
   if (!c.pageBreak.empty()) s.suite.printer.pageBreak = c.pageBreak;
@@ -343,7 +343,7 @@ TEST_P(RunFailureTest, EditingGoesOnWhereTheScreenShows) {
   EXPECT_EQ(host.KeysLeft(), 0u);
   host.Type("Z");
   Continue(next);
-  const Letter now = LetterWithEditLine(s.letter, s.view);
+  const Letter now = LetterWithEditLine(s.doc().letter, s.doc().view);
   EXPECT_EQ(now[25].substr(0, 1), "Z");  // typed on the line the screen shows it on
   for (int row = 1; row <= 24; ++row)
     EXPECT_EQ(TrimTrailingBlanks(host.Row(row)), TrimTrailingBlanks(now[19 + row])) << "row " << row;
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrintingTest, EachRunIsTitledWithTheNameOfTheLetterPrinted) {
   dir.Write("STORED.LET", "R1\r\n");
-  s.file.name = "BRIEF.LET";
+  s.doc().file.name = "BRIEF.LET";
   host.Press({kEnter, "x"});
   Run(MenuCommand(2, 'P'));
   host.Type("STORED.LET");
@@ -471,7 +471,7 @@ TEST_F(PrintingTest, PageLengthTakesAnyNumberAndKeepsOnEmpty) {
     host.Type(typed);
     host.Press(kEnter);
     EXPECT_EQ(Run(MenuCommand(2, 'L')), Next::RunMenu);
-    EXPECT_EQ(s.print.pageLength, expected) << typed;
+    EXPECT_EQ(s.session.print.pageLength, expected) << typed;
   }
   EXPECT_EQ(host.Text(25, 1, 52), "Enter the page length (Standard paper is 66 lines)->");
 }
@@ -529,13 +529,13 @@ TEST_F(PrintingTest, AfterEveryRunTheMessageRowSaysWhereItWentUntilTheNextKey) {
 
 TEST_F(PrintingTest, TheRunNamesItsLettersPdfAndItsLetterhead) {
   s.suite.letterDirectory = "C:\\LETTERS\\";
-  s.file.name = "BRIEF.LET";
+  s.doc().file.name = "BRIEF.LET";
   host.Press({"l", kEnter, "x"});
   Run(MenuCommand(2, 'P'));
-  s.file.name = "";
+  s.doc().file.name = "";
   host.Press({kEnter, "x"});
   Run(MenuCommand(2, 'P'));
-  s.file.name = "/home/ann/notes";
+  s.doc().file.name = "/home/ann/notes";
   host.Press({kEnter, "x"});
   Run(MenuCommand(2, 'P'));
   ASSERT_EQ(host.printJobs.size(), 3u);

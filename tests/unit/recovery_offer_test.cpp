@@ -86,7 +86,7 @@ class RecoveryOfferTest : public EditorTest {
     return "Recovery copy of " + name + " from " + when + " found! Load it (Y/N)?";
   }
   char Mark() const { return host.Character(25, 61); }
-  Letter Now() const { return LetterWithEditLine(s.letter, s.view); }
+  Letter Now() const { return LetterWithEditLine(s.doc().letter, s.doc().view); }
 };
 
 TEST_F(RecoveryOfferTest, AtStartUpWithoutALetterAnyCopyIsOfferedAndYTakesItIn) {
@@ -95,7 +95,7 @@ TEST_F(RecoveryOfferTest, AtStartUpWithoutALetterAnyCopyIsOfferedAndYTakesItIn) 
   Start();
   EXPECT_EQ(asked, std::vector<std::string>{Question("QUARLO.SAV", "NOTE.LTR")});
   EXPECT_EQ(LineText(2), "the unsaved work");
-  EXPECT_EQ(s.file.name, "NOTE.LTR");  // the save default
+  EXPECT_EQ(s.doc().file.name, "NOTE.LTR");  // the save default
   EXPECT_EQ(Mark(), '*');
   host.Press({F(3), "S", kEnter, kEsc});
   Continue(Next::EditLoop);
@@ -139,9 +139,9 @@ TEST_F(RecoveryOfferTest, TheLetterNamedAtStartUpIsOfferedItsNewerCopyOnly) {
     } catch (const platform::InputClosed&) {
     }
     EXPECT_EQ(asked.size(), c.offered ? 1u : 0u) << c.name;
-    EXPECT_EQ(TrimTrailingBlanks(e.letter[1]), c.offered ? "as saved, and more" : "as saved") << c.name;
-    EXPECT_EQ(e.file.name, "NOTE.LTR") << c.name;
-    EXPECT_EQ(LetterChanged(e.file, e.letter), c.offered) << c.name;
+    EXPECT_EQ(TrimTrailingBlanks(e.doc().letter[1]), c.offered ? "as saved, and more" : "as saved") << c.name;
+    EXPECT_EQ(e.doc().file.name, "NOTE.LTR") << c.name;
+    EXPECT_EQ(LetterChanged(e.doc().file, e.doc().letter), c.offered) << c.name;
   }
 }
 

@@ -28,7 +28,7 @@ class RecoveryTest : public EditorTest {
   }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
   platform::RecoveryOutcome WriteRecoveryFile(Editor& e) {
-    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.letter, e.view), e.file, e.suite.letterDirectory);
+    return quarlo::WriteRecoveryFile(e.host, LetterWithEditLine(e.doc().letter, e.doc().view), e.doc().file, e.suite.letterDirectory);
   }
   static bool IsFifo(const std::string& path) {
     struct stat st;
@@ -44,8 +44,8 @@ TEST_F(RecoveryTest, WritesTheLetterAndNeverOverwrites) {
   EXPECT_EQ(WriteRecoveryFile(s).path, "");  // a blank letter leaves nothing behind
   EXPECT_EQ(WriteRecoveryFile(s).failure, "");
   SetLine(2, "Dear Sir,   ");
-  s.view.editLine = "typed, not stored yet";
-  s.view.editLine.resize(kLineWidth, ' ');
+  s.doc().view.editLine = "typed, not stored yet";
+  s.doc().view.editLine.resize(kLineWidth, ' ');
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SAV"));
   EXPECT_EQ(LetterPart(dir.Read("QUARLO.SAV")), "typed, not stored yet\r\nDear Sir,\r\n");
   EXPECT_EQ(WriteRecoveryFile(s).path, Path("QUARLO.SV1"));

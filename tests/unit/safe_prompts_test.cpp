@@ -21,7 +21,7 @@ class SafePromptsTest : public EditorTest {
     StartEditing();
     dir.Write("NOTE.LTR", "from the file\r\n");
   }
-  Letter Now() const { return LetterWithEditLine(s.letter, s.view); }
+  Letter Now() const { return LetterWithEditLine(s.doc().letter, s.doc().view); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
@@ -35,8 +35,8 @@ class SafePromptsTest : public EditorTest {
     bool operator==(const Settings&) const = default;
   };
   Settings SettingsNow() const {
-    return {s.file.name, s.modes.ruler, s.search.phrase, s.modes.formatWidth, s.modes.wrapWidth,
-            s.print.pageLength, s.view.currentLine};
+    return {s.doc().file.name, s.session.modes.ruler, s.search.phrase, s.session.modes.formatWidth, s.session.modes.wrapWidth,
+            s.session.print.pageLength, s.doc().view.currentLine};
   }
 };
 
@@ -54,14 +54,14 @@ TEST_F(SafePromptsTest, ALoadOverAChangedLetterAsksFirst) {
   };
   for (const auto& c : cases) {
     SetLine(1, "CHANGED work");
-    s.file.name = "MINE.LTR";
+    s.doc().file.name = "MINE.LTR";
     std::vector<std::string> asked;
     host.beforeKeyRead = [&] { asked.push_back(TrimTrailingBlanks(host.Row(25))); };
     EXPECT_EQ(Run(MenuCommand(1, 'L'), c.keys), Next::RunMenu) << c.name;
     ASSERT_FALSE(asked.empty()) << c.name;
     EXPECT_EQ(asked.front(), "Letter not saved! Load anyway (Y/N)?") << c.name;
     EXPECT_EQ(LineText(1), c.loads ? "from the file" : "CHANGED work") << c.name;
-    EXPECT_EQ(s.file.name, c.loads ? "NOTE.LTR" : "MINE.LTR") << c.name;
+    EXPECT_EQ(s.doc().file.name, c.loads ? "NOTE.LTR" : "MINE.LTR") << c.name;
     if (!c.loads) {
       EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "") << c.name;
     }
@@ -79,9 +79,9 @@ TEST_F(SafePromptsTest, AnUnchangedLetterLoadsWithoutAQuestion) {
 
 TEST_F(SafePromptsTest, AFailedLoadLeavesTheNameForTheNextSave) {
   SetLine(1, "my text");
-  s.file.name = "MINE.LTR";
+  s.doc().file.name = "MINE.LTR";
   EXPECT_EQ(Run(MenuCommand(1, 'L'), "yTYPO.LTR\r\x1b"), Next::ResumeEditing);
-  EXPECT_EQ(s.file.name, "MINE.LTR");
+  EXPECT_EQ(s.doc().file.name, "MINE.LTR");
   EXPECT_EQ(LineText(1), "my text");
   Run(MenuCommand(1, 'S'), "\r");
   EXPECT_EQ(dir.Read("MINE.LTR"), "my text\r\n");
@@ -107,9 +107,9 @@ TEST_P(EscTest, GivesTheCommandUpWithNothingDone) {
   SetLine(7, "");
   SetLine(8, "a short");
   SetLine(9, "paragraph here");
-  s.history.Reset(Now());
-  s.file.savedText = Now();
-  s.file.name = "MINE.LTR";
+  s.doc().history.Reset(Now());
+  s.doc().file.savedText = Now();
+  s.doc().file.name = "MINE.LTR";
   s.search.phrase = "old";
   const Letter before = Now();
   const Settings settings = SettingsNow();
@@ -162,7 +162,7 @@ TEST_F(SafePromptsTest, EnterOnAnEmptyFieldStillTakesTheDefault) {
   Run(MenuCommand(3, 'R'), "cat\rdog\r\r\r");  // lines 1 to the end
   EXPECT_EQ(LineText(1), "dog dog");
   Run(MenuCommand(5, 'F'), "\r");
-  EXPECT_EQ(s.modes.formatWidth, 70);  // as it was
+  EXPECT_EQ(s.session.modes.formatWidth, 70);  // as it was
 }
 
 // ---- Undo and redo take the letter's file along.
@@ -198,14 +198,14 @@ TEST_F(FileHistoryTest, UndoingALoadSendsTheNextSaveWhereItWentBefore) {
 
   Keys({"\x1a"});
   EXPECT_EQ(LineText(1), "My new unsaved letter");
-  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(s.doc().file.name, "");
   EXPECT_EQ(Mark(), '*');
   EXPECT_EQ(SaveWithDefault(), "Save Letter! Use what name (Default =  )-->");
   EXPECT_EQ(dir.Read("A.LTR"), "the file a\r\n");  // no name: nothing written
 
   Keys({"\x19"});  // redo: the loaded file again, unchanged
   EXPECT_EQ(LineText(1), "the file a");
-  EXPECT_EQ(s.file.name, "A.LTR");
+  EXPECT_EQ(s.doc().file.name, "A.LTR");
   EXPECT_EQ(Mark(), ' ');
   Keys({"\x1a"});
   host.Press({F(3), "S"});
@@ -224,7 +224,7 @@ TEST_F(FileHistoryTest, AFailedLoadIsNoStepAndKeepsTheName) {
   host.Press({F(3), "L", "y"});
   host.Type("TYPO.LTR\r\x1b");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.file.name, "MINE.LTR");
+  EXPECT_EQ(s.doc().file.name, "MINE.LTR");
   EXPECT_EQ(SaveWithDefault(), "Save Letter! Use what name (Default = MINE.LTR )-->");
   EXPECT_EQ(dir.Read("MINE.LTR"), "mine more\r\n");
   EXPECT_FALSE(fs::exists(dir.path() / "TYPO.LTR"));
@@ -241,15 +241,15 @@ TEST_F(FileHistoryTest, ASaveBelongsToThePointWhereItWasMade) {
 
   Keys({"\x1a"});  // back to what was saved, under its name
   EXPECT_EQ(LineText(2), "");
-  EXPECT_EQ(s.file.name, "B.LTR");
+  EXPECT_EQ(s.doc().file.name, "B.LTR");
   EXPECT_EQ(Mark(), ' ');
   Keys({"\x1a"});  // before the save: the blank letter, no name
   EXPECT_EQ(LineText(1), "");
-  EXPECT_EQ(s.file.name, "");
+  EXPECT_EQ(s.doc().file.name, "");
   EXPECT_EQ(Mark(), ' ');
   Keys({"\x19"});
   EXPECT_EQ(LineText(1), "first");
-  EXPECT_EQ(s.file.name, "B.LTR");
+  EXPECT_EQ(s.doc().file.name, "B.LTR");
   EXPECT_EQ(Mark(), ' ');
   Keys({"\x19"});
   EXPECT_EQ(LineText(2), "second");
@@ -262,17 +262,17 @@ TEST_F(FileHistoryTest, TheFormatAndIdentityComeBackWithTheStep) {
   host.Press({F(3), "L"});
   host.Type("OLD.LTR\r");
   Keys({kEsc});
-  const FileFacts old = s.file;
+  const FileFacts old = s.doc().file;
   host.Press({F(3), "L"});
   host.Type("NEW.LTR\r");
   Keys({kEsc});
-  EXPECT_EQ(s.file.format.encoding, Encoding::Utf8);
-  const FileFacts loaded = s.file;
+  EXPECT_EQ(s.doc().file.format.encoding, Encoding::Utf8);
+  const FileFacts loaded = s.doc().file;
   Keys({"\x1a"});
-  EXPECT_TRUE(static_cast<const FileFacts&>(s.file) == old);
-  EXPECT_EQ(s.file.format.lineEnds, LineEnds::CrLf);
+  EXPECT_TRUE(static_cast<const FileFacts&>(s.doc().file) == old);
+  EXPECT_EQ(s.doc().file.format.lineEnds, LineEnds::CrLf);
   Keys({"\x19"});
-  EXPECT_TRUE(static_cast<const FileFacts&>(s.file) == loaded);
+  EXPECT_TRUE(static_cast<const FileFacts&>(s.doc().file) == loaded);
   host.Press({F(3), "S", kEnter});
   Keys({kEsc});
   EXPECT_EQ(dir.Read("NEW.LTR"), "caf\xC3\xA9\n");  // written back as it came
@@ -304,7 +304,7 @@ TEST_F(SafePromptsTest, AReplaceSaysHowManyItReplacedUntilTheNextKey) {
 TEST_F(SafePromptsTest, AReplaceIsOneUndoStepWhateverItCounts) {
   SetLine(1, "van van van");
   SetLine(2, "van");
-  s.history.Reset(Now());
+  s.doc().history.Reset(Now());
   const Letter before = Now();
   host.Press({F(5), "R"});
   host.Type("van\rtruck\r\r\r");
@@ -350,13 +350,13 @@ TEST_F(SafePromptsTest, UnicodeIsJudgedOnlyByTheLinesALoadTakes) {
   };
   for (const auto& c : cases) {
     dir.Write("LONG.LTR", Utf8LinesWithBadByte(420, c.bad));
-    s.letter = Letter{};
-    s.file.savedText = Letter{};
-    s.view.editLine = s.letter[s.view.currentLine];
+    s.doc().letter = Letter{};
+    s.doc().file.savedText = Letter{};
+    s.doc().view.editLine = s.doc().letter[s.doc().view.currentLine];
     Run(c.command, c.keys);
     EXPECT_EQ(LineText(1), c.encoding == Encoding::Utf8 ? "caf\x82 1" : "caf\xC3\xA9 1") << c.name;
     if (c.command == MenuCommand(1, 'L')) {
-      EXPECT_EQ(s.file.format.encoding, c.encoding) << c.name;
+      EXPECT_EQ(s.doc().file.format.encoding, c.encoding) << c.name;
     }
   }
 }

@@ -52,10 +52,10 @@ class TextAreaHeight : public EditorAtHeight {
 TEST_P(TextAreaHeight, DownScrollsAtTheLastTextRowAndUpAtTheFirst) {
   for (int n = 1; n <= h().textRows + 1; ++n) SetLine(n, "line " + std::to_string(n));
   Down(h().textRows - 1);
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.topLine, 1);
   EXPECT_EQ(CursorScreenRow(), h().textRows);
   Down(1);
-  EXPECT_EQ(s.view.topLine, 2);
+  EXPECT_EQ(s.doc().view.topLine, 2);
   EXPECT_EQ(CursorScreenRow(), h().textRows);
   EXPECT_EQ(host.Text(1, 1, 6), "line 2");
   EXPECT_EQ(host.Text(h().textRows, 1, 8).substr(0, 5 + std::to_string(h().textRows + 1).size()),
@@ -63,26 +63,26 @@ TEST_P(TextAreaHeight, DownScrollsAtTheLastTextRowAndUpAtTheFirst) {
   EXPECT_NE(StatusRow().find(Range(2, h().textRows + 1)), std::string::npos) << StatusRow();
   for (int i = 0; i < h().textRows; ++i) host.Press(kUp);
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.topLine, 1);
   EXPECT_EQ(CursorScreenRow(), 1);
   EXPECT_EQ(host.Text(1, 1, 6), "line 1");
 }
 
 TEST_P(TextAreaHeight, PageDownAndUpMoveAScreenful) {
   Keys({kPgDn});
-  EXPECT_EQ(s.view.topLine, h().textRows + 1);
-  EXPECT_EQ(s.view.currentLine, h().textRows + 1);
+  EXPECT_EQ(s.doc().view.topLine, h().textRows + 1);
+  EXPECT_EQ(s.doc().view.currentLine, h().textRows + 1);
   EXPECT_NE(StatusRow().find(Range(h().textRows + 1, 2 * h().textRows)), std::string::npos) << StatusRow();
   Keys({kPgUp});
-  EXPECT_EQ(s.view.topLine, 1);
-  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.topLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
 }
 
 TEST_P(TextAreaHeight, CtrlEndShowsTheLastLineOnTheLastTextRow) {
   SetLine(300, "the end");
   Keys({kCtrlEnd});
-  EXPECT_EQ(s.view.topLine, h().endTop);
-  EXPECT_EQ(s.view.currentLine, 300);
+  EXPECT_EQ(s.doc().view.topLine, h().endTop);
+  EXPECT_EQ(s.doc().view.currentLine, 300);
   EXPECT_EQ(CursorScreenRow(), h().textRows);
   EXPECT_EQ(host.Text(h().textRows, 1, 7), "the end");
 }
@@ -92,8 +92,8 @@ TEST_P(TextAreaHeight, GoToLineNearTheEndShowsLine312AtTheBottom) {
   host.Press(kCtrlG);
   host.Type("300\r");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.currentLine, 300);
-  EXPECT_EQ(s.view.topLine, h().lastTop);
+  EXPECT_EQ(s.doc().view.currentLine, 300);
+  EXPECT_EQ(s.doc().view.topLine, h().lastTop);
   EXPECT_EQ(CursorScreenRow(), 300 - h().lastTop + 1);
   EXPECT_EQ(host.Text(h().textRows, 1, 9), "last line");
   EXPECT_NE(StatusRow().find(Range(h().lastTop, 312)), std::string::npos) << StatusRow();
@@ -102,16 +102,16 @@ TEST_P(TextAreaHeight, GoToLineNearTheEndShowsLine312AtTheBottom) {
 TEST_P(TextAreaHeight, PagingToTheEndThenDownReachesLine312AndItsBoundary) {
   for (int i = 0; i < 20; ++i) host.Press(kPgDn);
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.topLine, 312 - h().textRows);
-  Down(312 - s.view.currentLine);
-  EXPECT_EQ(s.view.currentLine, 312);
-  EXPECT_EQ(s.view.topLine, h().lastTop);
+  EXPECT_EQ(s.doc().view.topLine, 312 - h().textRows);
+  Down(312 - s.doc().view.currentLine);
+  EXPECT_EQ(s.doc().view.currentLine, 312);
+  EXPECT_EQ(s.doc().view.topLine, h().lastTop);
   EXPECT_EQ(CursorScreenRow(), h().textRows);
   std::string warning;
   host.duringPause = [&] { warning = LastRow(); };
   Down(1);
   EXPECT_EQ(warning.substr(0, 22), "*** BOUNDARY LIMIT ***");
-  EXPECT_EQ(s.view.currentLine, 312);
+  EXPECT_EQ(s.doc().view.currentLine, 312);
 }
 
 TEST_P(TextAreaHeight, SearchFindsAndHighlightsUpToTheLastTextRow) {
@@ -124,11 +124,11 @@ TEST_P(TextAreaHeight, SearchFindsAndHighlightsUpToTheLastTextRow) {
   EXPECT_EQ(host.Attribute(last, 3), highlight);
   EXPECT_NE(host.Attribute(h().rows, 3), highlight);  // the last row is the status line
   Keys({F(10)});
-  EXPECT_EQ(s.view.currentLine, last);
-  EXPECT_EQ(s.view.topLine, 1);  // on the screen already
+  EXPECT_EQ(s.doc().view.currentLine, last);
+  EXPECT_EQ(s.doc().view.topLine, 1);  // on the screen already
   Keys({F(10)});
-  EXPECT_EQ(s.view.currentLine, last + 1);
-  EXPECT_EQ(s.view.topLine, last + 1);
+  EXPECT_EQ(s.doc().view.currentLine, last + 1);
+  EXPECT_EQ(s.doc().view.topLine, last + 1);
   EXPECT_EQ(host.Attribute(1, 3), highlight);
 }
 
@@ -158,11 +158,11 @@ TEST_P(TextAreaHeight, PromptsAndWarningsUseTheLastRow) {
 TEST_P(TextAreaHeight, ClicksReachTheLastTextRowOnly) {
   host.Click(h().textRows, 5);
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.currentLine, h().textRows);
-  EXPECT_EQ(s.view.cursorColumn, 4);
+  EXPECT_EQ(s.doc().view.currentLine, h().textRows);
+  EXPECT_EQ(s.doc().view.cursorColumn, 4);
   host.Click(h().rows, 5);  // the status line
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.currentLine, h().textRows);
+  EXPECT_EQ(s.doc().view.currentLine, h().textRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, TextAreaHeight, ::testing::Values(24, 25, 40), HeightName);
@@ -203,8 +203,8 @@ TEST_F(ResizingFrom40, WhileEditingTheCursorLineStaysOnScreen) {
   host.Press(kEnd);
   Continue(Next::EditLoop);
   EXPECT_EQ(host.ScreenRows(), 24);
-  EXPECT_EQ(s.view.textRows, 23);
-  EXPECT_EQ(s.view.topLine, 16);
+  EXPECT_EQ(s.doc().view.textRows, 23);
+  EXPECT_EQ(s.doc().view.topLine, 16);
   EXPECT_EQ(CursorScreenRow(), 23);
   EXPECT_EQ(TextRow(23), "line 38!");
   EXPECT_EQ(TextRow(1), "line 16");
@@ -212,11 +212,11 @@ TEST_F(ResizingFrom40, WhileEditingTheCursorLineStaysOnScreen) {
   host.Resize(40);
   host.Type("?");
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.view.topLine, 16);
+  EXPECT_EQ(s.doc().view.topLine, 16);
   EXPECT_EQ(TextRow(39), "line 54");
   EXPECT_EQ(TextRow(23), "line 38!?");
   EXPECT_NE(Status().find("Line#=38  (16-54)"), std::string::npos) << Status();
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "line 38!?");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "line 38!?");
 }
 
 // Grown at the end of the letter, the window moves up so that line 312
@@ -227,17 +227,17 @@ TEST_F(ResizingFrom25, GrownAtTheEndLine312StaysAtTheBottom) {
   SetLine(312, "last");
   SetLine(274, "first shown");
   Keys({kCtrlEnd});
-  ASSERT_EQ(s.view.topLine, 289);
+  ASSERT_EQ(s.doc().view.topLine, 289);
   host.Resize(40);
   Keys({kUp});
-  EXPECT_EQ(s.view.topLine, 274);
+  EXPECT_EQ(s.doc().view.topLine, 274);
   EXPECT_EQ(TextRow(1), "first shown");
   EXPECT_EQ(TextRow(39), "last");
   EXPECT_EQ(CursorScreenRow(), 38);
   host.Resize(25);
   Keys({kUp});
-  EXPECT_EQ(s.view.currentLine, 310);
-  EXPECT_EQ(s.view.topLine, 288);
+  EXPECT_EQ(s.doc().view.currentLine, 310);
+  EXPECT_EQ(s.doc().view.topLine, 288);
   EXPECT_EQ(CursorScreenRow(), 23);
   EXPECT_EQ(TextRow(24), "");  // line 311
   EXPECT_NE(Status().find("(288-311)"), std::string::npos) << Status();
@@ -265,7 +265,7 @@ TEST_F(ResizingFrom40, InAMenuThePullDownStaysAndTheTextFollows) {
   const WindowEntry& pullDown = kWindowTable[MenuWindow(6) - 1];
   const int below = pullDown.screenOffset / platform::kRowBytes + pullDown.rows + 1;
   EXPECT_EQ(TrimTrailingBlanks(menu[static_cast<std::size_t>(below - 1)]), "line " + std::to_string(15 + below));
-  EXPECT_EQ(s.view.topLine, 16);
+  EXPECT_EQ(s.doc().view.topLine, 16);
   EXPECT_EQ(TextRow(1), "line 16");
   EXPECT_EQ(TextRow(23), "line 38");
   EXPECT_EQ(CursorScreenRow(), 23);
@@ -290,7 +290,7 @@ TEST_F(ResizingFrom25, AtAPromptTheFieldMovesToTheLastRow) {
   Continue(Next::EditLoop);
   EXPECT_EQ(field.substr(0, 26), "Go to what line number? 12");
   EXPECT_EQ(cursorRow, 40);
-  EXPECT_EQ(s.view.currentLine, 123);
+  EXPECT_EQ(s.doc().view.currentLine, 123);
   EXPECT_NE(Status().find("Line#=123  (123-161)"), std::string::npos) << Status();
 }
 

@@ -13,8 +13,8 @@ class SearchTest : public CommandTest {
  protected:
   // Puts the cursor on a line and column, as the edit loop would have it.
   void PlaceCursor(int line, int column) {
-    s.view.currentLine = line;
-    s.view.cursorColumn = column;
+    s.doc().view.currentLine = line;
+    s.doc().view.cursorColumn = column;
     Continue();
   }
   // The attribute of every cell of a row, as a string of 'H' (highlight)
@@ -47,11 +47,11 @@ TEST_P(FindNextTest, JumpsToEachOccurrenceAfterTheCursorInTurn) {
   PlaceCursor(c.start.line, c.start.column);
   for (const Place& p : c.found) {
     Keys({F(10)});
-    ASSERT_EQ(s.view.currentLine, p.line);
-    ASSERT_EQ(s.view.cursorColumn, p.column);
-    EXPECT_EQ(host.CursorRow(), p.line - s.view.topLine + 1);
+    ASSERT_EQ(s.doc().view.currentLine, p.line);
+    ASSERT_EQ(s.doc().view.cursorColumn, p.column);
+    EXPECT_EQ(host.CursorRow(), p.line - s.doc().view.topLine + 1);
     EXPECT_EQ(host.CursorColumn(), p.column + 1);
-    const int row = p.line - s.view.topLine + 1;
+    const int row = p.line - s.doc().view.topLine + 1;
     const int length = static_cast<int>(c.phrase.size());
     // The occurrence is highlighted, the cell after it is not.
     EXPECT_EQ(HighlightMap(row, p.column + 1, length + 1), std::string(length, 'H') + ".");
@@ -59,9 +59,9 @@ TEST_P(FindNextTest, JumpsToEachOccurrenceAfterTheCursorInTurn) {
   const Place last = c.found.empty() ? c.start : c.found.back();
   Keys({F(10)});
   EXPECT_EQ(host.Text(25, 1, 22), "Search word not found ");
-  EXPECT_EQ(s.view.currentLine, last.line);
-  EXPECT_EQ(s.view.cursorColumn, last.column);
-  EXPECT_EQ(host.CursorRow(), last.line - s.view.topLine + 1);
+  EXPECT_EQ(s.doc().view.currentLine, last.line);
+  EXPECT_EQ(s.doc().view.cursorColumn, last.column);
+  EXPECT_EQ(host.CursorRow(), last.line - s.doc().view.topLine + 1);
   EXPECT_EQ(host.CursorColumn(), last.column + 1);
 }
 
@@ -84,16 +84,16 @@ TEST_F(SearchTest, FoundOffTheScreenMovesTheView) {
     int line, top;
   };
   for (const Case& c : {Case{100, 100}, Case{300, 289}, Case{20, 1}}) {
-    s.view.topLine = 1;
-    s.view.currentLine = 1;
+    s.doc().view.topLine = 1;
+    s.doc().view.currentLine = 1;
     for (int i = 1; i <= kLineCapacity; ++i) SetLine(i, "");
     SetLine(c.line, "  needle");
-    RedrawTextArea(s.screen, s.letter, s.view);
+    RedrawTextArea(s.screen, s.doc().letter, s.doc().view);
     s.search.phrase = "needle";
     PlaceCursor(1, 0);
     Keys({F(10)});
-    EXPECT_EQ(s.view.currentLine, c.line);
-    EXPECT_EQ(s.view.topLine, c.top) << c.line;
+    EXPECT_EQ(s.doc().view.currentLine, c.line);
+    EXPECT_EQ(s.doc().view.topLine, c.top) << c.line;
     EXPECT_EQ(host.Text(c.line - c.top + 1, 3, 6), "needle");
     EXPECT_EQ(HighlightMap(c.line - c.top + 1, 2, 8), ".HHHHHH.") << c.line;
     EXPECT_EQ(host.CursorColumn(), 3);
@@ -119,7 +119,7 @@ TEST_F(SearchTest, EmptyPhraseIsReportedAndWaitsForAKey) {
     ASSERT_EQ(host.tones.size(), 1u);
     EXPECT_EQ(host.tones[0].frequency, 3000);
     EXPECT_EQ(LineText(1), "text");
-    EXPECT_EQ(s.view.cursorColumn, 0);
+    EXPECT_EQ(s.doc().view.cursorColumn, 0);
   }
 }
 
@@ -165,8 +165,8 @@ TEST_F(SearchTest, HighlightShowsEveryOccurrenceOnTheScreenUntilRedrawn) {
   EXPECT_EQ(HighlightMap(1, 1, 9), ".HHH..HH.");  // overlapping ones too
   EXPECT_EQ(HighlightMap(2, 1, 5), ".....");
   EXPECT_EQ(HighlightMap(3, 1, 4), ".HH.");
-  EXPECT_EQ(s.view.currentLine, 2);
-  EXPECT_EQ(s.view.cursorColumn, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 2);
+  EXPECT_EQ(s.doc().view.cursorColumn, 1);
   EXPECT_EQ(LineText(1), "baaab aa");
   Keys({kPgDn});
   EXPECT_EQ(host.Text(5, 1, 2), "aa");  // line 30 on the new page of 26..49
@@ -195,7 +195,7 @@ TEST_P(ReplaceTest, ReplacesInTheRange) {
     shown.resize(kLineWidth, ' ');
     EXPECT_EQ(host.Text(static_cast<int>(i) + 1, 1, kLineWidth), shown) << "row " << i + 1;
   }
-  EXPECT_EQ(s.view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
 }
 
 const std::string k30a = std::string(30, 'a'), k40b = std::string(40, 'b');
@@ -284,8 +284,8 @@ TEST_F(ReplaceCommandTest, BreakingLine312IsAnErrorThatKeepsIt) {
   SetLine(310, "cat");
   SetLine(311, "cat");
   SetLine(312, Abcd(15) + " cat");
-  s.view.currentLine = 5;
-  s.view.cursorColumn = 2;
+  s.doc().view.currentLine = 5;
+  s.doc().view.cursorColumn = 2;
   Continue();
   std::string report;
   host.beforeKeyRead = [&] {
@@ -297,8 +297,8 @@ TEST_F(ReplaceCommandTest, BreakingLine312IsAnErrorThatKeepsIt) {
   EXPECT_EQ(LineText(310), "dogdog");
   EXPECT_EQ(LineText(311), "dogdog");
   EXPECT_EQ(LineText(312), Abcd(15) + " cat");
-  EXPECT_EQ(s.view.currentLine, 5);
-  EXPECT_EQ(s.view.cursorColumn, 2);
+  EXPECT_EQ(s.doc().view.currentLine, 5);
+  EXPECT_EQ(s.doc().view.cursorColumn, 2);
 }
 
 TEST(ReplaceInLine, TrimsToTheTextAndOneBlank) {

@@ -73,21 +73,21 @@ TEST_F(SpellingTest, EachUnknownWordIsShownAndAskedAbout) {
 
 TEST_F(SpellingTest, CheckingStartsAtTheCursorAndGoesOnOverTheFollowingLines) {
   SetLetter({"Thsi is", "", "a lettr and Thsi"});
-  s.view.cursorColumn = 1;  // inside the first word: it is not checked
+  s.doc().view.cursorColumn = 1;  // inside the first word: it is not checked
   Continue();
   CheckWith({"1", "i"});
   EXPECT_EQ(LetterText(3), (std::vector<std::string>{"Thsi is", "", "a letter and Thsi"}));
   EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Spelling checked: 1 changed");
   // The cursor stays after the last word it asked about.
-  EXPECT_EQ(s.view.currentLine, 3);
-  EXPECT_EQ(s.view.cursorColumn, 17);
+  EXPECT_EQ(s.doc().view.currentLine, 3);
+  EXPECT_EQ(s.doc().view.cursorColumn, 17);
 }
 
 TEST_F(SpellingTest, KnownWordsAccentsApostrophesAndNumbersAreNotAsked) {
   SetLetter({"Dear Sir, don't O'Brien M\x81ller caf\x82 12 A4 2nd 3.5 more words."});
   CheckWith({});
   EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Spelling checked: 0 changed");
-  EXPECT_EQ(s.view.cursorColumn, 0);
+  EXPECT_EQ(s.doc().view.cursorColumn, 0);
 }
 
 TEST_F(SpellingTest, SuggestionsComeBackInTheCodePage) {
@@ -112,7 +112,7 @@ TEST_F(SpellingTest, AtMostSixSuggestions) {
 TEST_F(SpellingTest, IgnoreSkipsTheWordForTheRestOfTheRun) {
   SetLetter({"Thsi Thsi lettr", "Thsi"});
   CheckWith({"i", kEsc});
-  EXPECT_EQ(s.view.cursorColumn, 10);  // on "lettr": the second "Thsi" was not asked
+  EXPECT_EQ(s.doc().view.cursorColumn, 10);  // on "lettr": the second "Thsi" was not asked
   // A later check, from the top, still passes over it.
   host.Press(kCtrlHome);
   CheckWith({"1"});
@@ -140,7 +140,7 @@ TEST_F(SpellingTest, AddPutsTheWordInTheWordListAndTheNextStartKnowsIt) {
     RunEditor(next);
   } catch (const platform::InputClosed&) {
   }
-  next.letter.SetLine(1, "Quarlo writes letters Ordeville M\x81llers");
+  next.doc().letter.SetLine(1, "Quarlo writes letters Ordeville M\x81llers");
   nextHost.Press({kAltS, "a", "a"});
   try {
     Drive(next, Next::ResumeEditing);
@@ -164,8 +164,8 @@ TEST_F(SpellingTest, AddAppendsToAHandEditedListAndSaysHowMuchOfALargeOneIsInUse
   const std::string large = std::string(kWordListMaxBytes + 2000, 'x') + "\nOrdeville\n";
   config.Write("quarlo/words", large);
   SetLetter({"Ordeville"});
-  s.view.currentLine = 1;
-  s.view.cursorColumn = 0;
+  s.doc().view.currentLine = 1;
+  s.doc().view.cursorColumn = 0;
   CheckWith({"a"});
   EXPECT_TRUE(WordListOnDisk() == large + "Ordeville\n");
   EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Spelling checked: 0 changed; word list: first 1024 of 1026 KB in use");
@@ -186,8 +186,8 @@ TEST_F(SpellingTest, EscStopsWithTheCursorOnTheWord) {
   SetLetter({"a lettr", "Thsi"});
   CheckWith({kEsc});
   EXPECT_EQ(LetterText(2), (std::vector<std::string>{"a lettr", "Thsi"}));
-  EXPECT_EQ(s.view.currentLine, 1);
-  EXPECT_EQ(s.view.cursorColumn, 2);
+  EXPECT_EQ(s.doc().view.currentLine, 1);
+  EXPECT_EQ(s.doc().view.cursorColumn, 2);
   EXPECT_EQ(host.CursorColumn(), 3);
   EXPECT_TRUE(StatusRow().starts_with("<Esc>=Main Menu")) << StatusRow();
   EXPECT_EQ(HighlightMap(1, 3, 6), "HHHHH.");  // it stays marked, as F10's match does
@@ -195,14 +195,14 @@ TEST_F(SpellingTest, EscStopsWithTheCursorOnTheWord) {
 
 TEST_F(SpellingTest, EachReplacementIsOneUndoStep) {
   SetLetter({"Thsi lettr is fine."});
-  s.history.Reset(s.letter);  // as if loaded
+  s.doc().history.Reset(s.doc().letter);  // as if loaded
   CheckWith({"1", "1"});
   Keys({"\x1a"});
   EXPECT_EQ(LineText(1), "This lettr is fine.");
-  EXPECT_EQ(s.view.cursorColumn, 5);  // where that step began
+  EXPECT_EQ(s.doc().view.cursorColumn, 5);  // where that step began
   Keys({"\x1a"});
   EXPECT_EQ(LineText(1), "Thsi lettr is fine.");
-  EXPECT_EQ(s.history.undoSteps(), 0u);
+  EXPECT_EQ(s.doc().history.undoSteps(), 0u);
   Keys({"\x19", "\x19"});
   EXPECT_EQ(LineText(1), "This letter is fine.");
 }
@@ -224,10 +224,10 @@ TEST_F(SpellingTest, ABreakOnTheBottomRowKeepsTheCursorInView) {
   SetLine(24, words + " lettr");
   CheckWith({"1"});
   EXPECT_EQ(LineText(25), "letter");
-  EXPECT_EQ(s.view.currentLine, 25);
-  EXPECT_TRUE(s.view.Shows(25));
-  EXPECT_EQ(host.CursorRow(), s.view.RowOf(25));
-  EXPECT_EQ(TrimTrailingBlanks(host.Row(s.view.RowOf(25))), "letter");
+  EXPECT_EQ(s.doc().view.currentLine, 25);
+  EXPECT_TRUE(s.doc().view.Shows(25));
+  EXPECT_EQ(host.CursorRow(), s.doc().view.RowOf(25));
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(s.doc().view.RowOf(25))), "letter");
 }
 
 TEST_F(SpellingTest, AMissingDictionaryIsNamedWithItsPackage) {

@@ -31,29 +31,29 @@ class TypingTest : public EditorTest, public ::testing::WithParamInterface<Typin
 TEST_P(TypingTest, ChangesTheLinesAndMovesTheCursor) {
   const TypingCase& c = GetParam();
   StartEditing();
-  s.modes.wrapOn = c.wrap;
+  s.session.modes.wrapOn = c.wrap;
   host.SetKeyboardFlags(c.insert ? platform::kInsertFlag : 0);
-  s.view.topLine = std::min(c.line, s.view.LastTopLine());
-  s.view.currentLine = c.line;
-  s.view.cursorColumn = c.column;
+  s.doc().view.topLine = std::min(c.line, s.doc().view.LastTopLine());
+  s.doc().view.currentLine = c.line;
+  s.doc().view.cursorColumn = c.column;
   for (std::size_t i = 0; i < c.before.size(); ++i) SetLine(c.line + static_cast<int>(i), c.before[i]);
   host.tones.clear();
   for (const auto& k : c.keys) host.Press(k);
   Continue();
   // The next command would store the edited line first.
-  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  s.doc().letter.SetLine(s.doc().view.currentLine, s.doc().view.editLine);
   for (std::size_t i = 0; i < c.after.size(); ++i) {
     const int n = c.line + static_cast<int>(i);
     EXPECT_EQ(LineText(n), c.after[i]) << "line " << n;
-    EXPECT_EQ(s.letter[n].size(), 79u);
-    const int row = n - s.view.topLine + 1;
+    EXPECT_EQ(s.doc().letter[n].size(), 79u);
+    const int row = n - s.doc().view.topLine + 1;
     if (row >= 1 && row <= 24) {
       EXPECT_EQ(TrimTrailingBlanks(host.Text(row, 1, 79)), c.after[i]) << "row " << row;
     }
   }
-  EXPECT_EQ(s.view.currentLine, c.cursorLine);
-  EXPECT_EQ(s.view.cursorColumn, c.cursorColumn);
-  EXPECT_EQ(host.CursorRow(), c.cursorLine - s.view.topLine + 1);
+  EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
+  EXPECT_EQ(s.doc().view.cursorColumn, c.cursorColumn);
+  EXPECT_EQ(host.CursorRow(), c.cursorLine - s.doc().view.topLine + 1);
   EXPECT_EQ(host.CursorColumn(), c.cursorColumn + 1);
   std::vector<int> tones;
   for (const auto& t : host.tones) tones.push_back(t.frequency);
@@ -129,28 +129,28 @@ TEST_F(EditorTest, TypingAParagraphWrapsEveryLine) {
   for (int i = 0; i < 30; ++i) text += "word" + std::to_string(i % 10) + " ";
   host.Type(text);
   Continue();
-  s.letter.SetLine(s.view.currentLine, s.view.editLine);
+  s.doc().letter.SetLine(s.doc().view.currentLine, s.doc().view.editLine);
   std::string joined;
-  for (int n = 1; n <= s.view.currentLine; ++n) {
+  for (int n = 1; n <= s.doc().view.currentLine; ++n) {
     EXPECT_LE(LineText(n).size(), 70u) << "line " << n;
     joined += LineText(n) + " ";
   }
   EXPECT_EQ(joined, text);  // no character lost or doubled
   EXPECT_EQ(LineText(1).substr(0, 12), "word0 word1 ");
-  EXPECT_EQ(s.view.currentLine, 3);
+  EXPECT_EQ(s.doc().view.currentLine, 3);
 }
 
 TEST_F(EditorTest, WrapOnRow24ScrollsFirst) {
   StartEditing();
   SetLine(1, "top");
-  s.view.currentLine = 24;
-  s.view.cursorColumn = 70;
+  s.doc().view.currentLine = 24;
+  s.doc().view.cursorColumn = 70;
   SetLine(24, Rep(66, 'a') + " bcd");
   host.Press("e");
   Continue();
-  EXPECT_EQ(s.view.topLine, 2);
-  EXPECT_EQ(s.view.bottomLine(), 25);
-  EXPECT_EQ(s.view.currentLine, 25);
+  EXPECT_EQ(s.doc().view.topLine, 2);
+  EXPECT_EQ(s.doc().view.bottomLine(), 25);
+  EXPECT_EQ(s.doc().view.currentLine, 25);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(23, 1, 79)), Rep(66, 'a'));
   EXPECT_EQ(TrimTrailingBlanks(host.Text(24, 1, 79)), "bcde");
   EXPECT_EQ(host.CursorRow(), 24);
@@ -159,13 +159,13 @@ TEST_F(EditorTest, WrapOnRow24ScrollsFirst) {
 TEST_F(EditorTest, InsertSplitOnRow24KeepsTheNewLineBelowTheWindow) {
   StartEditing();
   host.SetKeyboardFlags(platform::kInsertFlag);
-  s.view.currentLine = 24;
-  s.view.cursorColumn = 4;
+  s.doc().view.currentLine = 24;
+  s.doc().view.cursorColumn = 4;
   SetLine(24, "abc def" + Rep(68, ' ') + "z");
   SetLine(25, "below");
   host.Press("X");
   Continue();
-  EXPECT_EQ(s.view.topLine, 1);
+  EXPECT_EQ(s.doc().view.topLine, 1);
   EXPECT_EQ(LineText(25), "def" + Rep(68, ' ') + "z");
   EXPECT_EQ(LineText(26), "below");
   EXPECT_EQ(TrimTrailingBlanks(host.Text(24, 1, 79)), "abc X");
@@ -176,16 +176,16 @@ TEST_F(EditorTest, InsertSplitOnRow24KeepsTheNewLineBelowTheWindow) {
 TEST_F(EditorTest, TheInsKeyTogglesTheIndicatorAndTheMode) {
   StartEditing();
   SetLine(1, "ac");
-  s.view.cursorColumn = 1;
+  s.doc().view.cursorColumn = 1;
   host.Press({kIns, "b"});
   Continue();
-  EXPECT_TRUE(s.modes.insertOn);
+  EXPECT_TRUE(s.session.modes.insertOn);
   EXPECT_EQ(host.Text(25, 73, 4), "INS ");
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "abc");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "abc");
   Keys({kIns, "X"});
-  EXPECT_FALSE(s.modes.insertOn);
+  EXPECT_FALSE(s.session.modes.insertOn);
   EXPECT_EQ(host.Text(25, 73, 4), "    ");
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "abX");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "abX");
 }
 
 TEST_F(EditorTest, TypedCharactersUseTheTextColours) {
@@ -199,10 +199,10 @@ TEST_F(EditorTest, TypedCharactersUseTheTextColours) {
 TEST_F(EditorTest, AltWTogglesWrapAndTheIndicator) {
   StartEditing();
   Keys({Alt('W')});
-  EXPECT_FALSE(s.modes.wrapOn);
+  EXPECT_FALSE(s.session.modes.wrapOn);
   EXPECT_EQ(host.Text(25, 77, 4), "    ");
   Keys({Alt('W')});
-  EXPECT_TRUE(s.modes.wrapOn);
+  EXPECT_TRUE(s.session.modes.wrapOn);
   EXPECT_EQ(host.Text(25, 77, 4), "WRAP");
 }
 
@@ -220,24 +220,24 @@ TEST_F(EditorTest, EditRulerMovesTheStops) {
   host.Type(".\r");
   Continue(Next::EditLoop);
   EXPECT_EQ(shown, kInitialRuler);
-  EXPECT_EQ(s.modes.ruler.substr(0, 21), "....[....1..../....2[");
+  EXPECT_EQ(s.session.modes.ruler.substr(0, 21), "....[....1..../....2[");
   EXPECT_EQ(StatusRow().substr(0, 19), "<Esc>=Main Menu....");
   Keys({kTab});
-  EXPECT_EQ(s.view.cursorColumn, 5);
+  EXPECT_EQ(s.doc().view.cursorColumn, 5);
   Keys({kTab});
-  EXPECT_EQ(s.view.cursorColumn, 21);
+  EXPECT_EQ(s.doc().view.cursorColumn, 21);
 }
 
 TEST_F(EditorTest, EditRulerGivenUpWithEscKeepsTheOldRuler) {
   StartEditing();
-  const std::string before = s.modes.ruler;
+  const std::string before = s.session.modes.ruler;
   host.Press(Alt('T'));
   for (int i = 0; i < 10; ++i) host.Press(kRight);
   host.Type(" \x1b");  // the first stop typed over with a blank, then given up
   Continue(Next::EditLoop);
-  EXPECT_EQ(s.modes.ruler, before);
+  EXPECT_EQ(s.session.modes.ruler, before);
   Keys({kTab});
-  EXPECT_EQ(s.view.cursorColumn, 11);  // the first stop is still there
+  EXPECT_EQ(s.doc().view.cursorColumn, 11);  // the first stop is still there
 }
 
 }  // namespace

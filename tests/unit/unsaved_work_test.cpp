@@ -16,7 +16,7 @@ class UnsavedWorkTest : public EditorTest {
  protected:
   TempDir dir;
   void SetUp() override { StartEditing(); }
-  Letter Now() const { return LetterWithEditLine(s.letter, s.view); }
+  Letter Now() const { return LetterWithEditLine(s.doc().letter, s.doc().view); }
   char Mark() const { return host.Character(25, 61); }
   void TypeText(const std::string& text) {
     host.Type(text);
@@ -38,10 +38,10 @@ TEST_P(UndoStepTest, UndoRestoresTheStepAndRedoDoesItAgain) {
   const UndoCase& c = GetParam();
   dir.Write("NOTE.LTR", "from the file\r\nsecond\r\n");
   for (int n = 1; n <= 6; ++n) SetLine(n, n == 3 ? "" : "cat word" + std::to_string(n) + " and more words");
-  s.view.currentLine = c.start.line;
-  s.view.cursorColumn = c.start.column;
+  s.doc().view.currentLine = c.start.line;
+  s.doc().view.cursorColumn = c.start.column;
   Continue();
-  s.history.Reset(Now());
+  s.doc().history.Reset(Now());
   const Letter before = Now();
   Keys(std::initializer_list<std::string>{});
   for (const auto& k : c.keys) host.Press(k);
@@ -51,9 +51,9 @@ TEST_P(UndoStepTest, UndoRestoresTheStepAndRedoDoesItAgain) {
 
   Keys({kCtrlZ});
   EXPECT_EQ(Now(), before);
-  EXPECT_EQ(s.view.currentLine, c.start.line);
-  EXPECT_EQ(s.view.cursorColumn, c.start.column);
-  EXPECT_TRUE(s.view.Shows(s.view.currentLine));
+  EXPECT_EQ(s.doc().view.currentLine, c.start.line);
+  EXPECT_EQ(s.doc().view.cursorColumn, c.start.column);
+  EXPECT_TRUE(s.doc().view.Shows(s.doc().view.currentLine));
   host.tones.clear();
   Keys({kCtrlZ});  // nothing older: the boundary warning
   ASSERT_EQ(host.tones.size(), 1u);
@@ -136,9 +136,9 @@ TEST_F(UnsavedWorkTest, TheMarkShowsAChangedLetterAndFollowsUndoToTheSavedText) 
 TEST_F(UnsavedWorkTest, TheMarkIsNeverLeftOverAMessage) {
   TypeText("x");
   Keys({Alt('X')});  // the ruler over row 25, column 61 included
-  EXPECT_EQ(host.Text(25, 1, 79), s.modes.ruler);
+  EXPECT_EQ(host.Text(25, 1, 79), s.session.modes.ruler);
   TypeText("y");
-  EXPECT_EQ(host.Text(25, 1, 79), s.modes.ruler);
+  EXPECT_EQ(host.Text(25, 1, 79), s.session.modes.ruler);
 }
 
 TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetterAndEscIsNo) {
@@ -156,7 +156,7 @@ TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetterAndEscIsNo) {
   // Esc answers N, as it cancels every other question.
   Keys({Alt('E'), kEsc});
   TypeText("!");
-  EXPECT_EQ(TrimTrailingBlanks(s.view.editLine), "work!");
+  EXPECT_EQ(TrimTrailingBlanks(s.doc().view.editLine), "work!");
 }
 
 TEST_F(UnsavedWorkTest, RecoveryIsWrittenOnlyForAChangedLetter) {
@@ -178,7 +178,7 @@ TEST_F(UnsavedWorkTest, ASaveOverAFileAnotherWriterChangedAsksFirst) {
   host.Type("NOTE.LTR\r");
   Keys({kEsc});
   TypeText("X");
-  StoreEditLine(s.letter, s.view);  // as opening the menu does
+  StoreEditLine(s.doc().letter, s.doc().view);  // as opening the menu does
   ASSERT_EQ(LineText(1), "Xine");
   dir.Write("NOTE.LTR", "theirs, written meanwhile\r\n");
   std::string question;
