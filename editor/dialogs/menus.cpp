@@ -39,10 +39,7 @@ std::string LettersOf(const MenuTable& table, int menu) {
 void PaintItem(Screen& screen, MenuPosition at, int attribute) {
   const int window = MenuWindow(at.menu);
   const WindowEntry& w = kWindowTable[window - 1];
-  const int row = at.item + 6;
-  const int column = w.screenOffset / 2 + 2;
-  const int attributeOffset = platform::CellOffset(row, column) + 1;
-  FillAttributes(screen, HighlightLength(window), attributeOffset, attribute);
+  PaintAttribute(screen, at.item + 6, w.column + 1, HighlightLength(window), attribute);
 }
 
 // Shows another pull-down (the current one goes first) at its first item.
@@ -70,7 +67,7 @@ Click ClickAt(const MenuTable& table, const MenuPosition& at, const platform::Mo
         return {Click::Kind::OpenMenu, menu.menu};
   const int window = MenuWindow(at.menu);
   const WindowEntry& w = kWindowTable[window - 1];
-  const int firstColumn = w.screenOffset / 2 + 1;
+  const int firstColumn = w.column;
   const int item = m.row - 6, barColumn = firstColumn + 1;
   if (item >= 1 && item <= static_cast<int>(LettersOf(table, at.menu).size()) && m.column >= barColumn &&
       m.column < barColumn + HighlightLength(window))

@@ -1,5 +1,7 @@
 #include "editor/screen/screen.h"
 
+#include <algorithm>
+
 #include "editor/text/numbers.h"
 
 namespace quarlo {
@@ -23,26 +25,47 @@ void Warn(Screen& screen, const View& view, TypingModes& modes, const std::strin
 }  // namespace
 
 void PutText(Screen& screen, std::string_view text, int row, int column, int attribute) {
-  std::uint8_t* video = screen.host.VideoMemory();
-  static constexpr int kOverlayCell = platform::CellOffset(1, 8);
-  const int messageRow = platform::CellOffset(MessageRow(screen), 1);
-  int offset = platform::CellOffset(row, column);
-  for (unsigned char ch : text) {
-    if (offset < 0 || offset + 1 >= platform::kVideoBytes) break;
-    video[offset] = ch;
-    video[offset + 1] = static_cast<std::uint8_t>(attribute);
-    if (offset == kOverlayCell) screen.shown.lineNumbers = false;
-    if (offset >= messageRow) screen.shown.statusLine = false;
-    offset += 2;
+  constexpr int kColumns = platform::kScreenColumns;
+  const int messageRow = MessageRow(screen);
+  if (column < 1) {  // the cells left of column 1 lie outside
+    text.remove_prefix(std::min(text.size(), static_cast<std::size_t>(1 - column)));
+    column = 1;
+  }
+  std::array<platform::Cell, kColumns> cells;
+  for (; !text.empty() && row <= platform::kMaxScreenRows; ++row, column = 1) {
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(std::max(0, kColumns + 1 - column)));
+    for (std::size_t i = 0; i < n; ++i)
+      cells[i] = {static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attribute)};
+    if (row >= 1) {
+      screen.host.PutCells(row, column, std::span(cells.data(), n));
+      if (row == 1 && column <= kOverlayColumn && column + static_cast<int>(n) > kOverlayColumn)
+        screen.shown.lineNumbers = false;
+      if (row >= messageRow && n > 0) screen.shown.statusLine = false;
+    }
+    text.remove_prefix(n);
   }
 }
 
-void FillAttributes(Screen& screen, int count, int offset, int value) {
-  std::uint8_t* video = screen.host.VideoMemory();
-  for (int i = 0; i < count; ++i) {
-    const int at = offset + 2 * i;
-    if (at < 0 || at >= platform::kVideoBytes) break;
-    video[at] = static_cast<std::uint8_t>(value);
+void PaintAttribute(Screen& screen, int row, int column, int count, int attribute) {
+  std::vector<platform::Cell> cells = CellsIn(screen, {row, column, row, column + count - 1});
+  for (platform::Cell& cell : cells) cell.attribute = static_cast<std::uint8_t>(attribute);
+  PutCellsIn(screen, {row, column, row, column + count - 1}, cells);
+}
+
+std::vector<platform::Cell> CellsIn(const Screen& screen, platform::Band band) {
+  std::vector<platform::Cell> cells;
+  for (int r = band.top; r <= band.bottom; ++r)
+    for (int c = band.left; c <= band.right; ++c) cells.push_back(screen.host.CellAt(r, c));
+  return cells;
+}
+
+void PutCellsIn(Screen& screen, platform::Band band, std::span<const platform::Cell> cells) {
+  const int width = band.right - band.left + 1;
+  if (width <= 0) return;
+  for (int r = band.top; r <= band.bottom && !cells.empty(); ++r) {
+    const std::size_t n = std::min(cells.size(), static_cast<std::size_t>(width));
+    screen.host.PutCells(r, band.left, cells.first(n));
+    cells = cells.subspan(n);
   }
 }
 
@@ -101,8 +124,8 @@ void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, i
 }
 
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
-  const int function = direction == Scroll::Up ? platform::kBiosScrollUp : platform::kBiosScrollDown;
-  screen.host.BiosScroll(function, startRow, 0, MessageRow(screen) - 2, 79, 1, screen.palette.TextAttribute());
+  screen.host.ScrollBand({startRow + 1, 1, MessageRow(screen) - 1, platform::kScreenColumns}, direction, 1,
+                         screen.palette.TextAttribute());
   if (direction == Scroll::Down && startRow == 0) screen.shown.lineNumbers = false;  // row 1 is blank now
 }
 
@@ -128,7 +151,7 @@ void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
 }
 
 void ShowLineNumberOnRow(Screen& screen, const View& view, int r) {
-  PutText(screen, FormatNumber3(view.topLine + r - 1), r, 8, screen.palette.current.highlight);
+  PutText(screen, FormatNumber3(view.topLine + r - 1), r, kOverlayColumn, screen.palette.current.highlight);
 }
 
 void ShowLineNumbers(Screen& screen, const View& view) {
@@ -145,7 +168,8 @@ void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view) {
     return;
   }
   for (int r = 1; r <= view.textRows; ++r)
-    PutText(screen, letter[view.topLine + r - 1].substr(7, 3), r, 8, screen.palette.TextAttribute());
+    PutText(screen, letter[view.topLine + r - 1].substr(kOverlayColumn - 1, 3), r, kOverlayColumn,
+            screen.palette.TextAttribute());
   CursorToMessageLine(screen);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 namespace quarlo {
 
 constexpr int kWindowBufferSize = 16000;
+// The first column of the line-number overlay (columns 8..10).
+constexpr int kOverlayColumn = 8;
 inline const std::string kBlankRow(80, ' ');
 inline const std::string kPressEnterText = "Press <ENTER> to Continue!";
 
@@ -49,12 +52,16 @@ struct Screen {
 
 // ---- Cells.
 // Writes text into consecutive cells from (row, column), each with the
-// attribute; a text longer than the row runs on into the next row; nothing
-// is written past the last cell. The cursor does not move. Text over the
+// attribute; a text longer than the row runs on into the next row; cells
+// outside the screen are left out. The cursor does not move. Text over the
 // overlay's first cell or on the last row ends what Screen::shown says is there.
 void PutText(Screen& screen, std::string_view text, int row, int column, int attribute);
-// Writes value into count bytes, every second byte from a video byte offset.
-void FillAttributes(Screen& screen, int count, int offset, int value);
+// Gives count cells from (row, column) on the attribute; their characters stay.
+void PaintAttribute(Screen& screen, int row, int column, int count, int attribute);
+// The cells of a band, row by row; and cells put into a band row by row, as
+// many as there are.
+std::vector<platform::Cell> CellsIn(const Screen& screen, platform::Band band);
+void PutCellsIn(Screen& screen, platform::Band band, std::span<const platform::Cell> cells);
 
 // ---- Colours, cursor, tones.
 void MakeTextColoursCurrent(Screen& screen);
@@ -81,7 +88,7 @@ void RedrawTextArea(Screen& screen, const Letter& letter, const View& view);
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n);
 // Scrolls the text rows from startRow+1 (startRow 0-based) by one row; the
 // freed row is blank in the text attribute.
-enum class Scroll { Up, Down };
+using Scroll = platform::ScrollDirection;
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow = 0);
 // A blank line was inserted at line n: the rows below it move down.
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n);

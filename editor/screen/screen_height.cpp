@@ -1,6 +1,7 @@
 #include "editor/screen/screen_height.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "editor/screen/windows.h"
@@ -19,23 +20,22 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   view.topLine = std::clamp(std::max(view.topLine, view.currentLine - view.textRows + 1), 1, view.LastTopLine());
   const int shift = view.topLine - oldTop;  // how many rows the lines move up
 
-  std::uint8_t* video = host.VideoMemory();
-  auto rowAt = [&](int r) { return video + platform::CellOffset(r, 1); };
+  constexpr int kColumns = platform::kScreenColumns;
   RedrawUnderWindows(screen, [&] {
     const bool numbers = shown.lineNumbers;
-    const std::vector<std::uint8_t> last(rowAt(oldRows), rowAt(oldRows) + platform::kRowBytes);
-    const std::vector<std::uint8_t> text(rowAt(1), rowAt(oldRows));
+    const std::vector<platform::Cell> last = CellsIn(screen, {oldRows, 1, oldRows, kColumns});
+    const std::vector<platform::Cell> text = CellsIn(screen, {1, 1, oldTextRows, kColumns});
     for (int r = 1; r <= view.textRows; ++r) {
       const int before = r + shift;  // the row this line was on
       if (before >= 1 && before <= oldTextRows) {
-        const auto from = text.begin() + (before - 1) * platform::kRowBytes;
-        std::copy(from, from + platform::kRowBytes, rowAt(r));
+        PutCellsIn(screen, {r, 1, r, kColumns},
+                   std::span(text).subspan(static_cast<std::size_t>((before - 1) * kColumns), kColumns));
       } else {
         WriteLetterRow(screen, letter, view.topLine + r - 1, r);
         if (numbers) ShowLineNumberOnRow(screen, view, r);
       }
     }
-    std::copy(last.begin(), last.end(), rowAt(rows));
+    PutCellsIn(screen, {rows, 1, rows, kColumns}, last);
   });
 
   auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, view.textRows); };

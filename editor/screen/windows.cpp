@@ -18,28 +18,22 @@ const std::string kWindowFileName = "QUARLO.WIN";
 
 enum class Exchange { Open, Close };
 
-// For every cell of the rectangle: the screen's two bytes go to the save
-// slot, the source's two bytes go to the screen. Offsets are byte offsets
-// into the video memory and into the window buffer.
-void SwapRectangle(Screen& screen, int saveOffset, int screenOffset, int sourceOffset, int rows,
-                   int columns) {
-  std::uint8_t* video = screen.host.VideoMemory();
+// For every cell of the window's place: the screen's cell goes to the save
+// slot, the source's cell to the screen. The slot and the source are byte
+// offsets into the window buffer, two bytes a cell; the exchange stops at
+// the buffer's end.
+void SwapRectangle(Screen& screen, int saveOffset, const WindowEntry& w, int sourceOffset) {
   auto& buffer = screen.windows;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const int cell = screenOffset + r * platform::kRowBytes + c * 2;
-      if (cell + 1 >= platform::kVideoBytes || sourceOffset + 1 >= kWindowBufferSize ||
-          saveOffset + 1 >= kWindowBufferSize)
-        return;
-      const std::uint8_t ch = video[cell], attr = video[cell + 1];
-      video[cell] = buffer[static_cast<std::size_t>(sourceOffset)];
-      video[cell + 1] = buffer[static_cast<std::size_t>(sourceOffset + 1)];
-      buffer[static_cast<std::size_t>(saveOffset)] = ch;
-      buffer[static_cast<std::size_t>(saveOffset + 1)] = attr;
-      sourceOffset += 2;
-      saveOffset += 2;
-    }
+  std::vector<platform::Cell> cells = CellsIn(screen, BandOf(w));
+  std::size_t k = 0;
+  for (; k < cells.size(); ++k, sourceOffset += 2, saveOffset += 2) {
+    if (sourceOffset + 1 >= kWindowBufferSize || saveOffset + 1 >= kWindowBufferSize) break;
+    const platform::Cell shown = cells[k];
+    cells[k] = {buffer[static_cast<std::size_t>(sourceOffset)], buffer[static_cast<std::size_t>(sourceOffset + 1)]};
+    buffer[static_cast<std::size_t>(saveOffset)] = shown.character;
+    buffer[static_cast<std::size_t>(saveOffset + 1)] = shown.attribute;
   }
+  PutCellsIn(screen, BandOf(w), std::span(cells.data(), k));
 }
 
 // Open and close are one exchange; only the source of the new cells differs.
@@ -48,7 +42,7 @@ void ExchangeWindow(Screen& screen, int windowNumber, Exchange exchange) {
   const WindowEntry& w = kWindowTable[windowNumber - 1];
   const int saveOffset = kSaveAreaBase + w.saveOffset;
   const int source = exchange == Exchange::Close ? saveOffset : w.imageOffset;
-  SwapRectangle(screen, saveOffset, w.screenOffset, source, w.rows, w.columns);
+  SwapRectangle(screen, saveOffset, w, source);
 }
 
 // Reads up to n bytes, fewer only at the end of the file.
@@ -103,33 +97,16 @@ void CloseWindow(Screen& screen, int windowNumber) {
 
 void RedrawUnderWindows(Screen& screen, const std::function<void()>& drawBelow) {
   const std::vector<int> open = screen.openWindows;
-  std::uint8_t* video = screen.host.VideoMemory();
   // What each window shows with the ones above it taken off.
-  std::vector<std::vector<std::uint8_t>> looks(open.size());
-  auto cell = [](const WindowEntry& w, int r, int c) { return w.screenOffset + r * platform::kRowBytes + c * 2; };
+  std::vector<std::vector<platform::Cell>> looks(open.size());
   for (std::size_t i = open.size(); i-- > 0;) {
-    const WindowEntry& w = kWindowTable[open[i] - 1];
-    for (int r = 0; r < w.rows; ++r)
-      for (int c = 0; c < w.columns; ++c) {
-        const int at = cell(w, r, c);
-        if (at + 1 >= platform::kVideoBytes) continue;
-        looks[i].push_back(video[at]);
-        looks[i].push_back(video[at + 1]);
-      }
+    looks[i] = CellsIn(screen, BandOf(kWindowTable[open[i] - 1]));
     ExchangeWindow(screen, open[i], Exchange::Close);
   }
   drawBelow();
   for (std::size_t i = 0; i < open.size(); ++i) {
-    const WindowEntry& w = kWindowTable[open[i] - 1];
     ExchangeWindow(screen, open[i], Exchange::Open);
-    std::size_t k = 0;
-    for (int r = 0; r < w.rows; ++r)
-      for (int c = 0; c < w.columns; ++c) {
-        const int at = cell(w, r, c);
-        if (at + 1 >= platform::kVideoBytes) continue;
-        video[at] = looks[i][k++];
-        video[at + 1] = looks[i][k++];
-      }
+    PutCellsIn(screen, BandOf(kWindowTable[open[i] - 1]), looks[i]);
   }
 }
 

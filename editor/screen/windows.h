@@ -21,10 +21,12 @@ static_assert(kWindowCount == kStartUpWindow, "the window pictures and the edito
 constexpr int MenuWindow(int menu) { return menu + 1; }
 constexpr bool IsPullDown(int window) { return window > kMenuBarWindow && window < kHelpWindow; }
 
+// A window's image and save slot are byte offsets into the window buffer;
+// its place on the screen is the row and column of its first cell.
 struct WindowEntry {
   int imageOffset;
   int saveOffset;
-  int screenOffset;
+  int row, column;
   int rows;
   int columns;
 };
@@ -39,10 +41,14 @@ inline constexpr std::array<WindowEntry, kWindowCount> kWindowTable = [] {
   for (int n = 1; n <= kWindowCount; ++n) {
     const WindowPlace& p = kWindowPlaces[n - 1];
     table[n - 1] = {p.imageOffset, IsPullDown(n) ? 2 * bar.rows * bar.columns : 0,
-                    platform::CellOffset(p.row, p.column), p.rows, p.columns};
+                    p.row, p.column, p.rows, p.columns};
   }
   return table;
 }();
+// The cells a window covers on the screen.
+constexpr platform::Band BandOf(const WindowEntry& w) {
+  return {w.row, w.column, w.row + w.rows - 1, w.column + w.columns - 1};
+}
 // The length of a pull-down's highlight bar: its inside between the frames.
 constexpr int HighlightLength(int window) { return kWindowTable[window - 1].columns - 2; }
 

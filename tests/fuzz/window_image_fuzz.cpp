@@ -1,8 +1,8 @@
 // The window image file: any bytes, then every window opened and closed. An
 // open window shows its image; closing it gives back the screen it covered.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "editor/screen/windows.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -18,22 +18,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadWindowImages(screen, "");
     return Next::RunMenu;
   });
-  std::uint8_t* video = host.VideoMemory();
-  for (int i = 0; i < platform::kVideoBytes; ++i) video[i] = static_cast<std::uint8_t>(i * 7 + i / 160);
+  const platform::Band whole{1, 1, platform::kMaxScreenRows, platform::kScreenColumns};
+  std::vector<platform::Cell> cells;
+  for (int i = 0; i < 2 * platform::kMaxScreenRows * platform::kScreenColumns; i += 2)
+    cells.push_back({static_cast<std::uint8_t>(i * 7 + i / 160), static_cast<std::uint8_t>((i + 1) * 7 + (i + 1) / 160)});
+  PutCellsIn(screen, whole, cells);
   for (int w = 1; w <= kWindowCount; ++w) {
-    std::array<std::uint8_t, platform::kVideoBytes> before;
-    std::copy(video, video + platform::kVideoBytes, before.begin());
+    const std::vector<platform::Cell> before = CellsIn(screen, whole);
     const WindowEntry& entry = kWindowTable[w - 1];
     const auto image = screen.windows;
     OpenWindow(screen, w);
-    for (int r = 0; r < entry.rows; ++r)
-      for (int c = 0; c < entry.columns * 2; ++c) {
-        const int cell = entry.screenOffset + r * 160 + c;
-        if (cell < platform::kVideoBytes && video[cell] != image[entry.imageOffset + r * entry.columns * 2 + c])
-          std::abort();
-      }
+    const std::vector<platform::Cell> shown = CellsIn(screen, BandOf(entry));
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const std::size_t at = static_cast<std::size_t>(entry.imageOffset) + 2 * k;
+      if (at + 1 < image.size() && !(shown[k] == platform::Cell{image[at], image[at + 1]})) std::abort();
+    }
     CloseWindow(screen, w);
-    if (!std::equal(before.begin(), before.end(), video)) std::abort();
+    if (CellsIn(screen, whole) != before) std::abort();
   }
   return 0;
 }

@@ -21,7 +21,7 @@ MenuShape ShapeOf(int m) {
   int items = 0;
   for (const MenuItemKey& item : Menus().items) items += item.menu == m;
   const WindowEntry& w = kWindowTable[MenuWindow(m) - 1];
-  return {items, w.screenOffset / 2 + 2, HighlightLength(MenuWindow(m))};
+  return {items, w.column + 1, HighlightLength(MenuWindow(m))};
 }
 
 class MenuTest : public EditorTest {

@@ -263,7 +263,7 @@ TEST_F(ResizingFrom40, InAMenuThePullDownStaysAndTheTextFollows) {
   // The bar, the pull-down's frame and items on their rows.
   EXPECT_NE(menu[0].find("QUARLO"), std::string::npos) << menu[0];
   const WindowEntry& pullDown = kWindowTable[MenuWindow(6) - 1];
-  const int below = pullDown.screenOffset / platform::kRowBytes + pullDown.rows + 1;
+  const int below = pullDown.row + pullDown.rows;
   EXPECT_EQ(TrimTrailingBlanks(menu[static_cast<std::size_t>(below - 1)]), "line " + std::to_string(15 + below));
   EXPECT_EQ(s.doc().view.topLine, 16);
   EXPECT_EQ(TextRow(1), "line 16");

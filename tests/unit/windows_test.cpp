@@ -32,7 +32,7 @@ std::string Pattern(std::size_t n) {
   return bytes;
 }
 
-using Screen = std::vector<std::uint8_t>;
+using Screen = std::vector<platform::Cell>;
 
 class WindowsTest : public EditorTest {
  protected:
@@ -41,27 +41,26 @@ class WindowsTest : public EditorTest {
   void SetUp() override {
     LoadWindowImages(s.screen, s.suite.windowDirectory);  // the shipped file
     // Every cell different, in character and in attribute.
-    std::uint8_t* video = host.VideoMemory();
-    for (int i = 0; i < platform::kVideoBytes; ++i) video[i] = static_cast<std::uint8_t>(i * 13 + i / 160);
+    for (int r = 1; r <= platform::kMaxScreenRows; ++r)
+      for (int c = 1; c <= platform::kScreenColumns; ++c) {
+        const int i = 2 * ((r - 1) * platform::kScreenColumns + c - 1);
+        const platform::Cell cell{static_cast<std::uint8_t>(i * 13 + i / 160),
+                                  static_cast<std::uint8_t>((i + 1) * 13 + (i + 1) / 160)};
+        host.PutCells(r, c, std::span(&cell, 1));
+      }
   }
-  Screen Cells() {
-    const std::uint8_t* video = host.VideoMemory();
-    return Screen(video, video + platform::kVideoBytes);
-  }
-  // The image bytes of window w as they lie in the buffer.
+  Screen Cells() { return CellsIn(s.screen, {1, 1, platform::kMaxScreenRows, platform::kScreenColumns}); }
+  // The image of window w as it lies in the buffer, two bytes a cell.
   Screen Image(int w) const {
     const WindowEntry& e = kWindowTable[w - 1];
-    const auto* at = s.screen.windows.data() + e.imageOffset;
-    return Screen(at, at + 2 * e.rows * e.columns);
-  }
-  // The screen bytes inside window w's rectangle.
-  Screen Rectangle(const Screen& screen, int w) const {
-    const WindowEntry& e = kWindowTable[w - 1];
     Screen out;
-    for (int r = 0; r < e.rows; ++r)
-      for (int c = 0; c < 2 * e.columns; ++c) out.push_back(screen[e.screenOffset + 160 * r + c]);
+    for (int i = 0; i < e.rows * e.columns; ++i)
+      out.push_back({s.screen.windows[static_cast<std::size_t>(e.imageOffset + 2 * i)],
+                     s.screen.windows[static_cast<std::size_t>(e.imageOffset + 2 * i + 1)]});
     return out;
   }
+  // The screen's cells inside window w's rectangle.
+  Screen Rectangle(int w) const { return CellsIn(s.screen, BandOf(kWindowTable[w - 1])); }
   Failure LoadFailure() {
     try {
       LoadWindowImages(s.screen, s.suite.windowDirectory);
@@ -76,7 +75,7 @@ TEST_F(WindowsTest, OpenShowsTheImageAndCloseRestoresEveryCell) {
   const Screen before = Cells();
   for (int w = 1; w <= kWindowCount; ++w) {
     OpenWindow(s.screen, w);
-    EXPECT_EQ(Rectangle(Cells(), w), Image(w)) << w;
+    EXPECT_EQ(Rectangle(w), Image(w)) << w;
     CloseWindow(s.screen, w);
     EXPECT_EQ(Cells(), before) << w;
   }
@@ -88,7 +87,7 @@ TEST_F(WindowsTest, BarWithPullDownsOpenedAndSwitchedClosesToTheSameScreen) {
   const Screen bar = Cells();
   for (int w = 2; w <= 8; ++w) {
     OpenWindow(s.screen, w);
-    EXPECT_EQ(Rectangle(Cells(), w), Image(w)) << w;
+    EXPECT_EQ(Rectangle(w), Image(w)) << w;
     CloseWindow(s.screen, w);
     EXPECT_EQ(Cells(), bar) << "the bar's own cells come back after " << w;
   }
@@ -101,14 +100,14 @@ TEST_F(WindowsTest, BarWithPullDownsOpenedAndSwitchedClosesToTheSameScreen) {
 TEST_F(WindowsTest, CloseTwiceShowsTheWindowAsItLastLooked) {
   const Screen before = Cells();
   OpenWindow(s.screen, 5);
-  FillAttributes(s.screen, 26, 160 * 3 + 2 * 28 + 799, 0x70);  // a highlight drawn into it
+  PaintAttribute(s.screen, 9, 28, 26, 0x70);  // a highlight drawn into it
   const Screen highlighted = Cells();
   CloseWindow(s.screen, 5);
   EXPECT_EQ(Cells(), before);
   CloseWindow(s.screen, 5);
   EXPECT_EQ(Cells(), highlighted);
   OpenWindow(s.screen, 5);  // the image itself never changed
-  EXPECT_EQ(Rectangle(Cells(), 5), Image(5));
+  EXPECT_EQ(Rectangle(5), Image(5));
 }
 
 TEST_F(WindowsTest, LoaderTakesAtMostTheBufferAndLeavesWhatAShortFileLacks) {
@@ -235,7 +234,7 @@ TEST(ShippedWindowFileTest, PullDownsShowTheBarAndTheMenuTableInTheHighlightColo
   for (const MenuRow& menu : Menus().menus) {
     const int m = menu.menu, w = MenuWindow(m);
     const WindowEntry& e = kWindowTable[w - 1];
-    const int left = e.screenOffset / 2 + 1;  // screen column of the window's first cell
+    const int left = e.column;  // screen column of the window's first cell
     for (int row = 1; row <= 3; ++row)
       for (int c = 1; c <= e.columns; ++c)
         EXPECT_EQ(ShippedCell(file, w, row, c).first, ShippedCell(file, 1, row, left + c - 1).first)
