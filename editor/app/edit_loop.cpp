@@ -35,8 +35,8 @@ Letter NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
   Letter now = after == Next::ResumeEditing ? e.doc().letter : LetterWithEditLine(e.doc().letter, e.doc().view);
   e.doc().history.Note(now, e.doc().file, kind, from, {e.doc().view.currentLine, e.doc().view.cursorColumn});
   const bool changed = LetterChanged(e.doc().file, now);
-  if (changed != e.doc().view.letterChanged) {
-    e.doc().view.letterChanged = changed;
+  if (changed != e.screen.shown.changedMark) {
+    e.screen.shown.changedMark = changed;
     if (StatusLineShown(e.screen)) ShowChangedMark(e.screen, changed);
   }
   return now;
@@ -109,7 +109,7 @@ Next RunMenu(Editor& e) {
   const MenuChoice choice = ChooseFromMenu(e.screen, e.session.menu, Menus(), FormatWidthsLine(e.session.modes));
   CloseMenu(e.screen, choice.position.menu);
   if (choice.cancelled) {
-    PlaceEditingCursor(e.screen, e.doc().view.savedCursorRow, e.doc().view.savedCursorColumn);
+    PlaceEditingCursor(e.screen, e.screen.savedCursorRow, e.screen.savedCursorColumn);
     return Next::ResumeEditing;
   }
   const Command command = MenuCommand(choice.position.menu, choice.position.item);

@@ -23,7 +23,6 @@ namespace quarlo {
 struct Editor {
   // The text area is as tall as the host's screen allows, and follows it.
   explicit Editor(platform::Platform& host) : host(host), screen(host) {
-    doc().view.textRows = host.ScreenRows() - 1;
     host.OnHeightChange([this](int oldRows) { FollowScreenHeight(screen, doc().letter, doc().view, oldRows); });
   }
   ~Editor() { host.OnHeightChange(nullptr); }

@@ -36,7 +36,7 @@ Next ChooseColours(Screen& screen, const Letter& letter, const View& view) {
 
 Next LineNumbersCommand(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
   ToggleLineNumbers(screen, letter, view);
-  screen.host.Locate(view.savedCursorRow, view.savedCursorColumn);
+  screen.host.Locate(screen.savedCursorRow, screen.savedCursorColumn);
   MakeTextColoursCurrent(screen);
   RefreshStatusLine(screen, view, modes);
   return Next::EditLoop;
@@ -47,10 +47,10 @@ Next ToggleLineNumbersCommand(Screen& screen, const Letter& letter, const View& 
   return Next::ResumeEditing;
 }
 
-Next ShowRulerLine(Screen& screen, const View& view, const TypingModes& modes) {
+Next ShowRulerLine(Screen& screen, const TypingModes& modes) {
   ClearMessageLine(screen);
   PutText(screen, modes.ruler, MessageRow(screen), 1, screen.palette.current.message);
-  PlaceEditingCursor(screen, view.savedCursorRow, view.savedCursorColumn);
+  PlaceEditingCursor(screen, screen.savedCursorRow, screen.savedCursorColumn);
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }

@@ -11,6 +11,6 @@ void DrawColourChoices(Screen& screen);
 Next ChooseColours(Screen& screen, const Letter& letter, const View& view);  // Alt-C, menu 6 C
 Next LineNumbersCommand(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // Alt-Y
 Next ToggleLineNumbersCommand(Screen& screen, const Letter& letter, const View& view);  // menu 6 V
-Next ShowRulerLine(Screen& screen, const View& view, const TypingModes& modes);  // Alt-X, menu 6 H
+Next ShowRulerLine(Screen& screen, const TypingModes& modes);  // Alt-X, menu 6 H
 
 }  // namespace quarlo

@@ -4,9 +4,7 @@ namespace quarlo {
 
 void NewLetter(Document& doc, const FileFormat& format) {
   doc.letter = Letter{};
-  doc.view.topLine = 1;
-  doc.view.currentLine = 1;
-  doc.view.cursorColumn = 0;
+  doc.view = View{};
   doc.view.editLine = doc.letter[1];
   doc.file = FileFacts{};
   doc.file.format = format;

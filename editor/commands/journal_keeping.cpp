@@ -177,14 +177,14 @@ void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, 
     letter = record->text;
     if (journal.name.empty()) file.format = record->format;
     // The cursor's line stays on the screen, whatever its height now.
-    view.topLine = std::clamp(record->top, std::max(1, record->line - view.textRows + 1),
-                              std::min(record->line, view.LastTopLine()));
+    view.topLine = std::clamp(record->top, std::max(1, record->line - TextRows(screen) + 1),
+                              std::min(record->line, LastTopLine(screen)));
     view.currentLine = record->line;
     view.cursorColumn = record->column;
     view.cursorRow = view.RowOf(view.currentLine);
     view.editLine = letter[view.currentLine];
-    view.savedCursorRow = view.cursorRow;
-    view.savedCursorColumn = view.cursorColumn + 1;
+    screen.savedCursorRow = view.cursorRow;
+    screen.savedCursorColumn = view.cursorColumn + 1;
     journal.adopted = found;
     RedrawTextArea(screen, letter, view);
     break;

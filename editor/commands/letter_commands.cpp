@@ -151,8 +151,8 @@ Next FreshLetter(Screen& screen, Document& doc, Session& session, const SuiteCon
   session.startLetter.clear();
   doc.view.editLine = doc.letter[1];
   ClearMessageLine(screen);
-  doc.view.savedCursorRow = 1;
-  doc.view.savedCursorColumn = 1;
+  screen.savedCursorRow = 1;
+  screen.savedCursorColumn = 1;
   return Next::RunMenu;
 }
 

@@ -51,9 +51,9 @@ Next InsertLineCommand(Screen& screen, Letter& letter, const View& view) {
 Next DeleteLineAtCursor(Screen& screen, Letter& letter, const View& view) {
   DeleteLines(letter, view.currentLine, 1);
   const int r = view.currentLine - view.topLine;  // 0-based screen row of the cursor's line
-  if (r >= 0 && r < view.textRows - 1) ScrollTextArea(screen, Scroll::Up, r);
-  if (r >= 0 && r < view.textRows)
-    PutText(screen, letter[view.bottomLine()], view.textRows, 1, screen.palette.TextAttribute());
+  if (r >= 0 && r < TextRows(screen) - 1) ScrollTextArea(screen, Scroll::Up, r);
+  if (r >= 0 && r < TextRows(screen))
+    PutText(screen, letter[BottomLine(screen, view)], TextRows(screen), 1, screen.palette.TextAttribute());
   return Next::ResumeEditing;
 }
 

@@ -18,8 +18,8 @@ Letter LetterWithEditLine(const Letter& letter, const View& view) {
 
 void SaveLineAndCursor(Screen& screen, Letter& letter, View& view) {
   StoreEditLine(letter, view);
-  view.savedCursorRow = screen.host.CursorRow();
-  view.savedCursorColumn = screen.host.CursorColumn();
+  screen.savedCursorRow = screen.host.CursorRow();
+  screen.savedCursorColumn = screen.host.CursorColumn();
 }
 
 void ResumeEditing(Screen& screen, const Letter& letter, View& view, TypingModes& modes) {
@@ -79,10 +79,10 @@ Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes
   }
   const int fromRow = view.RowOf(view.currentLine);
   view.currentLine += down ? 1 : -1;
-  if (down && fromRow == view.textRows) {
+  if (down && fromRow == TextRows(screen)) {
     ScrollTextArea(screen, Scroll::Up);
-    WriteLetterRow(screen, letter, view.currentLine, view.textRows);
-    view.topLine = view.currentLine - view.textRows + 1;
+    WriteLetterRow(screen, letter, view.currentLine, TextRows(screen));
+    view.topLine = view.currentLine - TextRows(screen) + 1;
   } else if (!down && fromRow == 1) {
     ScrollTextArea(screen, Scroll::Down);
     MakeTextColoursCurrent(screen);
@@ -101,8 +101,8 @@ Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes&
     return Next::ResumeEditing;
   }
   view.currentLine = target;
-  if (!view.Shows(target)) {
-    view.topLine = std::min(target, view.LastTopLine());
+  if (!Shows(screen, view, target)) {
+    view.topLine = std::min(target, LastTopLine(screen));
     RedrawTextArea(screen, letter, view);
   }
   if (highlight) {
@@ -125,7 +125,7 @@ Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) 
 }
 
 Next PageUp(Screen& screen, const Letter& letter, View& view) {
-  view.topLine = std::max(view.currentLine - view.textRows, 1);
+  view.topLine = std::max(view.currentLine - TextRows(screen), 1);
   view.currentLine = view.topLine;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
@@ -134,7 +134,7 @@ Next PageUp(Screen& screen, const Letter& letter, View& view) {
 Next PageDown(Screen& screen, const Letter& letter, View& view) {
   // At most one above the last screenful's top (288 at 24 text rows): after
   // a page down to the end, line 312 comes into view by moving down.
-  view.topLine = std::min(view.currentLine + view.textRows, kLineCapacity - view.textRows);
+  view.topLine = std::min(view.currentLine + TextRows(screen), kLineCapacity - TextRows(screen));
   view.currentLine = view.topLine;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
@@ -152,7 +152,7 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
   using Button = platform::MouseEvent::Button;
   if (!mouse.press) return Next::EditLoop;
   if (mouse.button == Button::kLeft) {
-    if (mouse.row < 1 || mouse.row > view.textRows) return Next::EditLoop;
+    if (mouse.row < 1 || mouse.row > TextRows(screen)) return Next::EditLoop;
     StoreEditLine(letter, view);
     view.currentLine = view.topLine + mouse.row - 1;
     view.cursorColumn = std::clamp(mouse.column - 1, 0, kLineWidth);
@@ -162,10 +162,10 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
   constexpr int kWheelLines = 3;
   StoreEditLine(letter, view);
   const int top = std::clamp(view.topLine + (mouse.button == Button::kWheelUp ? -kWheelLines : kWheelLines), 1,
-                             view.LastTopLine());
+                             LastTopLine(screen));
   if (top == view.topLine) return Next::EditLoop;
   view.topLine = top;
-  view.currentLine = std::clamp(view.currentLine, view.topLine, view.bottomLine());
+  view.currentLine = std::clamp(view.currentLine, view.topLine, BottomLine(screen, view));
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
@@ -173,9 +173,9 @@ Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::Mou
 Next EndOfLetter(Screen& screen, const Letter& letter, View& view) {
   const int last = LastUsedLine(letter);
   view.cursorColumn = 0;
-  if (last >= view.textRows) {
+  if (last >= TextRows(screen)) {
     view.currentLine = last;
-    view.topLine = last - view.textRows + 1;
+    view.topLine = last - TextRows(screen) + 1;
   } else {
     // The text ends on the first screen: show it from the top with the
     // cursor on its last line (line 1 for a blank letter).

@@ -39,8 +39,8 @@ Next AskWidth(Screen& screen, TypingModes& modes, const WidthSetting& setting) {
 // drawn anew.
 Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
   // Else m comes on the fifth row from the bottom (row 20 of 24).
-  if (!(view.topLine < m && m < view.bottomLine() - 1))
-    view.topLine = std::clamp(m - (view.textRows - 5), 1, view.LastTopLine());
+  if (!(view.topLine < m && m < BottomLine(screen, view) - 1))
+    view.topLine = std::clamp(m - (TextRows(screen) - 5), 1, LastTopLine(screen));
   screen.host.Locate(12, 1);
   screen.host.SetCursorVisible(false);
   RedrawTextArea(screen, letter, view);
@@ -50,8 +50,8 @@ Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
 // Nothing to refill: the overlay goes, and the line is brought into view.
 Next LeaveParagraphAlone(Screen& screen, const Letter& letter, View& view) {
   if (LineNumbersShown(screen)) ToggleLineNumbers(screen, letter, view);
-  if (!view.Shows(view.currentLine)) {
-    view.topLine = std::min(view.currentLine, view.LastTopLine());
+  if (!Shows(screen, view, view.currentLine)) {
+    view.topLine = std::min(view.currentLine, LastTopLine(screen));
     RedrawTextArea(screen, letter, view);
   }
   return Next::ResumeEditing;

@@ -73,7 +73,7 @@ AskedReplace ReplaceAsking(Screen& screen, Letter& letter, View& view, TypingMod
     }
     ++done.replaced;
     last += placed.result.lastLine - line;
-    const int lastShown = placed.result.linesInserted ? view.bottomLine() : placed.result.lastLine;
+    const int lastShown = placed.result.linesInserted ? BottomLine(screen, view) : placed.result.lastLine;
     for (int i = line; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
     line = placed.line;
     from = static_cast<std::size_t>(placed.column);
@@ -115,7 +115,7 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
   const std::string& phrase = search.phrase;
   if (phrase.empty()) return ReportNoSearchText(screen, "No Search phrase or word!! ");
   ShowMessage(screen, "Highlighting-->" + phrase);
-  for (int i = view.topLine; i <= view.bottomLine(); ++i) {
+  for (int i = view.topLine; i <= BottomLine(screen, view); ++i) {
     const std::string_view line = letter[i];
     for (std::size_t p = line.find(phrase); p != std::string::npos; p = line.find(phrase, p + 1))
       PutText(screen, line.substr(p, phrase.size()), view.RowOf(i), static_cast<int>(p) + 1,
@@ -159,7 +159,7 @@ Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
     PutText(screen, "*** Now Substituting word ***", MessageRow(screen), 25, screen.palette.current.message + 128);
     const ReplaceResult result = ReplaceInRange(letter, oldWord.text, newWord.text, first, last, matching);
     // A broken line moved everything below it down.
-    const int lastShown = result.linesInserted ? view.bottomLine() : result.lastLine;
+    const int lastShown = result.linesInserted ? BottomLine(screen, view) : result.lastLine;
     for (int i = first; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
     done = {result.replaced, result.refused};
   }

@@ -145,7 +145,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
         // Each replacement is a step of its own in the undo history.
         history.Note(letter, ChangeKind::Command, {line, place.column}, {placed.line, placed.column});
         ++changed;
-        const int lastShown = placed.result.linesInserted ? view.bottomLine() : line;
+        const int lastShown = placed.result.linesInserted ? BottomLine(screen, view) : line;
         for (int i = line; i <= lastShown; ++i) ShowLineIfVisible(screen, letter, view, i);
         line = placed.line;
         from = placed.column;

@@ -49,14 +49,14 @@ bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& mod
   StoreEditLine(letter, view);
   SplitAndShow(screen, letter, view, view.cursorColumn);
   view.editLine = letter[view.currentLine];
-  if (view.RowOf(view.currentLine) == view.textRows) RefreshStatusLine(screen, view, modes);
+  if (view.RowOf(view.currentLine) == TextRows(screen)) RefreshStatusLine(screen, view, modes);
   return true;
 }
 
 // Typing reached the limit: the last word goes on to the next line, and so
 // does the cursor.
 void WrapWord(Screen& screen, Letter& letter, View& view, const TypingModes& modes) {
-  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  if (view.currentLine == BottomLine(screen, view)) ScrollViewDown(screen, letter, view);
   const WrapResult wrap = WrapLine(letter, view.currentLine, view.cursorColumn, modes.TypingLimit());
   if (wrap.split)
     ShowSplitLine(screen, letter, view, view.currentLine);
@@ -116,7 +116,7 @@ bool PasteLineBreak(Screen& screen, Letter& letter, View& view, TypingModes& mod
     return false;
   }
   StoreEditLine(letter, view);
-  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  if (view.currentLine == BottomLine(screen, view)) ScrollViewDown(screen, letter, view);
   SplitAndShow(screen, letter, view, view.cursorColumn);
   ++view.currentLine;
   view.cursorColumn = 0;
@@ -161,7 +161,7 @@ Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
     ReportBoundary(screen, view, modes);
     return Next::ResumeEditing;
   }
-  if (view.currentLine == view.bottomLine()) ScrollViewDown(screen, letter, view);
+  if (view.currentLine == BottomLine(screen, view)) ScrollViewDown(screen, letter, view);
   SplitAndShow(screen, letter, view, view.cursorColumn);
   ++view.currentLine;
   view.cursorColumn = 0;
@@ -242,7 +242,7 @@ Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingMod
 }
 
 Next ToggleWrap(Screen& screen, const View& view, TypingModes& modes) {
-  screen.host.Locate(view.savedCursorRow, view.savedCursorColumn);
+  screen.host.Locate(screen.savedCursorRow, screen.savedCursorColumn);
   modes.wrapOn = !modes.wrapOn;
   RefreshStatusLine(screen, view, modes);
   return Next::EditLoop;

@@ -20,12 +20,12 @@ Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& mode
   // The cursor's line is always in view; the first changed line with it
   // where both fit on the screen.
   const int first = std::clamp(restored->firstLine, 1, kLineCapacity);
-  if (!view.Shows(view.currentLine) || !view.Shows(first)) {
+  if (!Shows(screen, view, view.currentLine) || !Shows(screen, view, first)) {
     const int low = std::min(first, view.currentLine), high = std::max(first, view.currentLine);
-    view.topLine = high - low < view.textRows ? low : view.currentLine;
-    view.topLine = std::clamp(view.topLine, 1, view.LastTopLine());
-    if (!view.Shows(view.currentLine))
-      view.topLine = std::clamp(view.currentLine - view.textRows + 1, 1, view.LastTopLine());
+    view.topLine = high - low < TextRows(screen) ? low : view.currentLine;
+    view.topLine = std::clamp(view.topLine, 1, LastTopLine(screen));
+    if (!Shows(screen, view, view.currentLine))
+      view.topLine = std::clamp(view.currentLine - TextRows(screen) + 1, 1, LastTopLine(screen));
   }
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;

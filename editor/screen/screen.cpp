@@ -87,6 +87,13 @@ void PlaceEditingCursor(Screen& screen, int row, int column) {
 
 int MessageRow(const Screen& screen) { return screen.host.ScreenRows(); }
 
+int TextRows(const Screen& screen) { return MessageRow(screen) - 1; }
+int BottomLine(const Screen& screen, const View& view) { return view.topLine + TextRows(screen) - 1; }
+int LastTopLine(const Screen& screen) { return kLineCapacity - TextRows(screen) + 1; }
+bool Shows(const Screen& screen, const View& view, int line) {
+  return line >= view.topLine && line <= BottomLine(screen, view);
+}
+
 void CursorToMessageLine(Screen& screen) {
   screen.host.Locate(MessageRow(screen), 1);
   screen.host.SetCursorShape(0, 13);
@@ -114,13 +121,13 @@ void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row) {
 
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view) {
   screen.host.SetCursorVisible(false);
-  for (int i = view.topLine; i <= view.bottomLine(); ++i) WriteLetterRow(screen, letter, i, view.RowOf(i));
+  for (int i = view.topLine; i <= BottomLine(screen, view); ++i) WriteLetterRow(screen, letter, i, view.RowOf(i));
   screen.host.SetCursorVisible(true);
 }
 
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n) {
   const int row = view.RowOf(n);
-  if (row >= 1 && row <= view.textRows) WriteLineOnRow(screen, letter[n], row);
+  if (row >= 1 && row <= TextRows(screen)) WriteLineOnRow(screen, letter[n], row);
 }
 
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
@@ -131,11 +138,11 @@ void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
 
 void ShowInsertedLine(Screen& screen, const Letter& letter, const View& view, int n) {
   const int r = n - view.topLine;
-  if (r >= 0 && r < view.textRows - 1) {
+  if (r >= 0 && r < TextRows(screen) - 1) {
     ScrollTextArea(screen, Scroll::Down, r);
     WriteLetterRow(screen, letter, n, r + 1);
   }
-  if (r >= 0 && r < view.textRows) WriteLetterRow(screen, letter, n, r + 1);
+  if (r >= 0 && r < TextRows(screen)) WriteLetterRow(screen, letter, n, r + 1);
 }
 
 void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n) {
@@ -147,7 +154,7 @@ void ShowSplitLine(Screen& screen, const Letter& letter, const View& view, int n
 void ScrollViewDown(Screen& screen, const Letter& letter, View& view) {
   ScrollTextArea(screen, Scroll::Up);
   ++view.topLine;
-  WriteLineOnRow(screen, letter[view.bottomLine()], view.textRows);
+  WriteLineOnRow(screen, letter[BottomLine(screen, view)], TextRows(screen));
 }
 
 void ShowLineNumberOnRow(Screen& screen, const View& view, int r) {
@@ -155,7 +162,7 @@ void ShowLineNumberOnRow(Screen& screen, const View& view, int r) {
 }
 
 void ShowLineNumbers(Screen& screen, const View& view) {
-  for (int r = 1; r <= view.textRows; ++r) ShowLineNumberOnRow(screen, view, r);
+  for (int r = 1; r <= TextRows(screen); ++r) ShowLineNumberOnRow(screen, view, r);
   screen.shown.lineNumbers = true;
   BeginMessageLine(screen);  // the questions for line numbers follow
 }
@@ -167,15 +174,15 @@ void ToggleLineNumbers(Screen& screen, const Letter& letter, const View& view) {
     ShowLineNumbers(screen, view);
     return;
   }
-  for (int r = 1; r <= view.textRows; ++r)
+  for (int r = 1; r <= TextRows(screen); ++r)
     PutText(screen, letter[view.topLine + r - 1].substr(kOverlayColumn - 1, 3), r, kOverlayColumn,
             screen.palette.TextAttribute());
   CursorToMessageLine(screen);
 }
 
-std::string StatusText(const View& view) {
+std::string StatusText(const Screen& screen, const View& view) {
   std::string text = "<Esc>=Main Menu....<F1>=Help Window....Line#=" + std::to_string(view.currentLine) +
-                     "  (" + std::to_string(view.topLine) + "-" + std::to_string(view.bottomLine()) + ")";
+                     "  (" + std::to_string(view.topLine) + "-" + std::to_string(BottomLine(screen, view)) + ")";
   text.resize(60, ' ');
   return text;
 }
@@ -191,7 +198,7 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   modes.insertOn = (flags & platform::kInsertFlag) != 0;
   const int message = screen.palette.current.message;
   const int row = MessageRow(screen);
-  PutText(screen, StatusText(view), row, 1, message);
+  PutText(screen, StatusText(screen, view), row, 1, message);
   static const std::string kCaps = " caps CAPS ", kNum = " EDIT  NUM  ", kIns = "INS     ",
                            kWrap = "WRAP    ";
   std::string indicators = kCaps.substr((flags & platform::kCapsLockFlag) ? 5 : 0, 5);
@@ -199,7 +206,7 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   indicators += kIns.substr(modes.insertOn ? 0 : 4, 4);
   indicators += kWrap.substr(modes.wrapOn ? 0 : 4, 4);
   PutText(screen, indicators, row, 62, message);
-  ShowChangedMark(screen, view.letterChanged);
+  ShowChangedMark(screen, screen.shown.changedMark);
   screen.shown.statusLine = true;
   MakeTextColoursCurrent(screen);
   PlaceEditingCursor(screen, savedRow, savedColumn);

@@ -30,6 +30,9 @@ inline const std::string kPressEnterText = "Press <ENTER> to Continue!";
 struct Overlays {
   bool lineNumbers = false;
   bool statusLine = false;
+  // The mark the status line carries at column 61 (shown with it): the
+  // letter differs from the text last loaded or saved.
+  bool changedMark = false;
 };
 
 struct Screen {
@@ -48,6 +51,9 @@ struct Screen {
   std::vector<int> openWindows;
   // The message row shows a note that the next key takes away.
   bool noteUntilKey = false;
+  // The screen cursor when the menu opened, to come back to.
+  int savedCursorRow = 0;
+  int savedCursorColumn = 0;
 };
 
 // ---- Cells.
@@ -79,6 +85,13 @@ void ErrorTone(platform::Platform& host);
 void MarginTone(Screen& screen);
 
 // ---- The text area.
+// Its height: the screen's rows less the status row.
+int TextRows(const Screen& screen);
+// The last line the window shows; the top line of the last screenful, which
+// ends at line 312; whether the window shows a line.
+int BottomLine(const Screen& screen, const View& view);
+int LastTopLine(const Screen& screen);
+bool Shows(const Screen& screen, const View& view, int line);
 // The 79 characters of a line at column 1 of a row.
 void WriteLineOnRow(Screen& screen, std::string_view line, int row);
 // Letter line n on a row, 80 cells in the text attribute.
@@ -127,7 +140,7 @@ class LineNumbersWhileAsking {
 
 // ---- The last row.
 // The status text of columns 1..60.
-std::string StatusText(const View& view);
+std::string StatusText(const Screen& screen, const View& view);
 // Draws the status line; the insert mode follows the keyboard status byte.
 void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
 // True while the last row shows the status line (and no prompt or message).

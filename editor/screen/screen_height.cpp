@@ -16,8 +16,8 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   const int rows = MessageRow(screen);
   const int oldTextRows = oldRows - 1;
   const int oldTop = view.topLine;
-  view.textRows = rows - 1;
-  view.topLine = std::clamp(std::max(view.topLine, view.currentLine - view.textRows + 1), 1, view.LastTopLine());
+  const int textRows = rows - 1;
+  view.topLine = std::clamp(std::max(view.topLine, view.currentLine - textRows + 1), 1, LastTopLine(screen));
   const int shift = view.topLine - oldTop;  // how many rows the lines move up
 
   constexpr int kColumns = platform::kScreenColumns;
@@ -25,7 +25,7 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
     const bool numbers = shown.lineNumbers;
     const std::vector<platform::Cell> last = CellsIn(screen, {oldRows, 1, oldRows, kColumns});
     const std::vector<platform::Cell> text = CellsIn(screen, {1, 1, oldTextRows, kColumns});
-    for (int r = 1; r <= view.textRows; ++r) {
+    for (int r = 1; r <= textRows; ++r) {
       const int before = r + shift;  // the row this line was on
       if (before >= 1 && before <= oldTextRows) {
         PutCellsIn(screen, {r, 1, r, kColumns},
@@ -38,12 +38,12 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
     PutCellsIn(screen, {rows, 1, rows, kColumns}, last);
   });
 
-  auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, view.textRows); };
+  auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, textRows); };
   const int cursorRow = host.CursorRow();
   if (cursorRow >= oldRows || screen.openWindows.empty()) host.Locate(follow(cursorRow), host.CursorColumn());
-  view.cursorRow = std::clamp(view.cursorRow - shift, 1, view.textRows);
-  if (view.savedCursorRow > 0) view.savedCursorRow = follow(view.savedCursorRow);
-  if (shown.statusLine) PutText(screen, StatusText(view), rows, 1, screen.palette.current.message);
+  view.cursorRow = std::clamp(view.cursorRow - shift, 1, textRows);
+  if (screen.savedCursorRow > 0) screen.savedCursorRow = follow(screen.savedCursorRow);
+  if (shown.statusLine) PutText(screen, StatusText(screen, view), rows, 1, screen.palette.current.message);
   screen.shown = shown;
 }
 

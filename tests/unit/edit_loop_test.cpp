@@ -43,13 +43,13 @@ TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
   const MoveCase& c = GetParam();
   StartEditing();
   s.doc().view.currentLine = c.startLine;
-  s.doc().view.topLine = std::min(c.startLine, s.doc().view.LastTopLine());
+  s.doc().view.topLine = std::min(c.startLine, LastTopLine(s.screen));
   host.Press(std::initializer_list<std::string>{});
   for (const auto& k : c.keys) host.Press(k);
   Continue();
   EXPECT_EQ(s.doc().view.currentLine, c.line);
   EXPECT_EQ(s.doc().view.topLine, c.top);
-  EXPECT_EQ(s.doc().view.bottomLine(), c.top + 23);
+  EXPECT_EQ(BottomLine(s.screen, s.doc().view), c.top + 23);
   EXPECT_EQ(s.doc().view.cursorColumn, c.column);
   EXPECT_EQ(host.CursorRow(), c.line - c.top + 1);
   EXPECT_EQ(host.CursorColumn(), c.column + 1);

@@ -71,7 +71,7 @@ class EditorOn : public Base {
   void SetLine(int n, const std::string& text) {
     s.doc().letter.SetLine(n, text);
     if (n == s.doc().view.currentLine) s.doc().view.editLine = s.doc().letter[n];
-    if (s.doc().view.Shows(n)) WriteLetterRow(s.screen, s.doc().letter, n, s.doc().view.RowOf(n));
+    if (Shows(s.screen, s.doc().view, n)) WriteLetterRow(s.screen, s.doc().letter, n, s.doc().view.RowOf(n));
   }
   std::string LineText(int n) const { return TrimTrailingBlanks(s.doc().letter[n]); }
   std::string StatusRow() const { return host.Text(host.ScreenRows(), 1, 60); }

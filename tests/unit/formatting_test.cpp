@@ -117,7 +117,7 @@ TEST_F(FormatTest, WholeLetterGoesToTheTopAndIsIdempotent) {
   EXPECT_EQ(s.doc().view.currentLine, 1);
   EXPECT_EQ(s.doc().view.cursorColumn, 0);
   EXPECT_EQ(s.doc().view.topLine, 1);
-  EXPECT_EQ(s.doc().view.bottomLine(), 24);
+  EXPECT_EQ(BottomLine(s.screen, s.doc().view), 24);
   const auto once = Snapshot();
   Run(MenuCommand(5, 'E'));
   EXPECT_EQ(Snapshot(), once);

@@ -299,7 +299,7 @@ TEST_F(JournalTest, YesAtStartRecoversTheLetterAsAChangeOneUndoFromTheFile) {
   EXPECT_TRUE(Asked("NOTE.LTR was not saved when QUARLO ended at "));
   EXPECT_TRUE(Asked("! Recover it (Y/N)?"));
   EXPECT_EQ(LineText(1), "Recovered text");
-  EXPECT_TRUE(s.doc().view.letterChanged);
+  EXPECT_TRUE(s.screen.shown.changedMark);
   EXPECT_EQ(s.doc().file.name, "NOTE.LTR");
   EXPECT_EQ(s.doc().view.cursorColumn, 14);
   // The journal is ours now; one undo step goes back to the file on disk.
@@ -307,7 +307,7 @@ TEST_F(JournalTest, YesAtStartRecoversTheLetterAsAChangeOneUndoFromTheFile) {
   EXPECT_EQ(ReadRecord(Journal())->owner, host.Self());
   Keys({"\x1a"});  // Ctrl-Z
   EXPECT_EQ(LineText(1), "Old text");
-  EXPECT_FALSE(s.doc().view.letterChanged);
+  EXPECT_FALSE(s.screen.shown.changedMark);
 }
 
 // Recovered and left at once, before a journal of its own was written: the
@@ -350,7 +350,7 @@ TEST_F(JournalTest, ADamagedJournalIsReportedKeptAsideAndTheLetterLoads) {
   EXPECT_EQ(dir.Read("NOTE.LTR.qj.bad"), bytes.substr(0, bytes.size() / 2));
   EXPECT_FALSE(Exists(Journal()));
   EXPECT_EQ(LineText(1), "Old text");
-  EXPECT_FALSE(s.doc().view.letterChanged);
+  EXPECT_FALSE(s.screen.shown.changedMark);
 }
 
 TEST_F(JournalTest, AJournalARunningQuarloWritesIsNotOffered) {
@@ -375,7 +375,7 @@ TEST_F(JournalTest, LoadingALetterOffersItsJournal) {
   Start();
   EXPECT_TRUE(Asked("NOTE.LTR was not saved when QUARLO ended at "));
   EXPECT_EQ(LineText(1), "From the journal");
-  EXPECT_TRUE(s.doc().view.letterChanged);
+  EXPECT_TRUE(s.screen.shown.changedMark);
 }
 
 TEST_F(JournalTest, StartedWithoutANameTheNewestJournalOfANewLetterIsOffered) {
@@ -388,7 +388,7 @@ TEST_F(JournalTest, StartedWithoutANameTheNewestJournalOfANewLetterIsOffered) {
   EXPECT_TRUE(Asked("New letter was not saved when QUARLO ended at "));
   EXPECT_EQ(LineText(1), "Newer");
   EXPECT_EQ(s.doc().file.name, "");
-  EXPECT_TRUE(s.doc().view.letterChanged);
+  EXPECT_TRUE(s.screen.shown.changedMark);
 }
 
 // ---- The lock.

@@ -51,9 +51,9 @@ class KeyStorm {
 std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& host) {
   std::ostringstream why;
   if (s.doc().view.currentLine < 1 || s.doc().view.currentLine > kLineCapacity) why << "currentLine " << s.doc().view.currentLine << "; ";
-  if (s.doc().view.topLine < 1 || s.doc().view.topLine > s.doc().view.LastTopLine())
-    why << "window " << s.doc().view.topLine << "-" << s.doc().view.bottomLine() << "; ";
-  if (s.doc().view.currentLine < s.doc().view.topLine || s.doc().view.currentLine > s.doc().view.bottomLine()) why << "cursor line outside window; ";
+  if (s.doc().view.topLine < 1 || s.doc().view.topLine > LastTopLine(s.screen))
+    why << "window " << s.doc().view.topLine << "-" << BottomLine(s.screen, s.doc().view) << "; ";
+  if (s.doc().view.currentLine < s.doc().view.topLine || s.doc().view.currentLine > BottomLine(s.screen, s.doc().view)) why << "cursor line outside window; ";
   if (s.doc().view.cursorColumn < 0 || s.doc().view.cursorColumn > kLineWidth) why << "cursorColumn " << s.doc().view.cursorColumn << "; ";
   if (s.doc().view.editLine.size() != static_cast<std::size_t>(kLineWidth)) why << "editLine length; ";
   // Only what can be typed is in the letter: no control character.
@@ -104,8 +104,12 @@ void RunStorm(long keys, unsigned seed, bool resizes) {
         next = Step(s, next);
         if (next == Next::EditLoop) {
           std::string broken = CheckInvariants(s, host);
-          if (s.doc().view.textRows != host.ScreenRows() - 1)
-            broken += "text rows " + std::to_string(s.doc().view.textRows) + " on " + std::to_string(host.ScreenRows()) + " rows; ";
+          // The status line's range is the window at the screen's height.
+          const int rows = host.ScreenRows();
+          const std::string range = "(" + std::to_string(s.doc().view.topLine) + "-" +
+                                    std::to_string(s.doc().view.topLine + rows - 2) + ")";
+          if (s.screen.shown.statusLine && host.Text(rows, 1, 60).find(range) == std::string::npos)
+            broken += "status line " + host.Text(rows, 1, 60) + " on " + std::to_string(rows) + " rows; ";
           ASSERT_EQ(broken, "") << "after keys ..." << lastKeys << " (key " << fed << ")";
         }
       }

@@ -203,7 +203,7 @@ TEST_F(ResizingFrom40, WhileEditingTheCursorLineStaysOnScreen) {
   host.Press(kEnd);
   Continue(Next::EditLoop);
   EXPECT_EQ(host.ScreenRows(), 24);
-  EXPECT_EQ(s.doc().view.textRows, 23);
+  EXPECT_EQ(TextRows(s.screen), 23);
   EXPECT_EQ(s.doc().view.topLine, 16);
   EXPECT_EQ(CursorScreenRow(), 23);
   EXPECT_EQ(TextRow(23), "line 38!");

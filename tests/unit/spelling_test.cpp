@@ -225,7 +225,7 @@ TEST_F(SpellingTest, ABreakOnTheBottomRowKeepsTheCursorInView) {
   CheckWith({"1"});
   EXPECT_EQ(LineText(25), "letter");
   EXPECT_EQ(s.doc().view.currentLine, 25);
-  EXPECT_TRUE(s.doc().view.Shows(25));
+  EXPECT_TRUE(Shows(s.screen, s.doc().view, 25));
   EXPECT_EQ(host.CursorRow(), s.doc().view.RowOf(25));
   EXPECT_EQ(TrimTrailingBlanks(host.Row(s.doc().view.RowOf(25))), "letter");
 }

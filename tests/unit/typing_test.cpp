@@ -33,7 +33,7 @@ TEST_P(TypingTest, ChangesTheLinesAndMovesTheCursor) {
   StartEditing();
   s.session.modes.wrapOn = c.wrap;
   host.SetKeyboardFlags(c.insert ? platform::kInsertFlag : 0);
-  s.doc().view.topLine = std::min(c.line, s.doc().view.LastTopLine());
+  s.doc().view.topLine = std::min(c.line, LastTopLine(s.screen));
   s.doc().view.currentLine = c.line;
   s.doc().view.cursorColumn = c.column;
   for (std::size_t i = 0; i < c.before.size(); ++i) SetLine(c.line + static_cast<int>(i), c.before[i]);
@@ -149,7 +149,7 @@ TEST_F(EditorTest, WrapOnRow24ScrollsFirst) {
   host.Press("e");
   Continue();
   EXPECT_EQ(s.doc().view.topLine, 2);
-  EXPECT_EQ(s.doc().view.bottomLine(), 25);
+  EXPECT_EQ(BottomLine(s.screen, s.doc().view), 25);
   EXPECT_EQ(s.doc().view.currentLine, 25);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(23, 1, 79)), Rep(66, 'a'));
   EXPECT_EQ(TrimTrailingBlanks(host.Text(24, 1, 79)), "bcde");

@@ -53,7 +53,7 @@ TEST_P(UndoStepTest, UndoRestoresTheStepAndRedoDoesItAgain) {
   EXPECT_EQ(Now(), before);
   EXPECT_EQ(s.doc().view.currentLine, c.start.line);
   EXPECT_EQ(s.doc().view.cursorColumn, c.start.column);
-  EXPECT_TRUE(s.doc().view.Shows(s.doc().view.currentLine));
+  EXPECT_TRUE(Shows(s.screen, s.doc().view, s.doc().view.currentLine));
   host.tones.clear();
   Keys({kCtrlZ});  // nothing older: the boundary warning
   ASSERT_EQ(host.tones.size(), 1u);
