@@ -186,7 +186,7 @@ struct SpawnSetup {
 }  // namespace
 
 Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int output,
-                    int errors, bool ownGroup) {
+                    int errors, bool ownGroup, int extra) {
   SpawnSetup setup;
   posix_spawn_file_actions_adddup2(&setup.actions, input, 0);
   if (output >= 0)
@@ -194,6 +194,7 @@ Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& 
   else
     posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&setup.actions, errors, 2);
+  if (extra >= 0) posix_spawn_file_actions_adddup2(&setup.actions, extra, 3);
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);

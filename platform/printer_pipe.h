@@ -32,13 +32,14 @@ std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAske
 // so that it cannot scribble over the screen) and its standard error to
 // `errors`, with the default signal dispositions and nothing blocked (the
 // editor ignores SIGPIPE; the program must not), in a process group of its
-// own when ownGroup. error: 0 or the errno of the start.
+// own when ownGroup; `extra`, when not -1, is its descriptor 3. error: 0 or
+// the errno of the start.
 struct Spawned {
   int error;
   pid_t pid;
 };
 Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& argv, int input, int output,
-                    int errors, bool ownGroup);
+                    int errors, bool ownGroup, int extra = -1);
 
 // Waits for a started program to end, again after a signal; its wait
 // status (as waitpid gives it), or -1 when there is no such child.

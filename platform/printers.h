@@ -2,6 +2,7 @@
 // The printer: where a run goes, and one run at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,17 @@ struct PrintReport {
   int pages = 0;       // rendered runs
   std::uint64_t bytes = 0;  // raw runs
 };
+
+// How far the renderer of a PDF or CUPS run has come: pages drawn of the
+// run's pages.
+struct RenderProgress {
+  int pagesDone = 0;
+  int pages = 0;
+  bool operator==(const RenderProgress&) const = default;
+};
+// Told, while a rendered run's pages are made, how far it is; it shows that
+// and returns.
+using ProgressShown = std::function<void(const RenderProgress&)>;
 
 class PrintRun {
  public:

@@ -54,6 +54,7 @@ struct FilterResult {
   std::string output;
   std::string errors;  // the first kLongestAnswer bytes
   bool stopped = false;  // ended by stopAsked, or for saying too much
+  std::optional<RenderProgress> progress = std::nullopt;  // the last it said, with progressShown
 };
 
 // Runs program, in a process group of its own, with `input` on its standard
@@ -61,21 +62,31 @@ struct FilterResult {
 // so neither side can wait for the other; a program that stops reading early
 // (EPIPE) gets no more, and what it said is the answer. stopAsked is asked
 // every tenth of a second while it works; when it says yes, or the output
-// passes kLongestPdf, the program and what it started are killed.
+// passes kLongestPdf, the program and what it started are killed. With
+// progressShown the program's descriptor 3 is a pipe of progress lines, the
+// latest of which progressShown is told before each ask when it changed.
 FilterResult RunFilter(const std::string& program, const std::vector<std::string>& argv,
-                       const std::string& input, const StopAsked& stopAsked) {
-  int in[2], out[2], err[2];
+                       const std::string& input, const StopAsked& stopAsked,
+                       const ProgressShown& progressShown = nullptr) {
+  int in[2], out[2], err[2], said[2];
   if (pipe2(in, O_CLOEXEC) != 0) return {errno, 0, "", ""};
   UniqueFd inRead(in[0]), inWrite(in[1]);
   if (pipe2(out, O_CLOEXEC) != 0) return {errno, 0, "", ""};
   UniqueFd outRead(out[0]), outWrite(out[1]);
   if (pipe2(err, O_CLOEXEC) != 0) return {errno, 0, "", ""};
   UniqueFd errRead(err[0]), errWrite(err[1]);
-  const printer::Spawned child =
-      printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(), true);
+  UniqueFd progressRead, progressWrite;
+  if (progressShown) {
+    if (pipe2(said, O_CLOEXEC) != 0) return {errno, 0, "", ""};
+    progressRead = UniqueFd(said[0]);
+    progressWrite = UniqueFd(said[1]);
+  }
+  const printer::Spawned child = printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(),
+                                                      true, progressShown ? progressWrite.get() : -1);
   inRead.Close();
   outWrite.Close();
   errWrite.Close();
+  progressWrite.Close();
   if (child.error != 0) return {child.error, 0, "", ""};
 
   FilterResult result{0, 0, "", "", false};
@@ -92,19 +103,26 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
     }
     into.append(buffer, std::min(static_cast<std::size_t>(n), most - std::min(most, into.size())));
   };
+  ProgressReader progressReader;
+  std::optional<RenderProgress> progress, shown;
+  const bool ticking = stopAsked || progressShown;
   auto lastAsked = std::chrono::steady_clock::now();
-  while (inWrite || outRead || errRead) {
-    if (stopAsked && std::chrono::steady_clock::now() - lastAsked >= std::chrono::milliseconds(kAskEveryMs)) {
+  while (inWrite || outRead || errRead || progressRead) {
+    if (ticking && std::chrono::steady_clock::now() - lastAsked >= std::chrono::milliseconds(kAskEveryMs)) {
       lastAsked = std::chrono::steady_clock::now();
-      result.stopped = stopAsked();
+      if (progress && progress != shown) progressShown(*(shown = progress));
+      if (stopAsked) result.stopped = stopAsked();
     }
     if (result.stopped || result.output.size() > kLongestPdf) {
       result.stopped = true;
       kill(-child.pid, SIGKILL);
       break;
     }
-    pollfd fds[3] = {{inWrite.get(), POLLOUT, 0}, {outRead.get(), POLLIN, 0}, {errRead.get(), POLLIN, 0}};
-    if (poll(fds, 3, stopAsked ? kAskEveryMs : -1) < 0) {
+    pollfd fds[4] = {{inWrite.get(), POLLOUT, 0},
+                     {outRead.get(), POLLIN, 0},
+                     {errRead.get(), POLLIN, 0},
+                     {progressRead.get(), POLLIN, 0}};
+    if (poll(fds, 4, ticking ? kAskEveryMs : -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -115,8 +133,18 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
     }
     if (fds[1].revents != 0) drain(outRead, result.output, std::string::npos);
     if (fds[2].revents != 0) drain(errRead, result.errors, kLongestAnswer);
+    if (fds[3].revents != 0) {
+      // All that came, so that the reader sees each line whole; it keeps
+      // little of it.
+      std::string lines;
+      drain(progressRead, lines, std::string::npos);
+      if (const std::optional<RenderProgress> read = progressReader.Read(lines)) progress = read;
+    }
   }
+  // The last count too, however soon after a tick it came.
+  if (progress && progress != shown && !result.stopped) progressShown(*progress);
   result.status = printer::WaitForChild(child.pid);
+  result.progress = progress;
   return result;
 }
 
@@ -124,8 +152,13 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
 // Finish and handed to Deliver.
 class PdfRun : public PrintRun {
  public:
-  PdfRun(std::string title, const LayoutOptions& layout, std::string renderer, StopAsked stopAsked)
-      : title_(std::move(title)), layout_(layout), renderer_(std::move(renderer)), stopAsked_(std::move(stopAsked)) {}
+  PdfRun(std::string title, const LayoutOptions& layout, std::string renderer, StopAsked stopAsked,
+         ProgressShown progressShown)
+      : title_(std::move(title)),
+        layout_(layout),
+        renderer_(std::move(renderer)),
+        stopAsked_(std::move(stopAsked)),
+        progressShown_(std::move(progressShown)) {}
   void Write(const std::string& bytes) override {
     if (bytes_.size() + bytes.size() > kLongestRun)
       throw HostError{dos_error::kDeviceFault, "too large for a PDF run (over 16 MiB)"};
@@ -142,9 +175,10 @@ class PdfRun : public PrintRun {
   }
   PrintReport Finish() override {
     std::vector<std::string> argv{renderer_};
+    if (progressShown_) argv.push_back("--progress");
     for (const std::string& option : RendererArguments(layout_, marks_)) argv.push_back(option);
     argv.insert(argv.end(), {NameOf(layout_.paper), title_});
-    const FilterResult made = RunFilter(renderer_, argv, bytes_, stopAsked_);
+    const FilterResult made = RunFilter(renderer_, argv, bytes_, stopAsked_, progressShown_);
     if (made.stopped) throw HostError{dos_error::kDeviceFault, "the PDF run was stopped"};
     if (made.startError != 0)
       throw HostError{dos_error::kDeviceUnavailable,
@@ -157,7 +191,9 @@ class PdfRun : public PrintRun {
       throw HostError{code, why.empty() ? "the PDF could not be made" : why};
     }
     PrintReport report = Deliver(made.output);
-    report.pages = static_cast<int>(LayOut(ReadEscP(bytes_, marks_), layout_).pages.size());
+    // The renderer's count, when it said it, saves laying the run out again.
+    report.pages = made.progress ? made.progress->pages
+                                 : static_cast<int>(LayOut(ReadEscP(bytes_, marks_), layout_).pages.size());
     return report;
   }
 
@@ -173,6 +209,7 @@ class PdfRun : public PrintRun {
   LayoutOptions layout_;
   std::string renderer_;
   StopAsked stopAsked_;
+  ProgressShown progressShown_;
 };
 
 // The path from the root: the current directory in front of a relative one.
@@ -192,8 +229,8 @@ std::string Absolute(const std::string& path) {
 class PdfFileRun : public PdfRun {
  public:
   PdfFileRun(const std::string& pattern, std::string title, const LayoutOptions& layout, std::string renderer,
-             StopAsked stopAsked)
-      : PdfRun(std::move(title), layout, std::move(renderer), stopAsked), path_(pattern) {
+             StopAsked stopAsked, ProgressShown progressShown)
+      : PdfRun(std::move(title), layout, std::move(renderer), stopAsked, std::move(progressShown)), path_(pattern) {
     if (pattern.empty()) throw HostError{dos_error::kDeviceUnavailable, "no file name"};
     if (pattern.find("%n") != std::string::npos) {
       // Each run a number of its own: the first whose file is not there yet.
@@ -257,8 +294,8 @@ class PdfFileRun : public PdfRun {
 class CupsRun : public PdfRun {
  public:
   CupsRun(std::string queue, std::string title, const LayoutOptions& layout, std::string renderer, std::string lp,
-          StopAsked stopAsked)
-      : PdfRun(std::move(title), layout, std::move(renderer), std::move(stopAsked)),
+          StopAsked stopAsked, ProgressShown progressShown)
+      : PdfRun(std::move(title), layout, std::move(renderer), std::move(stopAsked), std::move(progressShown)),
         queue_(std::move(queue)),
         lp_(std::move(lp)) {}
 
@@ -333,6 +370,8 @@ std::optional<RendererCall> ReadRendererArguments(const std::vector<std::string>
       call.layout.layout = LayoutNamed(option.substr(9));
     } else if (option == "--letterhead") {
       call.layout.letterhead = true;
+    } else if (option == "--progress") {
+      call.progress = true;
     } else if (option.rfind("--part=", 0) == 0) {
       const std::string rest = option.substr(7);
       const std::size_t colon = rest.find(':'), second = rest.find(':', colon + 1);
@@ -355,6 +394,37 @@ std::optional<RendererCall> ReadRendererArguments(const std::vector<std::string>
     }
   }
   return call;
+}
+
+std::string ProgressLine(const RenderProgress& progress) {
+  return std::to_string(progress.pagesDone) + "/" + std::to_string(progress.pages) + "\n";
+}
+
+std::optional<RenderProgress> ProgressReader::Read(std::string_view bytes) {
+  // "DONE/PAGES": at most nine digits each, DONE no more than PAGES.
+  constexpr std::size_t kLongestLine = 19;
+  std::optional<RenderProgress> last;
+  for (const char c : bytes) {
+    if (c != '\n') {
+      if (line_.size() < kLongestLine)
+        line_ += c;
+      else
+        skipping_ = true;
+      continue;
+    }
+    const std::size_t slash = line_.find('/');
+    const auto digits = [](std::string_view text) {
+      return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!skipping_ && slash != std::string::npos && digits(std::string_view(line_).substr(0, slash)) &&
+        digits(std::string_view(line_).substr(slash + 1))) {
+      const RenderProgress read{std::stoi(line_.substr(0, slash)), std::stoi(line_.substr(slash + 1))};
+      if (read.pagesDone <= read.pages) last = read;
+    }
+    line_.clear();
+    skipping_ = false;
+  }
+  return last;
 }
 
 std::optional<std::string> DefaultQueueIn(const std::string& lpstatOutput) {
@@ -446,14 +516,16 @@ std::string CupsMessage(const std::string& lpErrors) {
 
 std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
                                              const LayoutOptions& layout, const std::string& renderer,
-                                             StopAsked stopAsked) {
-  return std::make_unique<PdfFileRun>(pattern, title, layout, renderer, std::move(stopAsked));
+                                             StopAsked stopAsked, ProgressShown progressShown) {
+  return std::make_unique<PdfFileRun>(pattern, title, layout, renderer, std::move(stopAsked),
+                                      std::move(progressShown));
 }
 
 std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
                                           const LayoutOptions& layout, const std::string& renderer,
-                                          const std::string& lp, StopAsked stopAsked) {
-  return std::make_unique<CupsRun>(queue, title, layout, renderer, lp, std::move(stopAsked));
+                                          const std::string& lp, StopAsked stopAsked, ProgressShown progressShown) {
+  return std::make_unique<CupsRun>(queue, title, layout, renderer, lp, std::move(stopAsked),
+                                   std::move(progressShown));
 }
 
 }  // namespace platform::print

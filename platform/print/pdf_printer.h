@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -56,7 +57,7 @@ std::string SafeFileNamePart(const std::string& value);
 // file by its absolute path.
 std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const std::string& title,
                                              const LayoutOptions& layout, const std::string& renderer,
-                                             StopAsked stopAsked = nullptr);
+                                             StopAsked stopAsked = nullptr, ProgressShown progressShown = nullptr);
 
 // A run that Finish hands to CUPS as one PDF job titled `title`, through
 // `lp` (the program name, looked up in PATH). CUPS' refusal is a HostError
@@ -68,7 +69,8 @@ std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const s
 // over 16 MiB fails with 25, "too large for a PDF run".
 std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
                                           const LayoutOptions& layout, const std::string& renderer,
-                                          const std::string& lp = "lp", StopAsked stopAsked = nullptr);
+                                          const std::string& lp = "lp", StopAsked stopAsked = nullptr,
+                                          ProgressShown progressShown = nullptr);
 
 // The raw bytes of a run to a file, a device or a command (printer_pipe.h),
 // counted for the report.
@@ -80,12 +82,32 @@ std::unique_ptr<PrintRun> RawPrintRun(std::unique_ptr<File> printer, PrintReport
 // each mark (KIND date, sender or customer).
 std::vector<std::string> RendererArguments(const LayoutOptions& layout, const std::vector<PartMark>& marks);
 
-// What RendererArguments said; nothing for an argument it does not make.
+// What RendererArguments said, and whether "--progress" asked for the
+// progress lines; nothing for an argument it does not make.
 struct RendererCall {
   LayoutOptions layout;
   std::vector<PartMark> marks;
+  bool progress = false;
 };
 std::optional<RendererCall> ReadRendererArguments(const std::vector<std::string>& options, LayoutOptions layout);
+
+// quarlo-pdf called with --progress says how far it is on descriptor 3, a
+// line "DONE/PAGES\n" each time: 0/PAGES once the run is laid out, then one
+// after each page drawn.
+constexpr int kProgressDescriptor = 3;
+std::string ProgressLine(const RenderProgress& progress);
+
+// Reads those lines as the pipe gives them, in pieces. It keeps at most one
+// short line; a line too long or not of that form is skipped.
+class ProgressReader {
+ public:
+  // The last good line that bytes completed; nothing when none.
+  std::optional<RenderProgress> Read(std::string_view bytes);
+
+ private:
+  std::string line_;
+  bool skipping_ = false;  // in a line too long to be one
+};
 
 // CUPS' default destination, as `lpstat -d` (the program `lpstat`) names
 // it; nothing when there is none or CUPS cannot say.

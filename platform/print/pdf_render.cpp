@@ -130,7 +130,7 @@ void DrawRun(cairo_t* cr, PangoLayout* layout, const FontDescription& grid, cons
 
 }  // namespace
 
-std::string RenderPdf(const PageLayout& pages, const std::string& title) {
+std::string RenderPdf(const PageLayout& pages, const std::string& title, const std::function<void(int)>& pageDone) {
   const Sheet sheet = pages.sheet;
   std::string pdf;
   Surface surface{cairo_pdf_surface_create_for_stream(Append, &pdf, sheet.width, sheet.height)};
@@ -146,6 +146,7 @@ std::string RenderPdf(const PageLayout& pages, const std::string& title) {
     auto* const textLayout = static_cast<PangoLayout*>(layout.get());
     const TextFont font = LoadFont(static_cast<PangoContext*>(context.get()), textLayout);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    int drawn = 0;
     for (const LaidPage& page : pages.pages) {
       for (const Placed& text : page.texts) {
         const FontDescription sized = FontFor(font, text.columnWidth);
@@ -154,6 +155,7 @@ std::string RenderPdf(const PageLayout& pages, const std::string& title) {
             DrawRun(cr.get(), textLayout, sized, run, text.x + run.column * text.columnWidth, text.baseline);
       }
       cairo_show_page(cr.get());
+      if (pageDone) pageDone(++drawn);
     }
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
       Fail(cairo_status_to_string(cairo_status(cr.get())));

@@ -4,6 +4,7 @@
 // its layout gives it. The text is real text, so a viewer can copy it and
 // pdftotext gives it back.
 
+#include <functional>
 #include <string>
 
 #include "platform/print/page_layout.h"
@@ -12,7 +13,9 @@ namespace platform::print {
 
 // The PDF's bytes; `title` goes into its document information. Throws
 // HostError: 68 (device unavailable) without DejaVu Sans Mono, 57 (device
-// I/O error) when cairo cannot make the PDF.
-std::string RenderPdf(const PageLayout& pages, const std::string& title);
+// I/O error) when cairo cannot make the PDF. pageDone, when given, is told
+// the number of pages drawn after each one.
+std::string RenderPdf(const PageLayout& pages, const std::string& title,
+                      const std::function<void(int)>& pageDone = nullptr);
 
 }  // namespace platform::print

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -574,6 +575,130 @@ TEST(PdfFilePrinter, LetterLayoutStartsTheTextAtTheMarginsAndBelowALetterhead) {
     EXPECT_NEAR(words[0].left, c.left, 0.1);
     EXPECT_NEAR(words[0].top, c.top, 0.1);
   }
+}
+
+// ---- How far the renderer is.
+
+// A run of `pages` full pages, each line with its page's number.
+std::string PagesRun(int pages) {
+  std::string run = "\x1b@";
+  for (int page = 1; page <= pages; ++page) {
+    const std::string line = "Page " + std::to_string(page) + " " + std::string(70, 'x') + "\r\n";
+    for (int i = 0; i < 60; ++i) run += line;
+    run += "\x0c";
+  }
+  return run;
+}
+
+// A PDF without its date of making, which two runs never share.
+std::string WithoutDate(const std::string& pdf) {
+  return std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:[^)]*\))"), "");
+}
+
+TEST(RenderedRun, TheRendererSaysHowFarItIsWhileItWorksAndThePdfStaysTheSame) {
+  TempDir t;
+  constexpr int kPages = 200;
+  const std::string lp = FakeLp(t, "", 0);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<platform::PrintRun>(platform::ProgressShown)> open;
+    std::string pdf;  // where the PDF ends up
+  };
+  const Case cases[] = {
+      {"pdf file",
+       [&](platform::ProgressShown shown) {
+         return print::OpenPdfFilePrinter(t / "told.pdf", "t", {print::PaperSize::kA4}, kRenderer, nullptr,
+                                          std::move(shown));
+       },
+       t / "told.pdf"},
+      {"cups",
+       [&](platform::ProgressShown shown) {
+         return print::OpenCupsPrinter("q", "t", {print::PaperSize::kA4}, kRenderer, lp, nullptr, std::move(shown));
+       },
+       t / "job.pdf"},
+  };
+  PrintRun(print::OpenPdfFilePrinter(t / "plain.pdf", "t", {print::PaperSize::kA4}, kRenderer), PagesRun(kPages));
+  for (const Case& c : cases) {
+    std::vector<platform::RenderProgress> told;
+    auto run = c.open([&told](const platform::RenderProgress& progress) { told.push_back(progress); });
+    run->Write(PagesRun(kPages));
+    EXPECT_EQ(run->Finish().pages, kPages) << c.name;
+    // Told more than once, each time further, always of all the pages, last
+    // when all are drawn.
+    ASSERT_GE(told.size(), 2u) << c.name;
+    for (std::size_t i = 0; i < told.size(); ++i) {
+      EXPECT_EQ(told[i].pages, kPages) << c.name;
+      if (i > 0) {
+        EXPECT_GT(told[i].pagesDone, told[i - 1].pagesDone) << c.name;
+      }
+    }
+    EXPECT_EQ(told.back(), (platform::RenderProgress{kPages, kPages})) << c.name;
+    EXPECT_EQ(WithoutDate(ReadFile(c.pdf)), WithoutDate(ReadFile(t / "plain.pdf"))) << c.name;
+  }
+}
+
+TEST(RenderedRun, OnlyWellFormedProgressLinesOnTheirOwnPipeCount) {
+  TempDir t;
+  const std::string renderer = t / "renderer";
+  // A stand-in that notes how it was called, and says how far it is between
+  // junk: a bad line, a count past the pages, a line of 100,000 digits, and
+  // a line in two writes. Its standard error and output are its own.
+  WriteFile(renderer,
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$@\" > '" + (t / "arguments") + "'\n"
+            "cat >/dev/null\n"
+            "printf '0/3\\n' >&3; sleep 0.2\n"
+            "printf 'junk\\n5/3\\n' >&3\n"
+            "head -c 100000 /dev/zero | tr '\\0' 7 >&3; printf '\\n' >&3\n"
+            "printf '2/' >&3; sleep 0.2; printf '3\\n' >&3; sleep 0.2\n"
+            "echo '1/3' >&2\n"
+            "printf '%%PDF-1.5 stand-in'\n",
+            fs::perms::owner_all);
+  std::vector<platform::RenderProgress> told;
+  auto run = print::OpenPdfFilePrinter(t / "out.pdf", "t", {print::PaperSize::kA4}, renderer, nullptr,
+                                       [&told](const platform::RenderProgress& progress) { told.push_back(progress); });
+  run->Write("x");
+  EXPECT_EQ(run->Finish().pages, 3);  // as the renderer counted them
+  EXPECT_EQ(told, (std::vector<platform::RenderProgress>{{0, 3}, {2, 3}}));
+  EXPECT_EQ(ReadFile(t / "out.pdf"), "%PDF-1.5 stand-in");
+  EXPECT_EQ(ReadFile(t / "arguments").substr(0, 11), "--progress\n");
+  // Without anyone to tell, the renderer is not asked for progress.
+  PrintRun(print::OpenPdfFilePrinter(t / "out.pdf", "t", {print::PaperSize::kA4}, renderer), "x");
+  EXPECT_EQ(ReadFile(t / "arguments").find("--progress"), std::string::npos);
+}
+
+TEST(ProgressReader, TakesTheLastGoodLineThatThePiecesComplete) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::optional<platform::RenderProgress> last;  // the last that a piece completed
+  };
+  const std::string tooLong = std::string(20, '1') + "/" + std::string(20, '1') + "\n";
+  const Case cases[] = {
+      {{"0/340\n"}, platform::RenderProgress{0, 340}},
+      {{"1/340\n2/340\n"}, platform::RenderProgress{2, 340}},
+      {{"1/340\n2/3"}, platform::RenderProgress{1, 340}},  // the second line not ended yet
+      {{"2/3", "40\n"}, platform::RenderProgress{2, 340}},
+      {{"2/3", "40"}, std::nullopt},
+      {{"340/340\n"}, platform::RenderProgress{340, 340}},
+      {{"341/340\n"}, std::nullopt},
+      {{"/340\n", "1/\n", "a/3\n", "1/3x\n", "-1/3\n", "1 /3\n", "1/3\r\n", "1/2/3\n"}, std::nullopt},
+      {{"1234567890/1234567890\n"}, std::nullopt},  // ten digits
+      {{"123456789/123456789\n"}, platform::RenderProgress{123456789, 123456789}},
+      {{tooLong + "4/5\n"}, platform::RenderProgress{4, 5}},
+      {{tooLong.substr(0, 30), tooLong.substr(30) + "4/5\n"}, platform::RenderProgress{4, 5}},
+      // A good line's tail after a line too long is not a good line.
+      {{std::string(30, 'x') + "7/9\n"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    print::ProgressReader reader;
+    std::optional<platform::RenderProgress> last;
+    for (const std::string& piece : c.pieces)
+      if (const auto read = reader.Read(piece)) last = read;
+    EXPECT_EQ(last, c.last) << ::testing::PrintToString(c.pieces);
+  }
+  EXPECT_EQ(print::ProgressLine({12, 340}), "12/340\n");
+  EXPECT_EQ(print::ReadRendererArguments({"--progress", "--layout=grid"}, {})->progress, true);
+  EXPECT_EQ(print::ReadRendererArguments({"--layout=grid"}, {})->progress, false);
 }
 
 TEST(QuarloPdfArguments, TheLayoutAndThePartsGoThereAndBack) {
