@@ -76,8 +76,10 @@ class Printers {
   virtual PrinterSetup Printer() = 0;
   // One run. While a write or the end of the run has to wait for the
   // printer, the run asks stopAsked; when it says yes the printer is given
-  // up and the write fails.
-  virtual std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) = 0;
+  // up and the write fails. While a rendered run's pages are made (in its
+  // Finish), progressShown is told how far that is, before the asks.
+  virtual std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked,
+                                                ProgressShown progressShown) = 0;
 };
 
 }  // namespace platform

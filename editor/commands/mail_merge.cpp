@@ -250,7 +250,10 @@ class MergeRun {
             setup_.runPerLetter && !addressee.empty() ? letterName_ + (letterName_.empty() ? "" : " - ") + addressee : letterName_;
         run = screen_.host.OpenPrinter({title, LetterPdfName(merge_.suite, letterName_), options_.letterhead, n,
                                         merge_.NamedValues(values)},
-                                       [this] { return Key::FromBytes(screen_.host.PollKeyNow()) == key::kEsc; });
+                                       [this] { return Key::FromBytes(screen_.host.PollKeyNow()) == key::kEsc; },
+                                       [this](const platform::RenderProgress& progress) {
+                                         ShowRenderProgress(screen_, progress);
+                                       });
       } else if (!SendSection(screen_, *run, ControlBytes(merge_.suite.printer.pageBreak), false) ||
                  (options_.singleSheet && !AskNextSheet(screen_))) {
         stopped = true;

@@ -206,6 +206,16 @@ std::string RunMessage(const platform::PrintReport& report) {
   return said + ShortenMiddle(target, kMessageWidth - std::min(said.size(), kMessageWidth));
 }
 
+std::string RenderProgressText(const platform::RenderProgress& progress) {
+  if (progress.pages <= 0) return "Making the PDF (Esc stops)";
+  const int page = std::min(progress.pagesDone + 1, progress.pages);
+  return "Making the PDF: page " + std::to_string(page) + " of " + std::to_string(progress.pages) + " (Esc stops)";
+}
+
+void ShowRenderProgress(Screen& screen, const platform::RenderProgress& progress) {
+  ShowMessage(screen, RenderProgressText(progress));
+}
+
 bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection& section, bool singleSheet) {
   for (const PrintPiece& piece : section.pieces) {
     if (piece.kind == PrintPiece::Kind::Bytes) printer.Write(piece.bytes);
@@ -363,7 +373,8 @@ Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
     // still busy) is watched the same way as the lines.
     const std::string title = storedName.empty() ? letterName : storedName;
     std::unique_ptr<platform::PrintRun> printer = screen.host.OpenPrinter(
-        {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); });
+        {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); },
+        [&screen](const platform::RenderProgress& progress) { ShowRenderProgress(screen, progress); });
     PrintRun(screen, *printer, suite, *options, source, fill, setup.rendered).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on

@@ -46,6 +46,11 @@ RunBytes BytesOf(const PrintSection& run);
 // /home/ann/BRIEF.pdf", "Printed 1 page to CUPS queue office", "Sent 3,214
 // bytes to LPT1.PRN"; at most 79 characters.
 std::string RunMessage(const platform::PrintReport& report);
+// What the message row says while a PDF or CUPS run's pages are made:
+// "Making the PDF: page 12 of 340 (Esc stops)", the page being drawn.
+std::string RenderProgressText(const platform::RenderProgress& progress);
+// Shows that over the message row; the cursor stays where it is.
+void ShowRenderProgress(Screen& screen, const platform::RenderProgress& progress);
 // Sends a section of a run; at a page end on single sheets it asks for the
 // next sheet. False when the user gives up there; a fault of the layout is
 // the run's failure once the bytes before it are sent.

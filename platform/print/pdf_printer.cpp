@@ -141,8 +141,9 @@ FilterResult RunFilter(const std::string& program, const std::vector<std::string
       if (const std::optional<RenderProgress> read = progressReader.Read(lines)) progress = read;
     }
   }
-  // The last count too, however soon after a tick it came.
-  if (progress && progress != shown && !result.stopped) progressShown(*progress);
+  // Once progress is shown, its last count too, however soon after a tick it
+  // came; a render done before the first tick shows none.
+  if (shown && progress != shown && !result.stopped) progressShown(*progress);
   result.status = printer::WaitForChild(child.pid);
   result.progress = progress;
   return result;

@@ -66,7 +66,10 @@ std::unique_ptr<PrintRun> OpenPdfFilePrinter(const std::string& pattern, const s
 //
 // Both: stopAsked is asked a few times a second while the renderer (and lp)
 // work; a yes kills them and fails the run with 25, leaving no file. A run
-// over 16 MiB fails with 25, "too large for a PDF run".
+// over 16 MiB fails with 25, "too large for a PDF run". progressShown, when
+// given, is told how far the renderer is whenever that changed, at most as
+// often as stopAsked is asked (so not at all for a render quicker than
+// that), and once shown, the last count at the end.
 std::unique_ptr<PrintRun> OpenCupsPrinter(const std::string& queue, const std::string& title,
                                           const LayoutOptions& layout, const std::string& renderer,
                                           const std::string& lp = "lp", StopAsked stopAsked = nullptr,

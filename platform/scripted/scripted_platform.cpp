@@ -121,9 +121,10 @@ class FaultyFile : public File {
 
 class RecordingPrinter : public PrintRun {
  public:
-  RecordingPrinter(ScriptedPlatform& host, int& seen, StopAsked stopAsked, bool letterhead)
-      : host_(host), seen_(seen), stopAsked_(std::move(stopAsked)), start_(host.printerBytes.size()),
-        letterhead_(letterhead) {}
+  RecordingPrinter(ScriptedPlatform& host, int& seen, StopAsked stopAsked, ProgressShown progressShown,
+                   bool letterhead)
+      : host_(host), seen_(seen), stopAsked_(std::move(stopAsked)), progressShown_(std::move(progressShown)),
+        start_(host.printerBytes.size()), letterhead_(letterhead) {}
   ~RecordingPrinter() override { ++host_.printRunsClosed; }
   void Write(const std::string& bytes) override {
     WaitWhileBusy();
@@ -143,6 +144,12 @@ class RecordingPrinter : public PrintRun {
     if (!host_.printerSetup.rendered)
       return {host_.printerWhere.value_or(PrintReport::Where::kFile), host_.printerTarget.value_or("LPT1.PRN"), 0,
               run.size()};
+    for (const RenderProgress& progress : host_.renderProgress) {
+      if (progressShown_) progressShown_(progress);
+      if (host_.whileRendering) host_.whileRendering();
+      ++host_.printerStopsAsked;
+      if (stopAsked_()) throw HostError{dos_error::kDeviceFault, "the PDF run was stopped"};
+    }
     std::vector<print::PartMark> marks;
     for (const print::PartMark& mark : host_.printerParts)
       if (mark.begin >= start_) marks.push_back({mark.part, mark.begin - start_, mark.end - start_});
@@ -164,6 +171,7 @@ class RecordingPrinter : public PrintRun {
   ScriptedPlatform& host_;
   int& seen_;
   StopAsked stopAsked_;
+  ProgressShown progressShown_;
   std::size_t start_;
   bool letterhead_;
 };
@@ -181,11 +189,13 @@ std::unique_ptr<File> ScriptedPlatform::OpenForWriting(const std::string& dosNam
   });
 }
 
-std::unique_ptr<PrintRun> ScriptedPlatform::OpenPrinter(const PrintJob& job, StopAsked stopAsked) {
+std::unique_ptr<PrintRun> ScriptedPlatform::OpenPrinter(const PrintJob& job, StopAsked stopAsked,
+                                                        ProgressShown progressShown) {
   ++printRunsOpened;
   printRunTitles.push_back(job.title);
   printJobs.push_back(job);
-  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked), job.letterhead);
+  return std::make_unique<RecordingPrinter>(*this, printerWritesSeen_, std::move(stopAsked),
+                                            std::move(progressShown), job.letterhead);
 }
 
 void ScriptedPlatform::StartProgram(const std::string& name) {

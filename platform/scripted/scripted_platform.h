@@ -135,7 +135,8 @@ class ScriptedPlatform : public HostBase {
   std::unique_ptr<File> OpenForReading(const std::string& dosName) override;
   std::string ProgramDataDirectory() override { return dataDirectory; }
   PrinterSetup Printer() override { return printerSetup; }
-  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) override;
+  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked,
+                                        ProgressShown progressShown) override;
   void StartProgram(const std::string& name) override;
   std::string SpellingLanguage() override { return spellingLanguage; }
   std::unique_ptr<Dictionary> OpenDictionary(const std::string& language) override;
@@ -207,6 +208,12 @@ class ScriptedPlatform : public HostBase {
   // When not 0, the end of a run fails so, as a failing printer command
   // does, with the message it wrote.
   HostError printerCommandFailure{0};
+  // A rendered run's renderer at work, at the start of its Finish: it
+  // tells the run's progressShown each of these in turn, then calls
+  // whileRendering (where a test looks at the screen) and asks whether to
+  // stop, which a yes does as a real stop does.
+  std::vector<RenderProgress> renderProgress;
+  std::function<void()> whileRendering;
   // Keys typed while a long operation runs (a print run): each PollKeyNow
   // takes the next entry, "" meaning nothing typed by then; when the list is
   // empty nothing is waiting. The script is not touched.

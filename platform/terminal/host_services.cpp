@@ -120,7 +120,8 @@ bool Rendered(const print::Destination& where) {
 }
 
 std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std::string& title,
-                                      const print::LayoutOptions& layout, StopAsked stopAsked) {
+                                      const print::LayoutOptions& layout, StopAsked stopAsked,
+                                      ProgressShown progressShown) {
   // The editor's names are code page 437; a PDF's title and lp's job name are UTF-8.
   const std::string jobTitle = title.empty() ? std::string("QUARLO") : file_names::ToDisk(title);
   const auto renderer = [] {
@@ -133,9 +134,11 @@ std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std
       return print::RawPrintRun(printer::OpenCommand(where.target, std::move(stopAsked)),
                                 PrintReport::Where::kCommand, where.target);
     case print::Destination::Kind::kPdfFile:
-      return print::OpenPdfFilePrinter(where.target, jobTitle, layout, renderer(), std::move(stopAsked));
+      return print::OpenPdfFilePrinter(where.target, jobTitle, layout, renderer(), std::move(stopAsked),
+                                       std::move(progressShown));
     case print::Destination::Kind::kCups:
-      return print::OpenCupsPrinter(where.target, jobTitle, layout, renderer(), "lp", std::move(stopAsked));
+      return print::OpenCupsPrinter(where.target, jobTitle, layout, renderer(), "lp", std::move(stopAsked),
+                                    std::move(progressShown));
     case print::Destination::Kind::kRaw:
       break;
   }

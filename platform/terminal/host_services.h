@@ -78,8 +78,9 @@ bool Rendered(const print::Destination& where);
 // unavailable) when it cannot be opened, 25 (device fault) when it cannot
 // be started, its command fails (with the first line of its standard error
 // as the message) or the user stops it, 57 (device I/O error) when a write
-// fails.
+// fails. progressShown: how far a PDF or CUPS run's renderer is.
 std::unique_ptr<PrintRun> OpenPrinter(const print::Destination& where, const std::string& title = "",
-                                      const print::LayoutOptions& layout = {}, StopAsked stopAsked = nullptr);
+                                      const print::LayoutOptions& layout = {}, StopAsked stopAsked = nullptr,
+                                      ProgressShown progressShown = nullptr);
 
 }  // namespace platform::host

@@ -305,7 +305,8 @@ class TerminalPlatform final : public HostBase {
     const char* layout = std::getenv("QUARLO_LAYOUT");
     return {print::PaperNamed(paper ? paper : ""), print::LayoutNamed(layout ? layout : ""), false};
   }
-  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked) override {
+  std::unique_ptr<PrintRun> OpenPrinter(const PrintJob& job, StopAsked stopAsked,
+                                        ProgressShown progressShown) override {
     const char* destination = std::getenv("QUARLO_PRINTER");
     const std::optional<std::string> setting = destination ? std::optional<std::string>(destination) : std::nullopt;
     const bool chosen = setting && !setting->empty();
@@ -323,7 +324,7 @@ class TerminalPlatform final : public HostBase {
     }
     print::LayoutOptions layout = Layout();
     layout.letterhead = job.letterhead;
-    return host::OpenPrinter(where, job.title, layout, std::move(stopAsked));
+    return host::OpenPrinter(where, job.title, layout, std::move(stopAsked), std::move(progressShown));
   }
   void StartProgram(const std::string& name) override;
 

@@ -141,6 +141,17 @@ TEST_F(MailMergeTest, EachLetterARunOfItsOwnWhereThePrinterWantsIt) {
   EXPECT_EQ(Message(), "3 letters printed to 3 PDFs from /home/ann/letters/LETTER.pdf");
 }
 
+TEST_F(MailMergeTest, AMergeIntoOnePdfSaysWhichPageIsMadeAfterTheLettersAndThenWhatWentWhere) {
+  host.printerSetup.rendered = true;
+  host.renderProgress = {{0, 3}, {2, 3}};
+  std::vector<std::string> rows;
+  host.whileRendering = [&] { rows.push_back(Message()); };
+  Merge({kEnter, kEnter});
+  EXPECT_EQ(rows, (std::vector<std::string>{"Making the PDF: page 1 of 3 (Esc stops)",
+                                            "Making the PDF: page 3 of 3 (Esc stops)"}));
+  EXPECT_EQ(Message(), "3 letters printed to /home/ann/letters/LETTER.pdf");
+}
+
 TEST_F(MailMergeTest, ABadListOrAnUnknownFieldIsReportedBeforeAnythingIsPrinted) {
   dir.Write("bad.csv", "Name,City\nAnn,Kiel\n\"Bob,Bonn\n");
   Merge({}, "bad.csv");

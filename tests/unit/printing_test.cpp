@@ -527,6 +527,90 @@ TEST_F(PrintingTest, AfterEveryRunTheMessageRowSaysWhereItWentUntilTheNextKey) {
   }
 }
 
+// ---- While a rendered run's pages are made.
+
+// Every cell's character and attribute, and the cursor.
+std::string Picture(const platform::ScriptedPlatform& host) {
+  std::ostringstream picture;
+  for (int row = 1; row <= host.ScreenRows(); ++row) {
+    picture << host.Row(row) << "|";
+    for (int column = 1; column <= 80; ++column) picture << host.Attribute(row, column) << ",";
+    picture << "\n";
+  }
+  picture << "cursor " << host.CursorRow() << "," << host.CursorColumn();
+  return picture.str();
+}
+
+TEST_F(PrintingTest, WhileThePdfIsMadeRow25SaysWhichPageAndAfterwardsTheScreenIsAsWithout) {
+  host.printerSetup.rendered = true;
+  for (int i = 1; i <= 70; ++i) SetLine(i, "Line " + std::to_string(i));
+  host.Press(kEnter);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop);
+  const std::string without = Picture(host);
+
+  host.renderProgress = {{0, 340}, {11, 340}, {339, 340}, {340, 340}};
+  std::vector<std::string> rows;
+  std::vector<std::pair<int, int>> cursors;
+  host.whileRendering = [&] {
+    rows.push_back(host.Row(25));
+    cursors.emplace_back(host.CursorRow(), host.CursorColumn());
+  };
+  host.Press(kEnter);
+  EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop);
+  const auto padded = [](const std::string& text) { return text + std::string(80 - text.size(), ' '); };
+  EXPECT_EQ(rows, (std::vector<std::string>{padded("Making the PDF: page 1 of 340 (Esc stops)"),
+                                            padded("Making the PDF: page 12 of 340 (Esc stops)"),
+                                            padded("Making the PDF: page 340 of 340 (Esc stops)"),
+                                            padded("Making the PDF: page 340 of 340 (Esc stops)")}));
+  // The cursor stays where the run's echo left it.
+  for (const auto& cursor : cursors) EXPECT_EQ(cursor, cursors.front());
+  EXPECT_EQ(Picture(host), without);
+  EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Printed 2 pages to /home/ann/letters/LETTER.pdf");
+  EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(PrintingTest, EscWhileThePdfIsMadeAsksAndYStopsItNGoesOnWithTheProgress) {
+  struct Case {
+    std::string answer;
+    std::vector<std::string> rows;   // row 25 after each count
+    std::vector<std::string> asked;  // how row 25 begins at each key read after the options
+  };
+  const Case cases[] = {
+      {"y",
+       {"Making the PDF: page 1 of 3 (Esc stops)"},
+       {"Stop printing (Y/N)?", "ERROR IN LINE  32  ERROR NUMBER  25",
+        "the PDF run was stopped Press <ENTER> to Continue!"}},
+      {"n",
+       {"Making the PDF: page 1 of 3 (Esc stops)", "Making the PDF: page 2 of 3 (Esc stops)",
+        "Making the PDF: page 3 of 3 (Esc stops)"},
+       {"Stop printing (Y/N)?"}},
+  };
+  for (const Case& c : cases) {
+    SetLine(1, "Hello");
+    host.printerSetup.rendered = true;
+    host.renderProgress = {{0, 3}, {1, 3}, {2, 3}};
+    std::vector<std::string> rows, asked;
+    host.whileRendering = [&] { rows.push_back(TrimTrailingBlanks(host.Row(25))); };
+    // The line's own look at the keys, then Esc at the first count.
+    host.keysDuringRun = {"", kEsc};
+    host.Press({kEnter, c.answer});
+    if (c.answer == "y") host.Press({kEnter, kEnter});  // the error report and its reason
+    host.beforeKeyRead = [&] {
+      if (host.KeysLeft() <= c.asked.size()) asked.push_back(TrimTrailingBlanks(host.Row(25)));
+    };
+    EXPECT_EQ(Run(MenuCommand(2, 'P')), c.answer == "y" ? Next::ResumeEditing : Next::EditLoop) << c.answer;
+    EXPECT_EQ(rows, c.rows) << c.answer;
+    ASSERT_EQ(asked.size(), c.asked.size()) << c.answer;
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i].substr(0, c.asked[i].size()), c.asked[i]);
+    EXPECT_EQ(host.KeysLeft(), 0u) << c.answer;
+    if (c.answer == "n") {
+      EXPECT_EQ(TrimTrailingBlanks(host.Row(25)), "Printed 1 page to /home/ann/letters/LETTER.pdf");
+    }
+    host.beforeKeyRead = nullptr;
+    host.keysDuringRun.clear();
+  }
+}
+
 TEST_F(PrintingTest, TheRunNamesItsLettersPdfAndItsLetterhead) {
   s.suite.letterDirectory = "C:\\LETTERS\\";
   s.doc().file.name = "BRIEF.LET";
