@@ -15,15 +15,6 @@ constexpr int kScreenRows = 25;
 constexpr int kMinScreenRows = 24;
 constexpr int kMaxScreenRows = 313;  // a text area as tall as the 312-line letter
 constexpr int kScreenColumns = 80;
-constexpr int kRowBytes = kScreenColumns * 2;  // a character and an attribute byte per cell
-constexpr int kVideoBytes = kMaxScreenRows * kRowBytes;  // the cells of the tallest screen
-// The byte offset of a cell's character in the video memory (1-based row
-// and column); its attribute is the byte after it.
-constexpr int CellOffset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
-
-// The video BIOS's window scroll functions.
-constexpr int kBiosScrollUp = 6;
-constexpr int kBiosScrollDown = 7;
 
 // One character cell: a code page 437 character and its PC attribute
 // (background * 16 + foreground, the blink bit 0x80).
@@ -43,10 +34,6 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // ---- Video: 80 x ScreenRows() cells, each a character byte (code page 437)
-  // then an attribute byte, laid out as PC text video memory (CellOffset:
-  // (row-1)*160 + (col-1)*2). The editor writes it directly; the host presents it.
-  virtual std::uint8_t* VideoMemory() = 0;
   // The screen's height: rows 1..ScreenRows()-1 are the text area, the last
   // row the status and message row. 25 unless the host says otherwise.
   virtual int ScreenRows() const { return kScreenRows; }
@@ -55,15 +42,11 @@ class Display {
   // before it presents the cells, so the editor can draw the new rows.
   using HeightChanged = std::function<void(int oldRows)>;
   virtual void OnHeightChange(HeightChanged /*changed*/) {}
-  // Video BIOS window scroll: function kBiosScrollUp or kBiosScrollDown;
-  // rows/columns 0-based.
-  virtual void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
-                          int attribute) = 0;
 
   // ---- The cells, rows and columns 1-based. The host keeps kMaxScreenRows
-  // rows of 80 cells and shows the first ScreenRows(); the rest are blank
-  // when they come into the screen. Cells outside that are left alone.
-  // The cell at (row, column); outside the rows kept, a blank in attribute 7.
+  // rows of 80 cells and shows the first ScreenRows(); the rows below are
+  // blank when they come into the screen. Cells outside those are ignored.
+  // The cell at (row, column); outside, a blank in attribute 7.
   virtual Cell CellAt(int row, int column) const = 0;
   // Cells from (row, column) to the right, on that row only: those that
   // would lie past column 80 are left out.
@@ -72,7 +55,8 @@ class Display {
   // rows that come free are blank in the attribute. 0 lines, or as many as
   // the band has or more, blanks the whole band.
   virtual void ScrollBand(Band band, ScrollDirection direction, int lines, int attribute) = 0;
-  // The ordinary text output: prints at the cursor in the current print
+
+  // ---- The ordinary text output: prints at the cursor in the current print
   // colours and moves the cursor on.
   virtual void Print(const std::string& text) = 0;
   // Moves the print cursor to the start of the next row; below the last text
@@ -81,6 +65,8 @@ class Display {
   virtual void SetColours(int foreground, int background, int border) = 0;
   virtual void SetPrintForeground(int foreground) = 0;
   virtual void ClearScreen() = 0;  // in the current print colours; cursor to 1,1
+
+  // ---- The cursor.
   virtual void Locate(int row, int column) = 0;  // 1-based
   virtual int CursorRow() const = 0;
   virtual int CursorColumn() const = 0;

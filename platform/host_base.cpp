@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <clocale>
 #include <locale.h>
@@ -25,12 +24,6 @@ void HostBase::ChangeHeight(int rows) {
   rows_ = rows;
   if (heightChanged_) heightChanged_(old);
   cursorRow_ = std::min(cursorRow_, rows_);
-}
-
-void HostBase::BiosScroll(int function, int top, int left, int bottom, int right, int lines,
-                          int attribute) {
-  ScrollBand({top + 1, left + 1, bottom + 1, right + 1},
-             function == kBiosScrollUp ? ScrollDirection::Up : ScrollDirection::Down, lines, attribute);
 }
 
 Cell HostBase::CellAt(int row, int column) const {

@@ -18,11 +18,8 @@ class HostBase : public Platform {
  public:
   explicit HostBase(int rows = kScreenRows);
 
-  std::uint8_t* VideoMemory() override { return reinterpret_cast<std::uint8_t*>(cells_.data()); }
   int ScreenRows() const override { return rows_; }
   void OnHeightChange(HeightChanged changed) override { heightChanged_ = std::move(changed); }
-  void BiosScroll(int function, int top, int left, int bottom, int right, int lines,
-                  int attribute) override;
   Cell CellAt(int row, int column) const override;
   void PutCells(int row, int column, std::span<const Cell> cells) override;
   void ScrollBand(Band band, ScrollDirection direction, int lines, int attribute) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The host of the in-process tests: keys come from a script, and everything
-// the editor does to the machine is recorded (cells and cursor in the shared
-// video array, tones, pauses, printer bytes, programs started). The clock is
+// the editor does to the machine is recorded (the cells and the cursor,
+// tones, pauses, printer bytes, programs started). The clock is
 // fake, so pauses take no time. Files are real files (tests use a temporary
 // directory), with a seam that makes the n-th write fail.
 

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadWindowImages(screen, "");
     return Next::RunMenu;
   });
-  const platform::Band whole{1, 1, platform::kMaxScreenRows, platform::kScreenColumns};
+  // The DOS screen and a row below it, every cell different.
+  const platform::Band whole{1, 1, platform::kScreenRows + 1, platform::kScreenColumns};
   std::vector<platform::Cell> cells;
-  for (int i = 0; i < 2 * platform::kMaxScreenRows * platform::kScreenColumns; i += 2)
+  for (int i = 0; i < 2 * (platform::kScreenRows + 1) * platform::kScreenColumns; i += 2)
     cells.push_back({static_cast<std::uint8_t>(i * 7 + i / 160), static_cast<std::uint8_t>((i + 1) * 7 + (i + 1) / 160)});
   PutCellsIn(screen, whole, cells);
   for (int w = 1; w <= kWindowCount; ++w) {

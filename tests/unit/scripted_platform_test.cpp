@@ -8,19 +8,19 @@
 using platform::kMaxScreenRows;
 using platform::ScriptedPlatform;
 
-TEST(HostBase, BiosScrollMovesRowsAndBlanksTheFreedOne) {
+TEST(HostBase, TextAreaScrollMovesRowsAndBlanksTheFreedOne) {
   ScriptedPlatform host;
   host.SetColours(7, 0, 0);
   host.Locate(1, 1);
   host.Print("first");
   host.Locate(2, 1);
   host.Print("second");
-  host.BiosScroll(7, 0, 0, 23, 79, 1, 0x17);
+  host.ScrollBand({1, 1, 24, 80}, platform::ScrollDirection::Down, 1, 0x17);
   EXPECT_EQ(host.Text(2, 1, 5), "first");
   EXPECT_EQ(host.Text(3, 1, 6), "second");
   EXPECT_EQ(host.Row(1), std::string(80, ' '));
   EXPECT_EQ(host.Attribute(1, 1), 0x17);
-  host.BiosScroll(6, 0, 0, 23, 79, 1, 0x07);
+  host.ScrollBand({1, 1, 24, 80}, platform::ScrollDirection::Up, 1, 0x07);
   EXPECT_EQ(host.Text(1, 1, 5), "first");
 }
 
