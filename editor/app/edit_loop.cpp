@@ -72,7 +72,7 @@ KeyPass EditLoopPass(Editor& e) {
   // The wait ends when the journal is due.
   const std::optional<platform::InputEvent> event =
       e.host.PollEventWithin(JournalWaitMs(e.journal, e.host.Milliseconds()));
-  if (e.host.KeyboardFlags() != e.session.modes.shownKeyboardFlags) RefreshStatusLine(e.screen, e.doc().view, e.session.modes);
+  if (e.host.KeyboardFlags() != e.screen.shown.keyboardFlags) RefreshStatusLine(e.screen, e.doc().view, e.session.modes);
   if (!event) return {Next::EditLoop, ChangeKind::Typing, true};
   if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.doc().view, e.session.modes);
   // A paste is text, never keys, and one step of the history; a click is a

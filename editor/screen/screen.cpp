@@ -192,7 +192,7 @@ void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
   const int savedRow = host.CursorRow();
   const int savedColumn = host.CursorColumn();
   const int flags = host.KeyboardFlags();
-  modes.shownKeyboardFlags = flags;
+  screen.shown.keyboardFlags = flags;
   screen.noteUntilKey = false;
   CursorToMessageLine(screen);
   modes.insertOn = (flags & platform::kInsertFlag) != 0;

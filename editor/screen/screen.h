@@ -33,6 +33,9 @@ struct Overlays {
   // The mark the status line carries at column 61 (shown with it): the
   // letter differs from the text last loaded or saved.
   bool changedMark = false;
+  // The keyboard status byte the status line last showed: 40h at first,
+  // which the byte at start is not, so the first poll draws the line.
+  int keyboardFlags = 0x40;
 };
 
 struct Screen {

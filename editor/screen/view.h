@@ -30,7 +30,6 @@ struct TypingModes {
   int wrapWidth = 70;
   int formatWidth = 70;
   std::string ruler = kInitialRuler;
-  int shownKeyboardFlags = 0x40;  // the status byte the status line last showed
   int TypingLimit() const { return wrapOn ? wrapWidth : kLineWidth; }
 };
 

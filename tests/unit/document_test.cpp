@@ -126,6 +126,8 @@ TEST_F(ClearLetterTest, ResetsTheLetterAndItsSettingsAndKeepsTheRuns) {
 // document, and each keeps its text, place, file and history.
 class TwoDocumentsTest : public EditorTest {
  protected:
+  TwoDocumentsTest() = default;
+  explicit TwoDocumentsTest(int rows) : EditorTest(rows) {}
   void SetUp() override { StartEditing(); }
   void OpenSecond() {
     Document& second = s.documents.emplace_back();
@@ -177,6 +179,28 @@ TEST_F(TwoDocumentsTest, TypingAndUndoInOneLeaveTheOtherAlone) {
   Keys({kCtrlZ});  // nothing older in this one
   EXPECT_EQ(Mark(), ' ');
   EXPECT_EQ(TrimTrailingBlanks(s.documents[0].letter[1]), "first letter");
+}
+
+// The window's height is the screen's, not the letter's: a letter opened on
+// a taller screen, or kept while the screen changed, shows as many lines.
+class TwoDocumentsOnATallScreenTest : public TwoDocumentsTest {
+ protected:
+  TwoDocumentsOnATallScreenTest() : TwoDocumentsTest(40) {}
+};
+
+TEST_F(TwoDocumentsOnATallScreenTest, EachShowsTheScreensHeight) {
+  OpenSecond();
+  SwitchTo(1);
+  for (int n = 1; n < 20; ++n) host.Press(kDown);
+  Continue(Next::EditLoop);
+  EXPECT_EQ(CursorScreenRow(), 20);
+  EXPECT_NE(StatusRow().find("Line#=20  (1-39)"), std::string::npos) << StatusRow();
+  host.Resize(30);
+  Keys({kUp});
+  EXPECT_NE(StatusRow().find("Line#=19  (1-29)"), std::string::npos) << StatusRow();
+  SwitchTo(0);
+  EXPECT_NE(StatusRow().find("Line#=1  (1-29)"), std::string::npos) << StatusRow();
+  EXPECT_EQ(BottomLine(s.screen, s.doc().view), 29);
 }
 
 }  // namespace
