@@ -86,7 +86,8 @@ void BM_FormatWholeLetter(benchmark::State& bench) {
     bench.PauseTiming();
     started.Reset(PreparedLetter());
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(Refill(e.screen, e.doc().letter, e.doc().view, e.session.modes, RefillScope::Letter));
+    benchmark::DoNotOptimize(
+        Refill(e.screen, e.input, e.doc().letter, e.doc().view, e.session.modes, RefillScope::Letter));
   }
   // The letter really was refilled: the short first line takes words from the next.
   if (e.doc().letter[1] == PreparedLetter()[1]) bench.SkipWithError("the letter did not change");
@@ -104,7 +105,8 @@ void BM_ReplaceWholeLetter(benchmark::State& bench) {
     started.Reset(PreparedLetter());
     started.host.Type("order\rpurchase order\r1\r312\r");
     bench.ResumeTiming();
-    benchmark::DoNotOptimize(ReplaceText(e.screen, e.doc().letter, e.doc().view, e.session.modes, e.session.preferences));
+    benchmark::DoNotOptimize(
+        ReplaceText(e.screen, e.input, e.clock, e.doc().letter, e.doc().view, e.session.modes, e.session.preferences));
   }
   bool replaced = false;
   for (int n = 1; n <= kLineCapacity; ++n)

@@ -23,7 +23,8 @@ KeyPass RunBinding(Editor& e, const KeyBinding& binding) {
     e.session.menu.remembered = {binding.menu, 1};
     return {Next::OpenMainMenu, binding.kind};
   }
-  return {VerticalMove(e.screen, e.doc().letter, e.doc().view, e.session.modes, *binding.vertical), binding.kind};
+  return {VerticalMove(e.screen, e.input, e.clock, e.doc().letter, e.doc().view, e.session.modes, *binding.vertical),
+          binding.kind};
 }
 
 // After every move of the driver: the history takes what changed, and the
@@ -47,8 +48,8 @@ Letter NoteChange(Editor& e, ChangeKind kind, CursorPlace from, Next after) {
 void FollowLetterName(Editor& e) {
   if (!e.journal.on || (e.journal.bound && e.journal.name == e.doc().file.name)) return;
   const std::string path = e.doc().file.name.empty() ? "" : ResolveLetterPath(e.suite, e.doc().file.name);
-  LockClaim claim(e.host, e.journal, path);
-  BindJournal(e.journal, e.host, e.doc().file.name, path, &claim);
+  LockClaim claim(e.journalStore, e.journal, path);
+  BindJournal(e.journal, e.journalStore, e.doc().file.name, path, &claim);
 }
 
 // Where a command ends when it fails or is abandoned.
@@ -71,14 +72,18 @@ Next Guarded(Editor& e, F&& f) {
 KeyPass EditLoopPass(Editor& e) {
   // The wait ends when the journal is due.
   const std::optional<platform::InputEvent> event =
-      e.host.PollEventWithin(JournalWaitMs(e.journal, e.host.Milliseconds()));
-  if (e.host.KeyboardFlags() != e.screen.shown.keyboardFlags) RefreshStatusLine(e.screen, e.doc().view, e.session.modes);
+      e.input.PollEventWithin(JournalWaitMs(e.journal, e.clock.Milliseconds()));
+  if (e.input.KeyboardFlags() != e.screen.shown.keyboardFlags)
+    RefreshStatusLine(e.screen, e.input, e.doc().view, e.session.modes);
   if (!event) return {Next::EditLoop, ChangeKind::Typing, true};
-  if (event->kind != platform::InputEvent::Kind::kNotice) EndNoteAtKey(e.screen, e.doc().view, e.session.modes);
+  if (event->kind != platform::InputEvent::Kind::kNotice)
+    EndNoteAtKey(e.screen, e.input, e.doc().view, e.session.modes);
   // A paste is text, never keys, and one step of the history; a click is a
   // move to another place.
   if (event->kind == platform::InputEvent::Kind::kPaste)
-    return {PasteText(e.screen, e.doc().letter, e.doc().view, e.session.modes, event->text, event->leftOut), ChangeKind::Command};
+    return {PasteText(e.screen, e.input, e.clock, e.doc().letter, e.doc().view, e.session.modes, event->text,
+                      event->leftOut),
+            ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kMouse)
     return {MouseInText(e.screen, e.doc().letter, e.doc().view, event->mouse), ChangeKind::Command};
   if (event->kind == platform::InputEvent::Kind::kNotice) {
@@ -91,22 +96,24 @@ KeyPass EditLoopPass(Editor& e) {
   if (key.isCharacter() && binding) return RunBinding(e, *binding);
 
   MakeTextColoursCurrent(e.screen);
-  e.host.SetCursorVisible(true);
+  e.screen.display.SetCursorVisible(true);
   if (e.doc().view.cursorColumn > e.session.modes.wrapWidth) MarginTone(e.screen);
   if (key.extended()) {
     SaveLineAndCursor(e.screen, e.doc().letter, e.doc().view);
     if (binding) return RunBinding(e, *binding);
   }
   if (!IsLegalCharacter(key)) {
-    ReportIllegalCharacter(e.screen, e.doc().view, e.session.modes);
+    ReportIllegalCharacter(e.screen, e.input, e.clock, e.doc().view, e.session.modes);
     return {Next::EditLoop, ChangeKind::Typing};
   }
-  return {TypeCharacter(e.screen, e.doc().letter, e.doc().view, e.session.modes, key.character()), ChangeKind::Typing};
+  return {TypeCharacter(e.screen, e.input, e.clock, e.doc().letter, e.doc().view, e.session.modes, key.character()),
+          ChangeKind::Typing};
 }
 
 Next RunMenu(Editor& e) {
   CursorToMessageLine(e.screen);
-  const MenuChoice choice = ChooseFromMenu(e.screen, e.session.menu, Menus(), FormatWidthsLine(e.session.modes));
+  const MenuChoice choice =
+      ChooseFromMenu(e.screen, e.input, e.session.menu, Menus(), FormatWidthsLine(e.session.modes));
   CloseMenu(e.screen, choice.position.menu);
   if (choice.cancelled) {
     PlaceEditingCursor(e.screen, e.screen.savedCursorRow, e.screen.savedCursorColumn);
@@ -124,7 +131,7 @@ Next Step(Editor& e, Next next) {
   const Next after = Guarded(e, [&] {
     switch (next) {
       case Next::ResumeEditing:
-        ResumeEditing(e.screen, e.doc().letter, e.doc().view, e.session.modes);
+        ResumeEditing(e.screen, e.input, e.doc().letter, e.doc().view, e.session.modes);
         return Next::EditLoop;
       case Next::EditLoop: {
         const KeyPass pass = EditLoopPass(e);
@@ -147,7 +154,7 @@ Next Step(Editor& e, Next next) {
   FollowLetterName(e);
   // The menus wait for keys without a time-out: the journal is written first.
   const bool waitsInMenu = after == Next::OpenMainMenu || after == Next::RunMenu;
-  KeepJournal(e.journal, e.host, now, e.doc().file, e.doc().view, input, waitsInMenu, e.host.Milliseconds());
+  KeepJournal(e.journal, e.journalStore, now, e.doc().file, e.doc().view, input, waitsInMenu, e.clock.Milliseconds());
   return after;
 }
 
@@ -174,21 +181,23 @@ platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
 }
 
 void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept) {
-  EndJournal(e.journal, e.host, !kept.failure.empty());
+  EndJournal(e.journal, e.journalStore, !kept.failure.empty());
 }
 
 Outcome RunEditor(Editor& e, const std::string& letterName) {
-  e.journal.on = e.host.JournalsOn();
+  e.journal.on = e.journalStore.JournalsOn();
   const Started started = RunStartUp(e, letterName);
   if (started.stopped) return *started.stopped;
   // The letter at start, loaded or blank, is where the history begins.
   e.doc().history.Reset(LetterWithEditLine(e.doc().letter, e.doc().view), e.doc().file);
   FollowLetterName(e);
   // What an ended QUARLO left of it: its journal, then a recovery copy.
-  OfferJournals(e.screen, e.doc().letter, e.doc().view, e.doc().file, e.doc().history, e.journal);
-  OfferKeptCopies(e.screen, e.doc().letter, e.doc().view, e.doc().file, e.session.charset, e.suite, e.kept, LetterArrival::StartUp);
+  OfferJournals(e.screen, e.input, e.journalStore, e.doc().letter, e.doc().view, e.doc().file, e.doc().history,
+                e.journal);
+  OfferKeptCopies(e.screen, e.input, e.files, e.userFiles, e.doc().letter, e.doc().view, e.doc().file,
+                  e.session.charset, e.suite, e.kept, LetterArrival::StartUp);
   Drive(e, started.next);
-  EndJournal(e.journal, e.host, false);
+  EndJournal(e.journal, e.journalStore, false);
   return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The running editor: the parts it is made of. The commands are handed the
-// parts they need; the bindings' rows, the exit dialogue (which may end the
-// program) and the failure handler take the whole editor.
+// parts they need, the host's among them by name; the bindings' rows, the
+// exit dialogue (which may end the program) and the failure handler take the
+// whole editor.
 
 #include <cstddef>
 #include <deque>
@@ -34,6 +35,16 @@ struct Editor {
   const Document& doc() const { return documents[active]; }
 
   platform::Platform& host;
+  // The host's parts, each named as the commands take it; the screen holds
+  // the display.
+  platform::Input& input = host;
+  platform::Clock& clock = host;
+  platform::Files& files = host;
+  platform::UserFiles& userFiles = host;
+  platform::Printers& printers = host;
+  platform::Programs& programs = host;
+  platform::Spelling& speller = host;
+  platform::JournalStore& journalStore = host;
   Screen screen;
   Session session;
   // The letters open (one for now; a deque keeps each where it is while

@@ -57,32 +57,32 @@ Next RecoverFromFailure(Editor& e, const Failure& failure) {
     case FailureStep::WriteLetterFile:
       if (failure.failureCode == dos_error::kBadFileName) {
         ShowMessage(screen, "Bad File Name! " + kPressEnterText);
-        WaitKey(e.host);
+        WaitKey(e.screen, e.input);
         return Next::ResumeEditing;
       }
       break;
     case FailureStep::ListDiskFiles:
       ClearMessageLine(screen);
       ShowMessage(screen, "Not a valid drive/path specification. " + kPressEnterText);
-      WaitKeyUpper(e.host);
+      WaitKeyUpper(e.screen, e.input);
       RedrawTextArea(screen, e.doc().letter, e.doc().view);
       return Next::ResumeEditing;
     case FailureStep::StartProgram:
       ClearMessageLine(screen);
       ShowMessage(screen, "Ordeville or System Menu not found...Press any key");
-      WaitKey(e.host);
+      WaitKey(e.screen, e.input);
       RedrawTextArea(screen, e.doc().letter, e.doc().view);
       return Next::ResumeEditing;
     default:
       break;
   }
   ShowMessage(screen, GeneralErrorReport(failure.failureStep, failure.failureCode));
-  WaitKeyUpper(e.host);
+  WaitKeyUpper(e.screen, e.input);
   if (!failure.detail.empty()) {
     // The host's own words, e.g. what the print spooler answered.
     const std::string tail = " " + kPressEnterText;
     ShowMessage(screen, failure.detail.substr(0, 80 - tail.size()) + tail);
-    WaitKeyUpper(e.host);
+    WaitKeyUpper(e.screen, e.input);
   }
   return Next::ResumeEditing;
 }

@@ -9,18 +9,18 @@ namespace quarlo {
 
 Started StartUp(Editor& e, const std::string& letterName) {
   const ParsedSettings settings = ReadSettingsFile(e.host);
-  e.host.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
-  e.host.ClearScreen();
-  e.host.Print("QUARLO letter editor");
+  e.screen.display.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
+  e.screen.display.ClearScreen();
+  e.screen.display.Print("QUARLO letter editor");
   e.session.preferences = PreferencesFrom(settings.values);
-  e.host.SetKeyboardFlags(e.session.preferences.insert ? platform::kInsertFlag : 0);
+  e.input.SetKeyboardFlags(e.session.preferences.insert ? platform::kInsertFlag : 0);
   e.session.modes = TypingModes{};
   e.session.modes.wrapOn = e.session.preferences.wrap;
   e.session.menu = MenuState{};
   e.suite = LoadSuiteConfig(e.host);
   e.spelling.personalWords = ReadWordList(e.host);
   try {
-    LoadWindowImages(e.screen, e.suite.windowDirectory);
+    LoadWindowImages(e.screen, e.files, e.suite.windowDirectory);
   } catch (const Failure& failure) {
     // Without the window images there is no menu to work with: report the
     // failure as usual, then stop.
@@ -30,10 +30,10 @@ Started StartUp(Editor& e, const std::string& letterName) {
   OpenWindow(e.screen, kStartUpWindow);
   e.screen.palette = WithColourSet(e.screen.palette, e.session.preferences.colourSet);
   MakeTextColoursCurrent(e.screen);
-  e.host.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
+  e.screen.display.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
   e.session.startLetter = letterName;
   e.session.charset = ReadCharsetSetting(e.host);
-  const Next next = FreshLetter(e.screen, e.doc(), e.session, e.suite, e.journal);
+  const Next next = FreshLetter(e.screen, e.input, e.files, e.journalStore, e.doc(), e.session, e.suite, e.journal);
   if (e.session.preferences.lineNumbers) ShowLineNumbers(e.screen, e.doc().view);
   // A line of the settings file that could not be used is said once, after
   // the start-up window; the first one, and how many more there are.

@@ -19,26 +19,27 @@ void DrawColourChoices(Screen& screen) {
   PutText(screen, std::string(1, kFull) + std::string(43, kUpper) + kFull, 16, 17, 15);
 }
 
-Next ChooseColours(Screen& screen, const Letter& letter, const View& view) {
+Next ChooseColours(Screen& screen, platform::Input& input, const Letter& letter, const View& view) {
   DrawColourChoices(screen);
   BeginMessageLine(screen);
-  screen.host.Print("Type the number of your color choice or <ENTER> to keep the present colors-->");
-  const int value = WaitKey(screen.host).digit().value_or(0);
+  screen.display.Print("Type the number of your color choice or <ENTER> to keep the present colors-->");
+  const int value = WaitKey(screen, input).digit().value_or(0);
   if (value >= 1 && value <= 6) {
     screen.palette = WithColourSet(screen.palette, value);
     MakeTextColoursCurrent(screen);
     // A terminal that draws the cursor in a colour of its own follows the set.
-    screen.host.UseTextColours(screen.palette.TextForeground(), screen.palette.TextBackground());
+    screen.display.UseTextColours(screen.palette.TextForeground(), screen.palette.TextBackground());
   }
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
 
-Next LineNumbersCommand(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
+Next LineNumbersCommand(Screen& screen, platform::Input& input, const Letter& letter, const View& view,
+                        TypingModes& modes) {
   ToggleLineNumbers(screen, letter, view);
-  screen.host.Locate(screen.savedCursorRow, screen.savedCursorColumn);
+  screen.display.Locate(screen.savedCursorRow, screen.savedCursorColumn);
   MakeTextColoursCurrent(screen);
-  RefreshStatusLine(screen, view, modes);
+  RefreshStatusLine(screen, input, view, modes);
   return Next::EditLoop;
 }
 

@@ -8,8 +8,9 @@
 namespace quarlo {
 
 void DrawColourChoices(Screen& screen);
-Next ChooseColours(Screen& screen, const Letter& letter, const View& view);  // Alt-C, menu 6 C
-Next LineNumbersCommand(Screen& screen, const Letter& letter, const View& view, TypingModes& modes);  // Alt-Y
+Next ChooseColours(Screen& screen, platform::Input& input, const Letter& letter, const View& view);  // Alt-C, menu 6 C
+Next LineNumbersCommand(Screen& screen, platform::Input& input, const Letter& letter, const View& view,
+                        TypingModes& modes);                                            // Alt-Y
 Next ToggleLineNumbersCommand(Screen& screen, const Letter& letter, const View& view);  // menu 6 V
 Next ShowRulerLine(Screen& screen, const TypingModes& modes);  // Alt-X, menu 6 H
 

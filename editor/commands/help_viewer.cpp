@@ -30,15 +30,15 @@ std::string EncodingName(Encoding encoding) { return encoding == Encoding::Utf8 
 std::string LineEndsName(LineEnds ends) { return ends == LineEnds::Lf ? "LF" : "CR LF"; }
 
 void PrintValueAt(Screen& screen, int row, int column, const std::string& text) {
-  screen.host.Locate(row, column);
-  screen.host.Print(text);
+  screen.display.Locate(row, column);
+  screen.display.Print(text);
 }
 
 // Writes the figures of the status page over its labels.
 void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures& figures) {
   BeginMessageLine(screen);
-  screen.host.Print(std::string(79, ' '));
-  screen.host.SetColours(pc_colour::kLightGreen, pc_colour::kBlack, screen.palette.current.border);
+  screen.display.Print(std::string(79, ' '));
+  screen.display.SetColours(pc_colour::kLightGreen, pc_colour::kBlack, screen.palette.current.border);
   // The name ends before the "Characters used" label at column 45.
   if (!figures.file.name.empty()) PrintValueAt(screen, 13, 28, ShortenMiddle(figures.file.name, 16));
   PrintValueAt(screen, 15, 28, FormatPrintedNumber(figures.modes.wrapWidth));
@@ -53,20 +53,20 @@ void ShowStatusValues(Screen& screen, const Letter& letter, const StatusFigures&
 }
 
 // Waits for the end of a single page.
-void WaitToContinue(Screen& screen) {
+void WaitToContinue(Screen& screen, platform::Input& input) {
   BeginMessageLine(screen);
-  screen.host.Print(kPressEnterText);
-  WaitKey(screen.host);
+  screen.display.Print(kPressEnterText);
+  WaitKey(screen, input);
 }
 
-void RunPager(Screen& screen, platform::File& helpFile) {
+void RunPager(Screen& screen, platform::Input& input, platform::File& helpFile) {
   int page = 1;
   // An extended key comes as two characters, each looked up on its own.
   std::string pending;
   ShowHelpPage(screen, helpFile, page, page);
   for (;;) {
     if (pending.empty()) {
-      pending = WaitKey(screen.host).Bytes();
+      pending = WaitKey(screen, input).Bytes();
       if (pending.empty()) continue;
     }
     const char c = pending[0];
@@ -106,28 +106,27 @@ class OpenedWindow {
 
 }  // namespace
 
-Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, const StatusFigures& figures,
-              HelpView view) {
-  const std::unique_ptr<platform::File> helpFile = WithStep(FailureStep::OpenHelpFile, [&] {
-    return screen.host.OpenRecordFile(HelpFileName(screen.host, suite.helpDirectory));
-  });
+Next ShowHelp(Screen& screen, platform::Input& input, platform::Files& files, const SuiteConfig& suite,
+              const Letter& letter, const StatusFigures& figures, HelpView view) {
+  const std::unique_ptr<platform::File> helpFile = WithStep(
+      FailureStep::OpenHelpFile, [&] { return files.OpenRecordFile(HelpFileName(files, suite.helpDirectory)); });
   const OpenedWindow window(screen, kHelpWindow);
   BeginMessageLine(screen);
-  screen.host.Print(kHelpPrompt);
+  screen.display.Print(kHelpPrompt);
   switch (view) {
     case HelpView::Summary:
       ShowHelpPage(screen, *helpFile, kSingleHelpRecord, 1);
       BeginMessageLine(screen);
-      screen.host.Print(std::string(79, ' '));
-      WaitToContinue(screen);
+      screen.display.Print(std::string(79, ' '));
+      WaitToContinue(screen, input);
       break;
     case HelpView::Status:
       ShowHelpPage(screen, *helpFile, kStatusRecord, 1);
       ShowStatusValues(screen, letter, figures);
-      WaitToContinue(screen);
+      WaitToContinue(screen, input);
       break;
     case HelpView::Pages:
-      RunPager(screen, *helpFile);
+      RunPager(screen, input, *helpFile);
       break;
   }
   // Back in the menu, the help keys are no longer asked for.

@@ -27,7 +27,7 @@ struct StatusFigures {
   const PrintSettings& print;
 };
 
-Next ShowHelp(Screen& screen, const SuiteConfig& suite, const Letter& letter, const StatusFigures& figures,
-              HelpView view);
+Next ShowHelp(Screen& screen, platform::Input& input, platform::Files& files, const SuiteConfig& suite,
+              const Letter& letter, const StatusFigures& figures, HelpView view);
 
 }  // namespace quarlo

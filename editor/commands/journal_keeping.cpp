@@ -39,8 +39,8 @@ std::string FitOnRow(const std::vector<std::string>& words, std::vector<std::str
 }
 
 // A Y/N question on the message line (Esc is no), cleared once answered.
-bool AskThenClear(Screen& screen, const std::string& question) {
-  const bool yes = AskYesNo(screen, question);
+bool AskThenClear(Screen& screen, platform::Input& input, const std::string& question) {
+  const bool yes = AskYesNo(screen, input, question);
   ClearMessageLine(screen);
   return yes;
 }
@@ -112,12 +112,13 @@ LockClaim::~LockClaim() {
   if (release_ && !kept_) store_.ReleaseLock(path_);
 }
 
-bool OpenAnyway(Screen& screen, const LockClaim& claim, const std::string& name) {
+bool OpenAnyway(Screen& screen, platform::Input& input, const LockClaim& claim, const std::string& name) {
   const platform::LockAnswer& lock = claim.answer();
   if (lock.state != platform::LockAnswer::State::kHeld) return true;
   CursorToMessageLine(screen);
-  return AskThenClear(screen, FitOnRow({"", " is being edited by ", " on ", " since " + lock.since + "! Open it anyway (Y/N)?"},
-                                   {name, lock.holder.user, lock.holder.host}));
+  return AskThenClear(screen, input,
+                      FitOnRow({"", " is being edited by ", " on ", " since " + lock.since + "! Open it anyway (Y/N)?"},
+                               {name, lock.holder.user, lock.holder.host}));
 }
 
 void BindJournal(JournalKeeping& journal, platform::JournalStore& store, const std::string& name,
@@ -140,10 +141,9 @@ void BindJournal(JournalKeeping& journal, platform::JournalStore& store, const s
   journal.lastWrite.reset();
 }
 
-void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, History& history,
-                   JournalKeeping& journal) {
+void OfferJournals(Screen& screen, platform::Input& input, platform::JournalStore& store, Letter& letter, View& view,
+                   FileFacts& file, History& history, JournalKeeping& journal) {
   if (!journal.on || !journal.bound) return;
-  platform::JournalStore& store = screen.host;
   const platform::ProcessMark self = store.Self();
   const std::string shown = journal.name.empty() ? "New letter" : journal.name;
   bool ourNameTaken = false;
@@ -167,8 +167,9 @@ void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, 
       continue;
     }
     CursorToMessageLine(screen);
-    if (!AskThenClear(screen, FitOnRow({"", " was not saved when QUARLO ended at " + read->written + "! Recover it (Y/N)?"},
-                                   {shown}))) {
+    if (!AskThenClear(
+            screen, input,
+            FitOnRow({"", " was not saved when QUARLO ended at " + read->written + "! Recover it (Y/N)?"}, {shown}))) {
       ourNameTaken = ourNameTaken || found == journal.path;
       break;
     }

@@ -72,7 +72,7 @@ class LockClaim {
 
 // Asks, when someone running holds the claimed lock, whether to open the
 // letter anyway; false: no.
-bool OpenAnyway(Screen& screen, const LockClaim& claim, const std::string& name);
+bool OpenAnyway(Screen& screen, platform::Input& input, const LockClaim& claim, const std::string& name);
 
 // The editor's letter is now `name` at `path` (both "" for a new letter),
 // with the claimed lock if any: the last letter's journal goes, and its lock
@@ -84,8 +84,8 @@ void BindJournal(JournalKeeping& journal, platform::JournalStore& store, const s
 // new letter at start-up): a damaged one is reported and kept aside; the
 // newest sound one is offered. Y makes its letter the editor's, changed,
 // one undo step from the letter as loaded; N keeps it for the next time.
-void OfferJournals(Screen& screen, Letter& letter, View& view, FileFacts& file, History& history,
-                   JournalKeeping& journal);
+void OfferJournals(Screen& screen, platform::Input& input, platform::JournalStore& store, Letter& letter, View& view,
+                   FileFacts& file, History& history, JournalKeeping& journal);
 
 // At the end: the journal goes (unless `keepJournal`) and the lock.
 void EndJournal(JournalKeeping& journal, platform::JournalStore& store, bool keepJournal);

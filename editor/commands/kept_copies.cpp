@@ -29,21 +29,22 @@ std::string FileNameOf(const std::string& path) { return path.substr(path.find_l
 
 }  // namespace
 
-void OfferKeptCopies(Screen& screen, Letter& letter, View& view, FileFacts& file, Charset charset,
-                     const SuiteConfig& suite, KeptCopies& kept, LetterArrival arrival) {
-  platform::Platform& host = screen.host;
+void OfferKeptCopies(Screen& screen, platform::Input& input, platform::Files& files, platform::UserFiles& userFiles,
+                     Letter& letter, View& view, FileFacts& file, Charset charset, const SuiteConfig& suite,
+                     KeptCopies& kept, LetterArrival arrival) {
   // At start-up without a letter, any copy is the user's last work.
   const bool anyCopy = arrival == LetterArrival::StartUp && file.name.empty() && !file.identity;
-  for (const platform::KeptFile& copy : host.FindRecoveryFiles(suite.letterDirectory)) {
+  for (const platform::KeptFile& copy : files.FindRecoveryFiles(suite.letterDirectory)) {
     if (std::find(kept.declined.begin(), kept.declined.end(), copy.path) != kept.declined.end()) continue;
     if (file.identity && copy.modifiedNs <= file.identity->modifiedNs) continue;  // older than the letter
-    const std::optional<std::string> bytes = host.ReadHostFile(copy.path, kMostRecoveryFileBytes);
+    const std::optional<std::string> bytes = userFiles.ReadHostFile(copy.path, kMostRecoveryFileBytes);
     if (!bytes) continue;
     const KeptLetter copied = ReadKeptLetter(*bytes, charset);
     if (!anyCopy && !(ReadRecoveryNote(*bytes) && KeptOf(copied.note, file))) continue;
     const std::string name = copied.note.name.empty() ? FileNameOf(copy.path) : copied.note.name;
-    const bool take = AskYesNo(screen, "Recovery copy of " + ShortenMiddle(name, 22) + " from " + WrittenAt(copy) +
-                                           " found! Load it (Y/N)?");
+    const bool take =
+        AskYesNo(screen, input,
+                 "Recovery copy of " + ShortenMiddle(name, 22) + " from " + WrittenAt(copy) + " found! Load it (Y/N)?");
     kept.declined.push_back(copy.path);  // taken in or declined: not offered again
     ClearMessageLine(screen);
     if (!take) return;

@@ -27,7 +27,8 @@ struct KeptCopies {
 // newer than its file (at start-up without a letter: any copy). Y takes the
 // copy's text in as a changed letter under the copy's name and format; N or
 // Esc leaves the copy alone for the rest of the run.
-void OfferKeptCopies(Screen& screen, Letter& letter, View& view, FileFacts& file, Charset charset,
-                     const SuiteConfig& suite, KeptCopies& kept, LetterArrival arrival);
+void OfferKeptCopies(Screen& screen, platform::Input& input, platform::Files& files, platform::UserFiles& userFiles,
+                     Letter& letter, View& view, FileFacts& file, Charset charset, const SuiteConfig& suite,
+                     KeptCopies& kept, LetterArrival arrival);
 
 }  // namespace quarlo

@@ -15,13 +15,13 @@ struct Block {
 };
 
 // The three answers of a move or copy; nothing when the command is cancelled.
-std::optional<Block> AskBlock(Screen& screen) {
-  const Answer firstAnswer = AskAtCursor(screen, "First line to move-->");
+std::optional<Block> AskBlock(Screen& screen, platform::Input& input) {
+  const Answer firstAnswer = AskAtCursor(screen, input, "First line to move-->");
   if (firstAnswer.cancelled()) return std::nullopt;
   const int first = ReadTypedNumber(firstAnswer.text, FailureStep::MoveOrCopyLines);
   if (first < 1 || first > kLineCapacity) return std::nullopt;
 
-  const Answer lastAnswer = AskAtCursor(screen, "  Last line-->");
+  const Answer lastAnswer = AskAtCursor(screen, input, "  Last line-->");
   if (lastAnswer.cancelled()) return std::nullopt;
   const double last = LeadingNumber(lastAnswer.text);
   int count = RoundToWord(last - first + 1, FailureStep::MoveOrCopyLines);
@@ -30,7 +30,7 @@ std::optional<Block> AskBlock(Screen& screen) {
   if (count > kLineCapacity - first) count = kLineCapacity - first;
 
   BeginMessageLine(screen);
-  const Answer targetAnswer = AskAtCursor(screen, "Move to what line number-->");
+  const Answer targetAnswer = AskAtCursor(screen, input, "Move to what line number-->");
   if (targetAnswer.cancelled()) return std::nullopt;
   const double value = LeadingNumber(targetAnswer.text);
   if (value == 0) return std::nullopt;
@@ -57,11 +57,11 @@ Next DeleteLineAtCursor(Screen& screen, Letter& letter, const View& view) {
   return Next::ResumeEditing;
 }
 
-Next MoveLines(Screen& screen, Letter& letter, const View& view, BlockKind kind) {
+Next MoveLines(Screen& screen, platform::Input& input, Letter& letter, const View& view, BlockKind kind) {
   std::optional<Block> block;
   {
     const LineNumbersWhileAsking overlay(screen, letter, view);
-    block = AskBlock(screen);
+    block = AskBlock(screen, input);
   }
   if (!block) return Next::ResumeEditing;
   MoveBlock(letter, kind, block->first, block->count, block->target);

@@ -27,11 +27,13 @@ const std::string kLastPrompt = "Last address-->";
 // One pass over the list.
 class AddressPass {
  public:
-  AddressPass(Screen& screen, const std::string& source)
-      : file_(WithStep(FailureStep::ReadAddressList, [&] {
-          return screen.host.OpenAddressList(source, screen.host.Setting("QUARLO_ADDRESS_CHARSET").value_or(""),
-                                             [&screen] { return Key::FromBytes(screen.host.PollKeyNow()) == key::kEsc; });
-        })),
+  AddressPass(platform::Programs& programs, platform::Input& input, const std::string& source)
+      : file_(WithStep(FailureStep::ReadAddressList,
+                       [&] {
+                         return programs.OpenAddressList(
+                             source, programs.Setting("QUARLO_ADDRESS_CHARSET").value_or(""),
+                             [&input] { return Key::FromBytes(input.PollKeyNow()) == key::kEsc; });
+                       })),
         stream_(*file_) {}
   AddressRead Next() {
     return WithStep(FailureStep::ReadAddressList, [&] { return stream_.Next(); });
@@ -49,9 +51,9 @@ struct ListSummary {
   int count = 0;
   std::string problem;
 };
-ListSummary Summarise(Screen& screen, const std::string& source) {
+ListSummary Summarise(platform::Programs& programs, platform::Input& input, const std::string& source) {
   ListSummary summary;
-  AddressPass pass(screen, source);
+  AddressPass pass(programs, input, source);
   for (;;) {
     AddressRead read = pass.Next();
     switch (read.kind) {
@@ -71,8 +73,9 @@ ListSummary Summarise(Screen& screen, const std::string& source) {
 }
 
 // The values of address n (1-based) of a list known to hold it.
-std::vector<std::string> AddressAt(Screen& screen, const std::string& source, int n) {
-  AddressPass pass(screen, source);
+std::vector<std::string> AddressAt(platform::Programs& programs, platform::Input& input, const std::string& source,
+                                   int n) {
+  AddressPass pass(programs, input, source);
   for (int i = 0;;) {
     AddressRead read = pass.Next();
     if (read.kind == AddressRead::Kind::Record && ++i == n) return read.values;
@@ -146,10 +149,11 @@ struct Range {
 };
 
 // V: the merged letter of one address after another in the text area.
-std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::string& source, int count) {
+std::optional<Range> ViewLetters(Screen& screen, platform::Input& input, platform::Programs& programs,
+                                 const Merge& merge, const std::string& source, int count) {
   int shown = 1;
   int top = 0;
-  std::vector<std::string> lines = PrintedLines(merge, AddressAt(screen, source, shown));
+  std::vector<std::string> lines = PrintedLines(merge, AddressAt(programs, input, source, shown));
   const int rows = MessageRow(screen) - 1;
   for (;;) {
     for (int row = 1; row <= rows; ++row) {
@@ -160,7 +164,7 @@ std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::
     }
     ShowMessage(screen, "Address " + std::to_string(shown) + " of " + std::to_string(count) +
                             "  PgDn/PgUp: next/previous  Enter: print from here  Esc: back");
-    const Key k = WaitKey(screen.host);
+    const Key k = WaitKey(screen, input);
     if (k == key::kEsc) return std::nullopt;
     if (k == key::kEnter) return Range{shown, count};
     const int step = k == key::Plain(platform::scan::kPgDn) ? 1 : k == key::Plain(platform::scan::kPgUp) ? -1 : 0;
@@ -171,7 +175,7 @@ std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::
       }
       shown += step;
       top = 0;
-      lines = PrintedLines(merge, AddressAt(screen, source, shown));
+      lines = PrintedLines(merge, AddressAt(programs, input, source, shown));
     } else if (k == key::Plain(platform::scan::kDown)) {
       top = std::min(top + 1, std::max(0, static_cast<int>(lines.size()) - rows));
     } else if (k == key::Plain(platform::scan::kUp)) {
@@ -182,10 +186,10 @@ std::optional<Range> ViewLetters(Screen& screen, const Merge& merge, const std::
 
 // R: the first and the last address to print; nothing when either answer
 // is given up or out of the list.
-std::optional<Range> AskRange(Screen& screen, int count) {
-  const Answer first = AskOnMessageLine(screen, kFirstPrompt);
+std::optional<Range> AskRange(Screen& screen, platform::Input& input, int count) {
+  const Answer first = AskOnMessageLine(screen, input, kFirstPrompt);
   if (first.cancelled()) return std::nullopt;
-  const Answer last = AskOnMessageLine(screen, kLastPrompt);
+  const Answer last = AskOnMessageLine(screen, input, kLastPrompt);
   if (last.cancelled()) return std::nullopt;
   Range range;
   range.first = first.text.empty() ? 1 : ReadTypedNumber(first.text, FailureStep::ReadAddressList);
@@ -225,13 +229,20 @@ std::string Outcome(const std::vector<platform::PrintReport>& reports, int lette
 // The run: each address of the range as one letter.
 class MergeRun {
  public:
-  MergeRun(Screen& screen, const Merge& merge, const PrintOptions& options, const std::string& letterName)
-      : screen_(screen), merge_(merge), options_(options), letterName_(letterName),
-        setup_(screen.host.Printer()) {}
+  MergeRun(Screen& screen, platform::Input& input, platform::Printers& printers, platform::Programs& programs,
+           const Merge& merge, const PrintOptions& options, const std::string& letterName)
+      : screen_(screen),
+        input_(input),
+        printers_(printers),
+        programs_(programs),
+        merge_(merge),
+        options_(options),
+        letterName_(letterName),
+        setup_(printers.Printer()) {}
 
   // Prints the range; the row-25 message says what went where.
   std::string Print(const std::string& source, const Range& range, int count) {
-    AddressPass pass(screen_, source);
+    AddressPass pass(programs_, input_, source);
     int n = 0;
     int printed = 0;
     bool stopped = false;
@@ -248,14 +259,12 @@ class MergeRun {
         const std::string addressee = merge_.Addressee(values);
         const std::string title =
             setup_.runPerLetter && !addressee.empty() ? letterName_ + (letterName_.empty() ? "" : " - ") + addressee : letterName_;
-        run = screen_.host.OpenPrinter({title, LetterPdfName(merge_.suite, letterName_), options_.letterhead, n,
-                                        merge_.NamedValues(values)},
-                                       [this] { return Key::FromBytes(screen_.host.PollKeyNow()) == key::kEsc; },
-                                       [this](const platform::RenderProgress& progress) {
-                                         ShowRenderProgress(screen_, progress);
-                                       });
-      } else if (!SendSection(screen_, *run, ControlBytes(merge_.suite.printer.pageBreak), false) ||
-                 (options_.singleSheet && !AskNextSheet(screen_))) {
+        run = printers_.OpenPrinter(
+            {title, LetterPdfName(merge_.suite, letterName_), options_.letterhead, n, merge_.NamedValues(values)},
+            [this] { return Key::FromBytes(input_.PollKeyNow()) == key::kEsc; },
+            [this](const platform::RenderProgress& progress) { ShowRenderProgress(screen_, progress); });
+      } else if (!SendSection(screen_, input_, *run, ControlBytes(merge_.suite.printer.pageBreak), false) ||
+                 (options_.singleSheet && !AskNextSheet(screen_, input_))) {
         stopped = true;
         break;
       }
@@ -277,7 +286,7 @@ class MergeRun {
     }
     if (run) {
       if (!setup_.rendered && !stopped)
-        AskFormFeed(screen_, *run, PrintLayout(options_, merge_.suite.printer, merge_.suite.formLetter, true));
+        AskFormFeed(screen_, input_, *run, PrintLayout(options_, merge_.suite.printer, merge_.suite.formLetter, true));
       ClearMessageLine(screen_);
       ShowMessage(screen_, "Finishing the run...");
       reports_.push_back(run->Finish());
@@ -287,16 +296,19 @@ class MergeRun {
 
  private:
   bool Send(platform::PrintRun& run, const PrintSection& section) {
-    return SendSection(screen_, run, section, options_.singleSheet);
+    return SendSection(screen_, input_, run, section, options_.singleSheet);
   }
   // Esc stops the run after the letter being printed; other keys are dropped.
   bool EscTyped() {
-    for (std::string k = screen_.host.PollKeyNow(); !k.empty(); k = screen_.host.PollKeyNow())
+    for (std::string k = input_.PollKeyNow(); !k.empty(); k = input_.PollKeyNow())
       if (Key::FromBytes(k) == key::kEsc) return true;
     return false;
   }
 
   Screen& screen_;
+  platform::Input& input_;
+  platform::Printers& printers_;
+  platform::Programs& programs_;
   const Merge& merge_;
   const PrintOptions& options_;
   const std::string& letterName_;
@@ -305,9 +317,10 @@ class MergeRun {
 };
 
 // A problem shown on the last row with a tone; editing goes on.
-Next Report(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const std::string& problem) {
+Next Report(Screen& screen, platform::Input& input, const Letter& letter, View& view, TypingModes& modes,
+            const std::string& problem) {
   RedrawTextArea(screen, letter, view);
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ErrorTone(screen);
   ShowNoteUntilKey(screen, ShortenMiddle(problem, 79));
   MakeTextColoursCurrent(screen);
@@ -316,16 +329,18 @@ Next Report(Screen& screen, const Letter& letter, View& view, TypingModes& modes
 
 }  // namespace
 
-Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
-                          const SuiteConfig& suite, MergeState& state, const std::string& letterName) {
-  const std::string given = platform::addresses::WithoutPassword(screen.host.Setting("QUARLO_ADDRESSES").value_or(""));
+Next MergeWithAddressList(Screen& screen, platform::Input& input, platform::Clock& clock,
+                          platform::UserFiles& userFiles, platform::Printers& printers, platform::Programs& programs,
+                          const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
+                          MergeState& state, const std::string& letterName) {
+  const std::string given = platform::addresses::WithoutPassword(programs.Setting("QUARLO_ADDRESSES").value_or(""));
   const std::string offered = given.empty() ? state.lastList : given;
   BeginMessageLine(screen);
-  screen.host.Print(kListPrompt);
-  const int row = screen.host.CursorRow(), column = screen.host.CursorColumn();
-  screen.host.Print(offered.substr(0, static_cast<std::size_t>(std::max(0, 78 - column))));
-  screen.host.Locate(row, column);
-  const Answer answer = ReadInputLine(screen.host, offered, OfferedText::ReplacedByTyping);
+  screen.display.Print(kListPrompt);
+  const int row = screen.display.CursorRow(), column = screen.display.CursorColumn();
+  screen.display.Print(offered.substr(0, static_cast<std::size_t>(std::max(0, 78 - column))));
+  screen.display.Locate(row, column);
+  const Answer answer = ReadInputLine(screen, input, offered, OfferedText::ReplacedByTyping);
   if (answer.cancelled() || answer.text.empty()) return Next::ResumeEditing;
   // The field shows what fits of a long name offered; Enter takes it whole.
   const std::string source =
@@ -333,14 +348,14 @@ Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, Typi
   state.lastList = platform::addresses::WithoutPassword(source);
 
   ShowMessage(screen, "Reading the address list...");
-  const ListSummary summary = Summarise(screen, source);
-  if (!summary.problem.empty()) return Report(screen, letter, view, modes, summary.problem);
-  if (summary.count == 0) return Report(screen, letter, view, modes, "The address list holds no address");
-  SenderFill sender = FillFromSender(screen.host);
-  if (!sender.problem.empty()) return Report(screen, letter, view, modes, sender.problem);
+  const ListSummary summary = Summarise(programs, input, source);
+  if (!summary.problem.empty()) return Report(screen, input, letter, view, modes, summary.problem);
+  if (summary.count == 0) return Report(screen, input, letter, view, modes, "The address list holds no address");
+  SenderFill sender = FillFromSender(programs, clock, userFiles);
+  if (!sender.problem.empty()) return Report(screen, input, letter, view, modes, sender.problem);
   if (!sender.fill.date) {
-    const platform::LocalDate today = screen.host.Today();
-    sender.fill.date = LongDate({today.year, today.month, today.day}, TimeLocale(screen.host));
+    const platform::LocalDate today = clock.Today();
+    sender.fill.date = LongDate({today.year, today.month, today.day}, TimeLocale(programs));
   }
   const Merge merge{letter, suite, std::move(sender), FindAddressFields(summary.names), MergeFields(summary.names),
                     summary.names, modes.wrapWidth};
@@ -351,7 +366,7 @@ Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, Typi
   if (const std::string unknown = merge.fields.FirstUnknown(lines); !unknown.empty()) {
     ErrorTone(screen);
     ShowMessage(screen, ShortenMiddle("No field \"" + unknown + "\" in the list: it stays as it is  [Enter]=Go on  [Esc]=Abort", 79));
-    if (WaitKey(screen.host) == key::kEsc) {
+    if (WaitKey(screen, input) == key::kEsc) {
       RedrawTextArea(screen, letter, view);
       return Next::ResumeEditing;
     }
@@ -360,30 +375,31 @@ Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, Typi
   std::optional<Range> range;
   while (!range) {
     ShowMessage(screen, std::to_string(summary.count) + " addresses: [Enter]=Print all  [V]iew  [R]ange  [Esc]=Abort");
-    const Key k = WaitKey(screen.host).upper();
+    const Key k = WaitKey(screen, input).upper();
     if (k == key::kEsc) {
       RedrawTextArea(screen, letter, view);
       return Next::ResumeEditing;
     }
     if (k == key::kEnter) range = Range{1, summary.count};
     if (k == key::Char('V')) {
-      range = ViewLetters(screen, merge, source, summary.count);
+      range = ViewLetters(screen, input, programs, merge, source, summary.count);
       RedrawTextArea(screen, letter, view);
     }
     if (k == key::Char('R')) {
-      range = AskRange(screen, summary.count);
+      range = AskRange(screen, input, summary.count);
       if (!range) ErrorTone(screen);
     }
   }
 
-  const std::optional<PrintOptions> options = AskPrintOptions(screen);
+  const std::optional<PrintOptions> options = AskPrintOptions(screen, input);
   RedrawTextArea(screen, letter, view);
   if (!options) return Next::ResumeEditing;
   const std::string outcome = WithStep(FailureStep::PrinterOutput, [&] {
-    return MergeRun(screen, merge, *options, letterName).Print(source, *range, summary.count);
+    return MergeRun(screen, input, printers, programs, merge, *options, letterName)
+        .Print(source, *range, summary.count);
   });
   RedrawTextArea(screen, letter, view);
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowNoteUntilKey(screen, ShortenMiddle(outcome, 79));
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;

@@ -19,7 +19,9 @@ struct MergeState {
   std::string lastList;
 };
 
-Next MergeWithAddressList(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
-                          const SuiteConfig& suite, MergeState& state, const std::string& letterName);
+Next MergeWithAddressList(Screen& screen, platform::Input& input, platform::Clock& clock,
+                          platform::UserFiles& userFiles, platform::Printers& printers, platform::Programs& programs,
+                          const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
+                          MergeState& state, const std::string& letterName);
 
 }  // namespace quarlo

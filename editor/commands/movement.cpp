@@ -18,63 +18,64 @@ Letter LetterWithEditLine(const Letter& letter, const View& view) {
 
 void SaveLineAndCursor(Screen& screen, Letter& letter, View& view) {
   StoreEditLine(letter, view);
-  screen.savedCursorRow = screen.host.CursorRow();
-  screen.savedCursorColumn = screen.host.CursorColumn();
+  screen.savedCursorRow = screen.display.CursorRow();
+  screen.savedCursorColumn = screen.display.CursorColumn();
 }
 
-void ResumeEditing(Screen& screen, const Letter& letter, View& view, TypingModes& modes) {
-  RefreshStatusLine(screen, view, modes);
+void ResumeEditing(Screen& screen, platform::Input& input, const Letter& letter, View& view, TypingModes& modes) {
+  RefreshStatusLine(screen, input, view, modes);
   view.cursorRow = view.RowOf(view.currentLine);
   view.editLine = letter[view.currentLine];
   PlaceEditingCursor(screen, view.cursorRow, view.cursorColumn + 1);
 }
 
-Next CursorLeft(Screen& screen, View& view, TypingModes& modes) {
+Next CursorLeft(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes) {
   if (view.cursorColumn == 0) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
   } else {
     --view.cursorColumn;
-    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+    screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   }
   return Next::EditLoop;
 }
 
-Next CursorRight(Screen& screen, View& view, TypingModes& modes) {
+Next CursorRight(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes) {
   if (view.cursorColumn >= kLineWidth) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
   } else {
     ++view.cursorColumn;
-    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+    screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   }
   return Next::EditLoop;
 }
 
 Next CursorHome(Screen& screen, View& view) {
   view.cursorColumn = 0;
-  screen.host.Locate(view.cursorRow, 1);
+  screen.display.Locate(view.cursorRow, 1);
   return Next::EditLoop;
 }
 
 Next CursorHomeOrFirstNonBlank(Screen& screen, View& view) {
   const int first = FirstNonBlank(view.editLine);
   view.cursorColumn = view.cursorColumn == first ? 0 : first;
-  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   return Next::EditLoop;
 }
 
 Next CursorEnd(Screen& screen, View& view) {
   view.cursorColumn = static_cast<int>(TrimTrailingBlanks(view.editLine).size());
-  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   return Next::EditLoop;
 }
 
-Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes, Vertical move) {
+Next VerticalMove(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                  TypingModes& modes, Vertical move) {
   StoreEditLine(letter, view);
-  screen.host.SetCursorVisible(false);
+  screen.display.SetCursorVisible(false);
   const bool down = move != Vertical::Up;
   if ((down && view.currentLine == kLineCapacity) || (!down && view.currentLine == 1)) {
-    ReportBoundary(screen, view, modes);
-    screen.host.SetCursorVisible(true);
+    ReportBoundary(screen, input, clock, view, modes);
+    screen.display.SetCursorVisible(true);
     return Next::EditLoop;
   }
   const int fromRow = view.RowOf(view.currentLine);
@@ -93,10 +94,10 @@ Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes
   return Next::ResumeEditing;
 }
 
-Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes& modes, int target,
-                  int fallbackLine, std::optional<Highlight> highlight) {
+Next JumpToTarget(Screen& screen, platform::Input& input, platform::Clock& clock, const Letter& letter, View& view,
+                  TypingModes& modes, int target, int fallbackLine, std::optional<Highlight> highlight) {
   if (target < 1 || target > kLineCapacity) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     view.currentLine = fallbackLine;
     return Next::ResumeEditing;
   }
@@ -113,15 +114,16 @@ Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes&
   return Next::ResumeEditing;
 }
 
-Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+Next JumpToLine(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                TypingModes& modes) {
   StoreEditLine(letter, view);
   ShowLineNumbers(screen, view);
-  const Answer answer = AskAtCursor(screen, "Go to what line number? ");
+  const Answer answer = AskAtCursor(screen, input, "Go to what line number? ");
   const double value = LeadingNumber(answer.text);
   ToggleLineNumbers(screen, letter, view);  // the overlay goes before a number that does not fit is reported
   if (answer.cancelled()) return Next::ResumeEditing;
   const int target = RoundToWord(value, FailureStep::JumpToLine);
-  return JumpToTarget(screen, letter, view, modes, target, view.currentLine);
+  return JumpToTarget(screen, input, clock, letter, view, modes, target, view.currentLine);
 }
 
 Next PageUp(Screen& screen, const Letter& letter, View& view) {

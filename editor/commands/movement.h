@@ -26,16 +26,17 @@ Letter LetterWithEditLine(const Letter& letter, const View& view);
 // Stores the line and remembers the screen cursor (before a menu or command).
 void SaveLineAndCursor(Screen& screen, Letter& letter, View& view);
 // Reloads the cursor's line, redraws the status line, places the cursor.
-void ResumeEditing(Screen& screen, const Letter& letter, View& view, TypingModes& modes);
+void ResumeEditing(Screen& screen, platform::Input& input, const Letter& letter, View& view, TypingModes& modes);
 
-Next CursorLeft(Screen& screen, View& view, TypingModes& modes);
-Next CursorRight(Screen& screen, View& view, TypingModes& modes);
+Next CursorLeft(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes);
+Next CursorRight(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes);
 Next CursorHome(Screen& screen, View& view);
 // Home with the modern keys: to the line's first non-blank character, and
 // from there to column 1.
 Next CursorHomeOrFirstNonBlank(Screen& screen, View& view);
 Next CursorEnd(Screen& screen, View& view);
-Next VerticalMove(Screen& screen, Letter& letter, View& view, TypingModes& modes, Vertical move);
+Next VerticalMove(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                  TypingModes& modes, Vertical move);
 Next PageUp(Screen& screen, const Letter& letter, View& view);
 Next PageDown(Screen& screen, const Letter& letter, View& view);
 Next TopOfLetter(Screen& screen, const Letter& letter, View& view);
@@ -45,10 +46,11 @@ Next EndOfLetter(Screen& screen, const Letter& letter, View& view);
 // the wheel moves the window 3 lines, the cursor staying in it.
 Next MouseInText(Screen& screen, Letter& letter, View& view, const platform::MouseEvent& mouse);
 // Ctrl-G, Alt-G, menu 4 G: asks the line number, with line numbers shown.
-Next JumpToLine(Screen& screen, Letter& letter, View& view, TypingModes& modes);
+Next JumpToLine(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                TypingModes& modes);
 // To line target (out of range: the boundary warning, and back to
 // fallbackLine); the window follows; then the highlight, if any.
-Next JumpToTarget(Screen& screen, const Letter& letter, View& view, TypingModes& modes, int target,
-                  int fallbackLine, std::optional<Highlight> highlight = std::nullopt);
+Next JumpToTarget(Screen& screen, platform::Input& input, platform::Clock& clock, const Letter& letter, View& view,
+                  TypingModes& modes, int target, int fallbackLine, std::optional<Highlight> highlight = std::nullopt);
 
 }  // namespace quarlo

@@ -23,11 +23,11 @@ enum class Takes { Now, NextStart };
 // The values the panel starts with: the host's for the environment's
 // settings (the file's were made the environment's at start), the
 // preferences' for the editor's own.
-std::map<std::string, std::string> ValuesInForce(platform::Platform& host, const Preferences& preferences) {
+std::map<std::string, std::string> ValuesInForce(platform::Programs& programs, const Preferences& preferences) {
   std::map<std::string, std::string> values = preferences.values;
   for (const SettingRow& row : SettingRows()) {
     if (row.environment.empty()) continue;
-    const std::optional<std::string> set = host.Setting(std::string(row.environment));
+    const std::optional<std::string> set = programs.Setting(std::string(row.environment));
     ParsedSettings none;
     values[std::string(row.name)] = SettingInForce(row, none, set);
   }
@@ -67,13 +67,14 @@ void Draw(Screen& screen, const std::map<std::string, std::string>& values, int 
 
 // The next value of a choice, or a typed one for a number or a name;
 // nothing when the question was left with Esc or the answer is not a value.
-std::optional<std::string> NewValue(Screen& screen, const SettingRow& row, const std::string& value) {
+std::optional<std::string> NewValue(Screen& screen, platform::Input& input, const SettingRow& row,
+                                    const std::string& value) {
   if (row.kind == SettingKind::Choice) {
     const auto at = std::find(row.choices.begin(), row.choices.end(), value);
     const std::size_t next = at == row.choices.end() ? 0 : (at - row.choices.begin() + 1) % row.choices.size();
     return std::string(row.choices[next]);
   }
-  const Answer answer = AskOnMessageLine(screen, std::string(row.caption) + "--> ");
+  const Answer answer = AskOnMessageLine(screen, input, std::string(row.caption) + "--> ");
   if (answer.cancelled()) return std::nullopt;
   if (answer.text.empty()) return row.kind == SettingKind::Text ? std::optional<std::string>("") : std::nullopt;
   const CheckedValue checked = CheckSettingValue(row, answer.text);
@@ -82,18 +83,17 @@ std::optional<std::string> NewValue(Screen& screen, const SettingRow& row, const
 }
 
 // Puts a changed value to work in the running editor where it can be.
-Takes Apply(Screen& screen, TypingModes& modes, Preferences& preferences, Charset& charset, const SettingRow& row,
-            const std::string& value) {
-  platform::Platform& host = screen.host;
+Takes Apply(Screen& screen, platform::Input& input, platform::Programs& programs, TypingModes& modes,
+            Preferences& preferences, Charset& charset, const SettingRow& row, const std::string& value) {
   preferences.values[std::string(row.name)] = value;
   preferences = PreferencesFrom(preferences.values);
   const std::string_view name = row.name;
-  if (!row.environment.empty()) host.SetSetting(std::string(row.environment), value);
+  if (!row.environment.empty()) programs.SetSetting(std::string(row.environment), value);
   if (name == "mouse" || name == "journal" || name == "line-numbers") return Takes::NextStart;
   if (name == "charset") charset = CharsetNamed(value);
   if (name == "insert") {
-    const std::uint8_t flags = host.KeyboardFlags();
-    host.SetKeyboardFlags(value == "on" ? flags | platform::kInsertFlag : flags & ~platform::kInsertFlag);
+    const std::uint8_t flags = input.KeyboardFlags();
+    input.SetKeyboardFlags(value == "on" ? flags | platform::kInsertFlag : flags & ~platform::kInsertFlag);
   }
   if (name == "wrap") modes.wrapOn = preferences.wrap;
   if (name == "wrap-width") modes.wrapWidth = preferences.wrapWidth;
@@ -101,27 +101,26 @@ Takes Apply(Screen& screen, TypingModes& modes, Preferences& preferences, Charse
   if (name == "colours") {
     screen.palette = WithColourSet(screen.palette, preferences.colourSet);
     MakeTextColoursCurrent(screen);
-    host.UseTextColours(screen.palette.TextForeground(), screen.palette.TextBackground());
+    screen.display.UseTextColours(screen.palette.TextForeground(), screen.palette.TextBackground());
   }
   return Takes::Now;
 }
 
 // Writes the changed settings into the file as it is now, keeping its
 // other lines; the message says where, or why not.
-void Save(Screen& screen, const std::map<std::string, std::string>& changed) {
-  platform::Platform& host = screen.host;
-  const std::string path = host.UserFilePath(kSettingsFileName);
+void Save(Screen& screen, platform::UserFiles& userFiles, const std::map<std::string, std::string>& changed) {
+  const std::string path = userFiles.UserFilePath(kSettingsFileName);
   if (path.empty()) {
     ShowMessage(screen, "No settings saved: HOME is not set");
     return;
   }
-  const std::string before = host.ReadHostFile(path, kSettingsFileMaxBytes + 1).value_or("");
+  const std::string before = userFiles.ReadHostFile(path, kSettingsFileMaxBytes + 1).value_or("");
   if (before.size() > kSettingsFileMaxBytes) {
     ShowMessage(screen, "No settings saved: " + kSettingsFileName + " is over 64 KB");
     return;
   }
   try {
-    host.WriteHostFile(path, UpdateSettings(before, changed));
+    userFiles.WriteHostFile(path, UpdateSettings(before, changed));
     ShowMessage(screen, "Settings saved in " + path.substr(0, 60));
   } catch (const platform::HostError& error) {
     ShowMessage(screen, ("No settings saved: " + error.message).substr(0, 79));
@@ -130,18 +129,19 @@ void Save(Screen& screen, const std::map<std::string, std::string>& changed) {
 
 }  // namespace
 
-Next PreferencesPanel(Screen& screen, const Letter& letter, const View& view, TypingModes& modes,
+Next PreferencesPanel(Screen& screen, platform::Input& input, platform::UserFiles& userFiles,
+                      platform::Programs& programs, const Letter& letter, const View& view, TypingModes& modes,
                       Preferences& preferences, Charset& charset) {
-  std::map<std::string, std::string> values = ValuesInForce(screen.host, preferences);
+  std::map<std::string, std::string> values = ValuesInForce(programs, preferences);
   std::map<std::string, std::string> changed;
   const auto& rows = SettingRows();
   const int count = static_cast<int>(rows.size());
   int chosen = 0;
-  screen.host.SetCursorVisible(false);
+  screen.display.SetCursorVisible(false);
   ClearMessageLine(screen);
   for (bool open = true; open;) {
     Draw(screen, values, chosen);
-    const platform::Key key = WaitKey(screen.host);
+    const platform::Key key = WaitKey(screen, input);
     if (key == named_keys::Plain(scan::kUp)) {
       chosen = (chosen + count - 1) % count;
     } else if (key == named_keys::Plain(scan::kDown)) {
@@ -149,22 +149,22 @@ Next PreferencesPanel(Screen& screen, const Letter& letter, const View& view, Ty
     } else if (key == named_keys::kEnter || key == named_keys::Char(' ')) {
       ClearMessageLine(screen);
       const SettingRow& row = rows[static_cast<std::size_t>(chosen)];
-      const std::optional<std::string> value = NewValue(screen, row, values.at(std::string(row.name)));
+      const std::optional<std::string> value = NewValue(screen, input, row, values.at(std::string(row.name)));
       if (!value) continue;
       values[std::string(row.name)] = changed[std::string(row.name)] = *value;
-      if (Apply(screen, modes, preferences, charset, row, *value) == Takes::NextStart)
+      if (Apply(screen, input, programs, modes, preferences, charset, row, *value) == Takes::NextStart)
         ShowMessage(screen, std::string(row.caption) + ": from the next start");
       else
         ClearMessageLine(screen);
     } else if (key.upper() == named_keys::Char('S')) {
-      Save(screen, changed);
+      Save(screen, userFiles, changed);
       open = false;
     } else if (key == named_keys::kEsc) {
       ClearMessageLine(screen);
       open = false;
     }
   }
-  screen.host.SetCursorVisible(true);
+  screen.display.SetCursorVisible(true);
   RedrawTextArea(screen, letter, view);
   return Next::RunMenu;
 }

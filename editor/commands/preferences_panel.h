@@ -10,7 +10,8 @@
 
 namespace quarlo {
 
-Next PreferencesPanel(Screen& screen, const Letter& letter, const View& view, TypingModes& modes,
+Next PreferencesPanel(Screen& screen, platform::Input& input, platform::UserFiles& userFiles,
+                      platform::Programs& programs, const Letter& letter, const View& view, TypingModes& modes,
                       Preferences& preferences, Charset& charset);
 
 }  // namespace quarlo

@@ -35,7 +35,7 @@ constexpr std::size_t kMessageWidth = 79;
 // A prompt printed from column 1 of the message line; the cursor stays after it.
 void Prompt(Screen& screen, const std::string& text) {
   BeginMessageLine(screen);
-  screen.host.Print(text);
+  screen.display.Print(text);
 }
 
 const char* FlagLabel(bool on) { return on ? "YES" : "NO "; }
@@ -44,8 +44,8 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
   // The row above the message row.
   const int row = MessageRow(screen) - 1;
   PutText(screen, kBlankRow, row, 1, screen.palette.TextAttribute());
-  screen.host.SetCursorVisible(false);
-  screen.host.Locate(row, 1);
+  screen.display.SetCursorVisible(false);
+  screen.display.Locate(row, 1);
   struct Piece {
     int foreground;
     std::string text;
@@ -58,15 +58,15 @@ void ShowOptionsRow(Screen& screen, const PrintOptions& options) {
       {kLightGrey, "  Letterhead: "},       {kLightRed, FlagLabel(options.letterhead)},
   };
   for (const Piece& piece : pieces) {
-    screen.host.SetPrintForeground(piece.foreground);
-    screen.host.Print(piece.text);
+    screen.display.SetPrintForeground(piece.foreground);
+    screen.display.Print(piece.text);
   }
-  screen.host.SetPrintForeground(kWhite);
+  screen.display.SetPrintForeground(kWhite);
 }
 
 }  // namespace
 
-void ShowPreview(Screen& screen, const platform::print::PageLayout& pages) {
+void ShowPreview(Screen& screen, platform::Input& input, const platform::print::PageLayout& pages) {
   const int rows = MessageRow(screen) - 1;
   const int count = static_cast<int>(pages.pages.size());
   for (int page = 0;;) {
@@ -79,20 +79,20 @@ void ShowPreview(Screen& screen, const platform::print::PageLayout& pages) {
     }
     ClearMessageLine(screen);
     ShowMessage(screen, "Page " + std::to_string(page + 1) + " of " + std::to_string(count) + kPreviewKeys);
-    screen.host.SetCursorVisible(false);
-    const Key typed = WaitKey(screen.host);
+    screen.display.SetCursorVisible(false);
+    const Key typed = WaitKey(screen, input);
     if (typed == key::kEsc) return;
     if (typed == key::Plain(platform::scan::kPgDn) && page + 1 < count) ++page;
     if (typed == key::Plain(platform::scan::kPgUp) && page > 0) --page;
   }
 }
 
-std::optional<PrintOptions> AskPrintOptions(Screen& screen, const PrintPreview& preview) {
+std::optional<PrintOptions> AskPrintOptions(Screen& screen, platform::Input& input, const PrintPreview& preview) {
   PrintOptions options;
   for (;;) {
     ShowOptionsRow(screen, options);
     Prompt(screen, kOptionsPrompt);
-    const Key k = WaitKey(screen.host).upper();
+    const Key k = WaitKey(screen, input).upper();
     if (k == key::kEsc) return std::nullopt;
     if (k == key::kEnter) return options;
     if (k == key::Char('V') && preview) preview(options);
@@ -115,17 +115,18 @@ namespace {
 // scrolling display goes on.
 template <class Ask>
 auto AskDuringRun(Screen& screen, Ask ask) {
-  const int row = screen.host.CursorRow(), column = screen.host.CursorColumn();
+  const int row = screen.display.CursorRow(), column = screen.display.CursorColumn();
   const auto answer = ask();
-  screen.host.Locate(row, column);
+  screen.display.Locate(row, column);
   return answer;
 }
 
 // Esc typed while the run goes on asks whether to stop it; true for Y. Any
 // other key is read here and dropped.
-bool UserStopsRun(Screen& screen) {
-  if (Key::FromBytes(screen.host.PollKeyNow()) != key::kEsc) return false;
-  return AskDuringRun(screen, [&] { return AskYesNo(screen, kStopPrompt, OtherKeys::MeanNo, QuestionShown::AsPrompt); });
+bool UserStopsRun(Screen& screen, platform::Input& input) {
+  if (Key::FromBytes(input.PollKeyNow()) != key::kEsc) return false;
+  return AskDuringRun(screen,
+                      [&] { return AskYesNo(screen, input, kStopPrompt, OtherKeys::MeanNo, QuestionShown::AsPrompt); });
 }
 
 // The lines to print: the letter in the editor up to its last used line, or
@@ -216,27 +217,28 @@ void ShowRenderProgress(Screen& screen, const platform::RenderProgress& progress
   ShowMessage(screen, RenderProgressText(progress));
 }
 
-bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection& section, bool singleSheet) {
+bool SendSection(Screen& screen, platform::Input& input, platform::PrintRun& printer, const PrintSection& section,
+                 bool singleSheet) {
   for (const PrintPiece& piece : section.pieces) {
     if (piece.kind == PrintPiece::Kind::Bytes) printer.Write(piece.bytes);
     if (piece.kind == PrintPiece::Kind::Line) printer.WritePart(LinePartOf(piece.part), piece.bytes);
-    if (piece.kind == PrintPiece::Kind::PageEnd && singleSheet && !AskNextSheet(screen)) return false;
+    if (piece.kind == PrintPiece::Kind::PageEnd && singleSheet && !AskNextSheet(screen, input)) return false;
   }
   if (section.fault) throw *section.fault;
   return true;
 }
 
-bool AskNextSheet(Screen& screen) {
+bool AskNextSheet(Screen& screen, platform::Input& input) {
   return AskDuringRun(screen, [&] {
     Prompt(screen, kNextSheetPrompt);
-    return WaitKey(screen.host) != key::kEsc;
+    return WaitKey(screen, input) != key::kEsc;
   });
 }
 
-void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout& layout) {
+void AskFormFeed(Screen& screen, platform::Input& input, platform::PrintRun& printer, const PrintLayout& layout) {
   ClearMessageLine(screen);
   Prompt(screen, kFormFeedPrompt);
-  if (WaitKey(screen.host).upper() == key::Char('F')) SendSection(screen, printer, layout.FormFeed(), false);
+  if (WaitKey(screen, input).upper() == key::Char('F')) SendSection(screen, input, printer, layout.FormFeed(), false);
 }
 
 namespace {
@@ -247,9 +249,10 @@ class PrintRun {
  public:
   // rendered: the run is put on pages (PDF, CUPS), whose last page ends
   // anyway, so there is no form feed to ask for.
-  PrintRun(Screen& screen, platform::PrintRun& printer, const SuiteConfig& suite, const PrintOptions& options,
-           PrintSource kind, FormLetterFill fill, bool rendered)
+  PrintRun(Screen& screen, platform::Input& input, platform::PrintRun& printer, const SuiteConfig& suite,
+           const PrintOptions& options, PrintSource kind, FormLetterFill fill, bool rendered)
       : screen_(screen),
+        input_(input),
         printer_(printer),
         options_(options),
         rendered_(rendered),
@@ -264,20 +267,23 @@ class PrintRun {
       const std::string& line = *next;
       if (!Send(layout_.Line(line))) return;
       // Each line below the previous one; at the last text row the rows above scroll.
-      if (!firstLine) screen_.host.PrintNewLine();
+      if (!firstLine) screen_.display.PrintNewLine();
       firstLine = false;
-      screen_.host.Print(line);
-      if (UserStopsRun(screen_)) return;
+      screen_.display.Print(line);
+      if (UserStopsRun(screen_, input_)) return;
     }
     Send(layout_.Closing());
-    if (!rendered_) AskFormFeed(screen_, printer_, layout_);
+    if (!rendered_) AskFormFeed(screen_, input_, printer_, layout_);
   }
 
  private:
   // False when the user gives up at the next sheet.
-  bool Send(const PrintSection& section) { return SendSection(screen_, printer_, section, options_.singleSheet); }
+  bool Send(const PrintSection& section) {
+    return SendSection(screen_, input_, printer_, section, options_.singleSheet);
+  }
 
   Screen& screen_;
+  platform::Input& input_;
   platform::PrintRun& printer_;
   const PrintOptions& options_;
   const bool rendered_;
@@ -315,18 +321,20 @@ class TextAreaAfterRun {
 
 }  // namespace
 
-Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
+Next Print(Screen& screen, platform::Input& input, platform::Clock& clock, platform::Files& files,
+           platform::UserFiles& userFiles, platform::Printers& printers, platform::Programs& programs,
+           const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
            const std::string& letterName, PrintSource source) {
   std::string storedName;
   if (source == PrintSource::Stored) {
-    const Answer answer = AskOnMessageLine(screen, kStoredLetterPrompt);
+    const Answer answer = AskOnMessageLine(screen, input, kStoredLetterPrompt);
     if (answer.cancelled()) return Next::ResumeEditing;
     storedName = answer.text;
   }
   // A form letter takes the date and the sender from the sender file when there is one.
   FormLetterFill fill;
   if (source == PrintSource::FormLetter) {
-    const SenderFill sender = FillFromSender(screen.host);
+    const SenderFill sender = FillFromSender(programs, clock, userFiles);
     if (!sender.problem.empty()) {
       ErrorTone(screen);
       ShowNoteUntilKey(screen, ShortenMiddle(sender.problem, 79));
@@ -335,10 +343,11 @@ Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
     }
     fill = sender.fill;
   }
-  const platform::PrinterSetup setup = screen.host.Printer();
+  const platform::PrinterSetup setup = printers.Printer();
   const auto openSource = [&] {
     if (storedName.empty()) return LineSource(letter);
-    return LineSource(letter, OpenWithRetry(screen, letter, view, ResolveLetterPath(suite, storedName), storedName));
+    return LineSource(
+        letter, OpenWithRetry(screen, input, files, letter, view, ResolveLetterPath(suite, storedName), storedName));
   };
   const auto preview = [&](const PrintOptions& chosen) {
     // The run laid out as it would be sent, without sending it.
@@ -349,10 +358,11 @@ Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
         BytesOf(LayOutRun(lines, chosen, suite.printer, suite.formLetter, source == PrintSource::FormLetter, fill));
     platform::print::LayoutOptions layout = setup.layout;
     layout.letterhead = chosen.letterhead;
-    ShowPreview(screen, platform::print::LayOut(platform::print::ReadEscP(run.bytes, run.marks), layout));
+    ShowPreview(screen, input, platform::print::LayOut(platform::print::ReadEscP(run.bytes, run.marks), layout));
     RedrawTextArea(screen, letter, view);
   };
-  const std::optional<PrintOptions> options = AskPrintOptions(screen, setup.rendered ? PrintPreview(preview) : nullptr);
+  const std::optional<PrintOptions> options =
+      AskPrintOptions(screen, input, setup.rendered ? PrintPreview(preview) : nullptr);
   if (!options) {
     RedrawTextArea(screen, letter, view);
     return Next::ResumeEditing;
@@ -361,21 +371,22 @@ Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
   {
   const TextAreaAfterRun textAreaBack(screen, letter, view);
   MakeTextColoursCurrent(screen);
-  screen.host.ClearScreen();
+  screen.display.ClearScreen();
   const std::string notice = "Now printing " + ShortenMiddle(storedName, 60);
   ClearMessageLine(screen);
   ShowMessage(screen, notice);
   MakeTextColoursCurrent(screen);
-  screen.host.Locate(1, 1);
+  screen.display.Locate(1, 1);
   WithStep(FailureStep::PrinterOutput, [&] {
     // The run is titled with the letter it prints (a PDF's title, a CUPS
     // job's name). A printer that makes the run wait (a full pipe, a command
     // still busy) is watched the same way as the lines.
     const std::string title = storedName.empty() ? letterName : storedName;
-    std::unique_ptr<platform::PrintRun> printer = screen.host.OpenPrinter(
-        {title, LetterPdfName(suite, title), options->letterhead, 0, {}}, [&screen] { return UserStopsRun(screen); },
+    std::unique_ptr<platform::PrintRun> printer = printers.OpenPrinter(
+        {title, LetterPdfName(suite, title), options->letterhead, 0, {}},
+        [&screen, &input] { return UserStopsRun(screen, input); },
         [&screen](const platform::RenderProgress& progress) { ShowRenderProgress(screen, progress); });
-    PrintRun(screen, *printer, suite, *options, source, fill, setup.rendered).Body(openSource);
+    PrintRun(screen, input, *printer, suite, *options, source, fill, setup.rendered).Body(openSource);
     // The run is over (also when stopped): the spooler's status is checked
     // here, which may mean waiting for it; the notice says what goes on
     // instead of the question answered last.
@@ -385,14 +396,14 @@ Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes,
   });
   }
   // Where the run went, until the next key.
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowNoteUntilKey(screen, RunMessage(report));
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }
 
-Next AskPageLength(Screen& screen, PrintSettings& print) {
-  const Answer answer = AskOnMessageLine(screen, kPageLengthPrompt);
+Next AskPageLength(Screen& screen, platform::Input& input, PrintSettings& print) {
+  const Answer answer = AskOnMessageLine(screen, input, kPageLengthPrompt);
   if (!answer.cancelled() && !answer.text.empty()) print.pageLength = ReadTypedNumber(answer.text, FailureStep::AskPageLength);
   return Next::RunMenu;
 }

@@ -25,11 +25,12 @@ using PrintPreview = std::function<void(const PrintOptions&)>;
 
 // The options dialogue; nothing when it is given up with Esc. V calls the
 // preview when there is one (rendered destinations).
-std::optional<PrintOptions> AskPrintOptions(Screen& screen, const PrintPreview& preview = nullptr);
+std::optional<PrintOptions> AskPrintOptions(Screen& screen, platform::Input& input,
+                                            const PrintPreview& preview = nullptr);
 
 // A run's pages in the text area, page 1 first, as a picture of
 // characters; PgDn and PgUp turn them, Esc ends the preview.
-void ShowPreview(Screen& screen, const platform::print::PageLayout& pages);
+void ShowPreview(Screen& screen, platform::Input& input, const platform::print::PageLayout& pages);
 
 // The printer's name for the part of a form letter a line prints.
 platform::print::LinePart LinePartOf(PrintPart part);
@@ -54,19 +55,22 @@ void ShowRenderProgress(Screen& screen, const platform::RenderProgress& progress
 // Sends a section of a run; at a page end on single sheets it asks for the
 // next sheet. False when the user gives up there; a fault of the layout is
 // the run's failure once the bytes before it are sent.
-bool SendSection(Screen& screen, platform::PrintRun& printer, const PrintSection& section, bool singleSheet);
+bool SendSection(Screen& screen, platform::Input& input, platform::PrintRun& printer, const PrintSection& section,
+                 bool singleSheet);
 // "Press [Enter] when next page ready, or [Esc] to abort": false for Esc.
-bool AskNextSheet(Screen& screen);
+bool AskNextSheet(Screen& screen, platform::Input& input);
 // The question at the end of a raw run; F sends the page break.
-void AskFormFeed(Screen& screen, platform::PrintRun& printer, const PrintLayout& layout);
+void AskFormFeed(Screen& screen, platform::Input& input, platform::PrintRun& printer, const PrintLayout& layout);
 // The PDF beside the letter: its name with ".pdf" for its extension;
 // LETTER.pdf in the letter directory for a letter without a name.
 std::string LetterPdfName(const SuiteConfig& suite, const std::string& letterName);
 
 // letterName: the letter's file name, the run's title.
 // A run ends in editing with row 25 saying where it went until the next key.
-Next Print(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
+Next Print(Screen& screen, platform::Input& input, platform::Clock& clock, platform::Files& files,
+           platform::UserFiles& userFiles, platform::Printers& printers, platform::Programs& programs,
+           const Letter& letter, View& view, TypingModes& modes, const SuiteConfig& suite,
            const std::string& letterName, PrintSource source);
-Next AskPageLength(Screen& screen, PrintSettings& print);  // menu 2 L
+Next AskPageLength(Screen& screen, platform::Input& input, PrintSettings& print);  // menu 2 L
 
 }  // namespace quarlo

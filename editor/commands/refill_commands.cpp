@@ -26,9 +26,9 @@ const WidthSetting kFormatWidthSetting = {"Select a FORMATTING width between 32 
 const WidthSetting kWrapWidthSetting = {"Select a width for WORD WRAP between 25 and 79 (current =", 25, 79,
                                         &TypingModes::wrapWidth, FailureStep::SetWrapWidth};
 
-Next AskWidth(Screen& screen, TypingModes& modes, const WidthSetting& setting) {
+Next AskWidth(Screen& screen, platform::Input& input, TypingModes& modes, const WidthSetting& setting) {
   const Answer answer =
-      AskOnMessageLine(screen, setting.prompt + FormatPrintedNumber(modes.*setting.width) + ") ");
+      AskOnMessageLine(screen, input, setting.prompt + FormatPrintedNumber(modes.*setting.width) + ") ");
   if (answer.cancelled() || answer.text.empty()) return Next::RunMenu;
   const int v = ReadTypedNumber(answer.text, setting.step);
   if (v >= setting.low && v <= setting.high) modes.*setting.width = v;
@@ -41,8 +41,8 @@ Next ShowAfterRefill(Screen& screen, const Letter& letter, View& view, int m) {
   // Else m comes on the fifth row from the bottom (row 20 of 24).
   if (!(view.topLine < m && m < BottomLine(screen, view) - 1))
     view.topLine = std::clamp(m - (TextRows(screen) - 5), 1, LastTopLine(screen));
-  screen.host.Locate(12, 1);
-  screen.host.SetCursorVisible(false);
+  screen.display.Locate(12, 1);
+  screen.display.SetCursorVisible(false);
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
@@ -66,10 +66,15 @@ std::string FormatWidthsLine(const TypingModes& modes) {
          FormatNumber3(modes.wrapWidth);
 }
 
-Next SetFormatWidth(Screen& screen, TypingModes& modes) { return AskWidth(screen, modes, kFormatWidthSetting); }
-Next SetWrapWidth(Screen& screen, TypingModes& modes) { return AskWidth(screen, modes, kWrapWidthSetting); }
+Next SetFormatWidth(Screen& screen, platform::Input& input, TypingModes& modes) {
+  return AskWidth(screen, input, modes, kFormatWidthSetting);
+}
+Next SetWrapWidth(Screen& screen, platform::Input& input, TypingModes& modes) {
+  return AskWidth(screen, input, modes, kWrapWidthSetting);
+}
 
-Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes, RefillScope scope) {
+Next Refill(Screen& screen, platform::Input& input, Letter& letter, View& view, const TypingModes& modes,
+            RefillScope scope) {
   StoreEditLine(letter, view);
   BeginMessageLine(screen);
   const int cursorLine = view.currentLine;
@@ -85,7 +90,7 @@ Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes
   std::optional<LineNumbersWhileAsking> overlay;
   if (scope == RefillScope::ByLineNumber) {
     overlay.emplace(screen, letter, view);
-    const Answer answer = AskAtCursor(screen, "Type a line number included in the paragraph to format-->");
+    const Answer answer = AskAtCursor(screen, input, "Type a line number included in the paragraph to format-->");
     if (answer.cancelled()) return Next::ResumeEditing;
     const int n = ReadTypedNumber(answer.text, FailureStep::FormatParagraphLine);
     if (n < 1 || n > kLineCapacity) return Next::ResumeEditing;

@@ -14,10 +14,11 @@ enum class RefillScope {
   Letter,        // menu 5 E: the whole letter
 };
 
-Next Refill(Screen& screen, Letter& letter, View& view, const TypingModes& modes, RefillScope scope);
+Next Refill(Screen& screen, platform::Input& input, Letter& letter, View& view, const TypingModes& modes,
+            RefillScope scope);
 // The two widths as menu 5 shows them on the last row.
 std::string FormatWidthsLine(const TypingModes& modes);
-Next SetFormatWidth(Screen& screen, TypingModes& modes);  // menu 5 F
-Next SetWrapWidth(Screen& screen, TypingModes& modes);    // menu 5 W
+Next SetFormatWidth(Screen& screen, platform::Input& input, TypingModes& modes);  // menu 5 F
+Next SetWrapWidth(Screen& screen, platform::Input& input, TypingModes& modes);    // menu 5 W
 
 }  // namespace quarlo

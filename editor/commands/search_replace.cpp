@@ -10,19 +10,19 @@ namespace quarlo {
 namespace {
 
 // No phrase to look for: say so, sound the error tone, wait for any key.
-Next ReportNoSearchText(Screen& screen, const std::string& text) {
+Next ReportNoSearchText(Screen& screen, platform::Input& input, const std::string& text) {
   ShowMessage(screen, text + kPressEnterText);
   ErrorTone(screen);
-  WaitKey(screen.host);
+  WaitKey(screen, input);
   return Next::ResumeEditing;
 }
 
 enum class ReplaceAnswer { Yes, No, All, Stop };
 
-ReplaceAnswer AskReplaceThisOne(Screen& screen) {
+ReplaceAnswer AskReplaceThisOne(Screen& screen, platform::Input& input) {
   ShowMessage(screen, "Replace this one? [Y]es [N]o [A]ll [Esc]");
   for (;;) {
-    const Key answer = WaitKeyUpper(screen.host);
+    const Key answer = WaitKeyUpper(screen, input);
     if (answer == key::Char('Y')) return ReplaceAnswer::Yes;
     if (answer == key::Char('N')) return ReplaceAnswer::No;
     if (answer == key::Char('A')) return ReplaceAnswer::All;
@@ -39,9 +39,9 @@ struct AskedReplace {
 // and asked about; after [A]ll the rest without asking. A line that grows
 // past 79 characters breaks as the plain replace breaks it, and the range
 // grows with it.
-AskedReplace ReplaceAsking(Screen& screen, Letter& letter, View& view, TypingModes& modes,
-                           const std::string& oldWord, const std::string& newWord, int first, int last,
-                           Matching matching) {
+AskedReplace ReplaceAsking(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                           TypingModes& modes, const std::string& oldWord, const std::string& newWord, int first,
+                           int last, Matching matching) {
   AskedReplace done;
   bool all = false;
   std::size_t from = 0;
@@ -54,9 +54,9 @@ AskedReplace ReplaceAsking(Screen& screen, Letter& letter, View& view, TypingMod
     }
     if (!all) {
       view.cursorColumn = static_cast<int>(at);
-      JumpToTarget(screen, letter, view, modes, line, line,
+      JumpToTarget(screen, input, clock, letter, view, modes, line, line,
                    Highlight{line, static_cast<int>(at) + 1, static_cast<int>(oldWord.size())});
-      const ReplaceAnswer answer = AskReplaceThisOne(screen);
+      const ReplaceAnswer answer = AskReplaceThisOne(screen, input);
       ShowLineIfVisible(screen, letter, view, line);
       if (answer == ReplaceAnswer::Stop) break;
       if (answer == ReplaceAnswer::No) {
@@ -83,16 +83,17 @@ AskedReplace ReplaceAsking(Screen& screen, Letter& letter, View& view, TypingMod
 
 }  // namespace
 
-Next EnterSearchText(Screen& screen, SearchState& search) {
+Next EnterSearchText(Screen& screen, platform::Input& input, SearchState& search) {
   // Esc keeps the phrase looked for until now.
-  const Answer answer = AskOnMessageLine(screen, "Enter search word or phrase---> ");
+  const Answer answer = AskOnMessageLine(screen, input, "Enter search word or phrase---> ");
   if (!answer.cancelled()) search.phrase = answer.text;
   return Next::RunMenu;
 }
 
-Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& modes, const SearchState& search) {
+Next FindNext(Screen& screen, platform::Input& input, platform::Clock& clock, const Letter& letter, View& view,
+              TypingModes& modes, const SearchState& search) {
   const std::string& phrase = search.phrase;
-  if (phrase.empty()) return ReportNoSearchText(screen, "No Search word or phrase!! ");
+  if (phrase.empty()) return ReportNoSearchText(screen, input, "No Search word or phrase!! ");
   ShowMessage(screen, "Searching for-->" + phrase);
   const int last = LastUsedLine(letter);
   std::size_t from = static_cast<std::size_t>(view.cursorColumn) + 1;  // one after the cursor
@@ -100,20 +101,21 @@ Next FindNext(Screen& screen, const Letter& letter, View& view, TypingModes& mod
     const std::size_t p = letter[i].find(phrase, from);
     if (p == std::string::npos) continue;
     view.cursorColumn = static_cast<int>(p);
-    return JumpToTarget(screen, letter, view, modes, i, view.currentLine,
+    return JumpToTarget(screen, input, clock, letter, view, modes, i, view.currentLine,
                         Highlight{i, static_cast<int>(p) + 1, static_cast<int>(phrase.size())});
   }
   // Written after editing has resumed, so that the status line does not
   // wipe it at once: it stays until the status line is next drawn.
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowMessage(screen, "Search word not found");
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;
 }
 
-Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, const SearchState& search) {
+Next HighlightMatches(Screen& screen, platform::Input& input, const Letter& letter, const View& view,
+                      const SearchState& search) {
   const std::string& phrase = search.phrase;
-  if (phrase.empty()) return ReportNoSearchText(screen, "No Search phrase or word!! ");
+  if (phrase.empty()) return ReportNoSearchText(screen, input, "No Search phrase or word!! ");
   ShowMessage(screen, "Highlighting-->" + phrase);
   for (int i = view.topLine; i <= BottomLine(screen, view); ++i) {
     const std::string_view line = letter[i];
@@ -124,18 +126,18 @@ Next HighlightMatches(Screen& screen, const Letter& letter, const View& view, co
   return Next::ResumeEditing;
 }
 
-Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
-                 const Preferences& preferences) {
+Next ReplaceText(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                 TypingModes& modes, const Preferences& preferences) {
   // Esc at any of the four questions gives up, silently: an empty substitute
   // deletes every occurrence, so an Esc must not be taken for one.
-  const Answer oldWord = AskOnMessageLine(screen, "Word to Replace->");
+  const Answer oldWord = AskOnMessageLine(screen, input, "Word to Replace->");
   if (oldWord.text.empty() || oldWord.cancelled()) return Next::ResumeEditing;
-  const Answer newWord = AskOnMessageLine(screen, "Substitute word->");
+  const Answer newWord = AskOnMessageLine(screen, input, "Substitute word->");
   if (newWord.cancelled()) return Next::ResumeEditing;
-  const Answer firstAnswer = AskOnMessageLine(screen, "Starting line (DEFAULT=1)? ");
+  const Answer firstAnswer = AskOnMessageLine(screen, input, "Starting line (DEFAULT=1)? ");
   if (firstAnswer.cancelled()) return Next::ResumeEditing;
   int first = ReadTypedNumber(firstAnswer.text, FailureStep::ReplaceRange);
-  const Answer lastAnswer = AskAtCursor(screen, "    Ending line (DEFAULT=END)?");
+  const Answer lastAnswer = AskAtCursor(screen, input, "    Ending line (DEFAULT=END)?");
   if (lastAnswer.cancelled()) return Next::ResumeEditing;
   int last = ReadTypedNumber(lastAnswer.text, FailureStep::ReplaceRange);
   if (first == 0) {
@@ -153,7 +155,7 @@ Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   const Matching matching = preferences.wholeWords ? Matching::WholeWord : Matching::Any;
   AskedReplace done;
   if (preferences.askEachReplace) {
-    done = ReplaceAsking(screen, letter, view, modes, oldWord.text, newWord.text, first, last, matching);
+    done = ReplaceAsking(screen, input, clock, letter, view, modes, oldWord.text, newWord.text, first, last, matching);
   } else {
     ClearMessageLine(screen);
     PutText(screen, "*** Now Substituting word ***", MessageRow(screen), 25, screen.palette.current.message + 128);
@@ -165,7 +167,7 @@ Next ReplaceText(Screen& screen, Letter& letter, View& view, TypingModes& modes,
   }
   if (done.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
   // The count stays on row 25 until the next key.
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowNoteUntilKey(screen, std::to_string(done.replaced) + " replaced");
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;

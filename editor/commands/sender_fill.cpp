@@ -9,29 +9,29 @@
 namespace quarlo {
 
 // The locale whose dates the letters use, as the C library picks it.
-std::string TimeLocale(platform::Platform& host) {
+std::string TimeLocale(platform::Programs& programs) {
   for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
-    const std::optional<std::string> value = host.Setting(name);
+    const std::optional<std::string> value = programs.Setting(name);
     if (value && !value->empty()) return *value;
   }
   return "";
 }
 
-SenderFill FillFromSender(platform::Platform& host) {
+SenderFill FillFromSender(platform::Programs& programs, platform::Clock& clock, platform::UserFiles& userFiles) {
   SenderFill out;
-  const std::optional<std::string> format = host.Setting("QUARLO_DATE");
-  const std::string locale = TimeLocale(host);
+  const std::optional<std::string> format = programs.Setting("QUARLO_DATE");
+  const std::string locale = TimeLocale(programs);
   if (format && !format->empty()) {
-    out.fill.date = platform::cp437::Utf8ToCp437(host.FormatToday(*format, locale)).text;
+    out.fill.date = platform::cp437::Utf8ToCp437(clock.FormatToday(*format, locale)).text;
   }
-  const std::optional<Sender> sender = ReadSender(host);
+  const std::optional<Sender> sender = ReadSender(userFiles);
   if (!sender) return out;
   if (!sender->problem.empty()) {
     out.problem = sender->problem;
     return out;
   }
   if (!out.fill.date) {
-    const platform::LocalDate today = host.Today();
+    const platform::LocalDate today = clock.Today();
     out.fill.date = LongDate({today.year, today.month, today.day}, locale);
   }
   out.fill.sender = sender->lines;

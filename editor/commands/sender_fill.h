@@ -5,7 +5,9 @@
 #include <string>
 
 #include "editor/text/print_layout.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/programs.h"
 
 namespace quarlo {
 
@@ -17,9 +19,9 @@ struct SenderFill {
   std::string senderCountry;
   std::string problem;
 };
-SenderFill FillFromSender(platform::Platform& host);
+SenderFill FillFromSender(platform::Programs& programs, platform::Clock& clock, platform::UserFiles& userFiles);
 
 // The locale whose dates the letters use, as the C library picks it.
-std::string TimeLocale(platform::Platform& host);
+std::string TimeLocale(platform::Programs& programs);
 
 }  // namespace quarlo

@@ -50,9 +50,9 @@ struct Decided {
   int choice = 0;  // 0-based, for Replace
 };
 
-Decided WaitForDecision(platform::Platform& host, int choices) {
+Decided WaitForDecision(Screen& screen, platform::Input& input, int choices) {
   for (;;) {
-    const Key k = WaitKey(host);
+    const Key k = WaitKey(screen, input);
     if (k == key::kEsc) return {Decision::Stop};
     const int digit = k.digit().value_or(0);
     if (digit >= 1 && digit <= choices) return {Decision::Replace, digit - 1};
@@ -63,15 +63,16 @@ Decided WaitForDecision(platform::Platform& host, int choices) {
 
 // The dictionary, opened at the first check with the personal words added;
 // nullptr (after saying so) when the host has none for the language.
-platform::Dictionary* OpenedDictionary(Screen& screen, SpellingState& spelling) {
+platform::Dictionary* OpenedDictionary(Screen& screen, platform::Input& input, platform::Spelling& speller,
+                                       SpellingState& spelling) {
   if (spelling.dictionary) return spelling.dictionary.get();
-  const std::string language = screen.host.SpellingLanguage();
-  spelling.dictionary = screen.host.OpenDictionary(language);
+  const std::string language = speller.SpellingLanguage();
+  spelling.dictionary = speller.OpenDictionary(language);
   if (!spelling.dictionary) {
     ShowMessage(screen, "No dictionary for " + language + ": install " + DictionaryPackage(language) + " " +
                                 kPressEnterText);
     ErrorTone(screen);
-    WaitKey(screen.host);
+    WaitKey(screen, input);
     return nullptr;
   }
   for (const std::string& word : spelling.personalWords) spelling.dictionary->Accept(word);
@@ -100,10 +101,11 @@ WordQuestion AskAboutWordText(const std::string& word, const std::vector<std::st
   return {text + kAnswers, choices};
 }
 
-Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
+Next CheckSpelling(Screen& screen, platform::Input& input, platform::Clock& clock, platform::UserFiles& userFiles,
+                   platform::Spelling& speller, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
                    History& history) {
   StoreEditLine(letter, view);
-  platform::Dictionary* dictionary = OpenedDictionary(screen, spelling);
+  platform::Dictionary* dictionary = OpenedDictionary(screen, input, speller, spelling);
   if (!dictionary) return Next::ResumeEditing;
 
   int changed = 0;
@@ -112,7 +114,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
   while (const std::optional<UnknownWord> word = NextUnknownWord(letter, line, from, *dictionary, spelling.ignored)) {
     const WordPlace place = word->place;
     view.cursorColumn = place.column;
-    JumpToTarget(screen, letter, view, modes, word->line, view.currentLine,
+    JumpToTarget(screen, input, clock, letter, view, modes, word->line, view.currentLine,
                  Highlight{word->line, place.column + 1, place.length});
     const std::vector<std::string> suggestions = SuggestionsFor(*dictionary, word->text);
     const WordQuestion question = AskAboutWordText(word->text, suggestions);
@@ -120,7 +122,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
     view.cursorRow = view.RowOf(view.currentLine);
     PlaceEditingCursor(screen, view.cursorRow, view.cursorColumn + 1);
 
-    const Decided decided = WaitForDecision(screen.host, question.choices);
+    const Decided decided = WaitForDecision(screen, input, question.choices);
     line = word->line;
     from = place.column + place.length;
     switch (decided.decision) {
@@ -134,7 +136,7 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
         dictionary->Accept(utf8);
         spelling.personalWords.push_back(utf8);
         const std::uint64_t listBytes =
-            WithStep(FailureStep::WriteWordList, [&] { return AddToWordList(screen.host, utf8); });
+            WithStep(FailureStep::WriteWordList, [&] { return AddToWordList(userFiles, utf8); });
         if (const std::string note = WordListInUseNote(listBytes); !note.empty()) listNote = "; " + note;
         break;
       }
@@ -157,8 +159,8 @@ Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& mode
     view.cursorColumn = from;
   }
   // A broken line may have taken the cursor below the window.
-  JumpToTarget(screen, letter, view, modes, view.currentLine, view.currentLine);
-  ResumeEditing(screen, letter, view, modes);
+  JumpToTarget(screen, input, clock, letter, view, modes, view.currentLine, view.currentLine);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowMessage(screen, "Spelling checked: " + std::to_string(changed) + " changed" + listNote);
   MakeTextColoursCurrent(screen);
   return Next::EditLoop;

@@ -34,7 +34,8 @@ WordQuestion AskAboutWordText(const std::string& word, const std::vector<std::st
 // undo step each), I ignores the word for the rest of this run, A adds it to
 // the personal word list, Esc stops on the word. At the end of the letter
 // the last row tells how many words were changed.
-Next CheckSpelling(Screen& screen, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
+Next CheckSpelling(Screen& screen, platform::Input& input, platform::Clock& clock, platform::UserFiles& userFiles,
+                   platform::Spelling& speller, Letter& letter, View& view, TypingModes& modes, SpellingState& spelling,
                    History& history);
 
 }  // namespace quarlo

@@ -11,7 +11,7 @@ namespace {
 // the line: the common end of Del and Ctrl-Backspace.
 Next ShowAndStoreEditLine(Screen& screen, Letter& letter, View& view) {
   WriteLineOnRow(screen, view.editLine, view.cursorRow);
-  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   StoreEditLine(letter, view);
   return Next::EditLoop;
 }
@@ -35,7 +35,8 @@ bool LastLineTaken(const Letter& letter, const View& view) {
 
 // Inserts the key at the cursor when the end of the line has room, else
 // moves the text from the cursor on to a new line below. False: refused.
-bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
+bool InsertAtCursor(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                    TypingModes& modes, unsigned char key) {
   if (EndHasRoom(view.editLine, modes.TypingLimit())) {
     view.editLine = InsertCharacter(view.editLine, view.cursorColumn, static_cast<char>(key));
     WriteLineOnRow(screen, view.editLine, view.RowOf(view.currentLine));
@@ -43,13 +44,13 @@ bool InsertAtCursor(Screen& screen, Letter& letter, View& view, TypingModes& mod
     return true;
   }
   if (view.currentLine == kLineCapacity) {
-    ReportBoundary(screen, view, modes);  // no line below to take the text
+    ReportBoundary(screen, input, clock, view, modes);  // no line below to take the text
     return false;
   }
   StoreEditLine(letter, view);
   SplitAndShow(screen, letter, view, view.cursorColumn);
   view.editLine = letter[view.currentLine];
-  if (view.RowOf(view.currentLine) == TextRows(screen)) RefreshStatusLine(screen, view, modes);
+  if (view.RowOf(view.currentLine) == TextRows(screen)) RefreshStatusLine(screen, input, view, modes);
   return true;
 }
 
@@ -66,7 +67,7 @@ void WrapWord(Screen& screen, Letter& letter, View& view, const TypingModes& mod
   view.editLine = letter[view.currentLine];
   view.cursorColumn = wrap.cursorColumn;
   view.cursorRow = view.RowOf(view.currentLine);
-  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
 }
 
 // The cursor to a ruler stop; no stop: the margin tone and the cursor stays.
@@ -75,44 +76,46 @@ Next GoToStop(Screen& screen, View& view, int stop) {
     MarginTone(screen);
   } else {
     view.cursorColumn = stop;
-    screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+    screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   }
   return Next::EditLoop;
 }
 
 // One character at the cursor; false when it was refused (the boundary
 // warning has been given).
-bool TypeKey(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key, Typed typed) {
+bool TypeKey(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+             TypingModes& modes, unsigned char key, Typed typed) {
   const bool insert = typed == Typed::Pasted || modes.insertOn;
   const bool wraps = view.cursorColumn >= modes.TypingLimit();
   // A pasted character opens a line only while the last line is free: for
   // the wrap, and again for an insertion into the line the wrap left.
   const auto refusedPaste = [&](bool opensLine) {
     if (typed != Typed::Pasted || !opensLine || !LastLineTaken(letter, view)) return false;
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return true;
   };
   if (refusedPaste(wraps)) return false;
   if (wraps) {
     StoreEditLine(letter, view);
     if (view.currentLine == kLineCapacity) {
-      ReportBoundary(screen, view, modes);
+      ReportBoundary(screen, input, clock, view, modes);
       return false;
     }
     WrapWord(screen, letter, view, modes);
   }
   if (refusedPaste(insert && !EndHasRoom(view.editLine, modes.TypingLimit()))) return false;
-  if (insert && !InsertAtCursor(screen, letter, view, modes, key)) return false;
-  screen.host.Print(std::string(1, static_cast<char>(key)));
+  if (insert && !InsertAtCursor(screen, input, clock, letter, view, modes, key)) return false;
+  screen.display.Print(std::string(1, static_cast<char>(key)));
   ++view.cursorColumn;
   view.editLine[static_cast<std::size_t>(view.cursorColumn - 1)] = static_cast<char>(key);
   return true;
 }
 
 // A line break of a paste: the text from the cursor on starts a new line.
-bool PasteLineBreak(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+bool PasteLineBreak(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                    TypingModes& modes) {
   if (view.currentLine == kLineCapacity || LastLineTaken(letter, view)) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return false;
   }
   StoreEditLine(letter, view);
@@ -122,43 +125,45 @@ bool PasteLineBreak(Screen& screen, Letter& letter, View& view, TypingModes& mod
   view.cursorColumn = 0;
   view.editLine = letter[view.currentLine];
   view.cursorRow = view.RowOf(view.currentLine);
-  screen.host.Locate(view.cursorRow, 1);
+  screen.display.Locate(view.cursorRow, 1);
   return true;
 }
 
 }  // namespace
 
-Next TypeCharacter(Screen& screen, Letter& letter, View& view, TypingModes& modes, unsigned char key) {
-  TypeKey(screen, letter, view, modes, key, Typed::AsModes);
+Next TypeCharacter(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                   TypingModes& modes, unsigned char key) {
+  TypeKey(screen, input, clock, letter, view, modes, key, Typed::AsModes);
   return Next::EditLoop;
 }
 
-Next PasteText(Screen& screen, Letter& letter, View& view, TypingModes& modes, const std::string& text,
-               std::size_t leftOut) {
+Next PasteText(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+               TypingModes& modes, const std::string& text, std::size_t leftOut) {
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     bool going = true;
     if (c == '\n') {
-      going = PasteLineBreak(screen, letter, view, modes);
+      going = PasteLineBreak(screen, input, clock, letter, view, modes);
     } else if (c == '\t') {
       const int stop = NextTabStop(modes.ruler, view.cursorColumn);
       for (int n = stop < 0 ? 1 : stop - view.cursorColumn; going && n > 0; --n)
-        going = TypeKey(screen, letter, view, modes, ' ', Typed::Pasted);
+        going = TypeKey(screen, input, clock, letter, view, modes, ' ', Typed::Pasted);
     } else if (c >= 32 && c <= 254) {
-      going = TypeKey(screen, letter, view, modes, c, Typed::Pasted);
+      going = TypeKey(screen, input, clock, letter, view, modes, c, Typed::Pasted);
     }
     if (!going) break;
   }
   StoreEditLine(letter, view);
   if (leftOut == 0) return Next::ResumeEditing;
-  ResumeEditing(screen, letter, view, modes);
+  ResumeEditing(screen, input, letter, view, modes);
   ShowPasteLeftOut(screen, leftOut);
   return Next::EditLoop;
 }
 
-Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
+Next BreakLine(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+               TypingModes& modes) {
   if (view.currentLine == kLineCapacity) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return Next::ResumeEditing;
   }
   if (view.currentLine == BottomLine(screen, view)) ScrollViewDown(screen, letter, view);
@@ -168,15 +173,15 @@ Next BreakLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
   return Next::ResumeEditing;
 }
 
-Next DeleteLeft(Screen& screen, View& view, TypingModes& modes) {
+Next DeleteLeft(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes) {
   if (view.cursorColumn == 0) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return Next::EditLoop;
   }
   view.editLine = DeleteBefore(view.editLine, view.cursorColumn);
   WriteLineOnRow(screen, view.editLine, view.cursorRow);
   --view.cursorColumn;
-  screen.host.Locate(view.cursorRow, view.cursorColumn + 1);
+  screen.display.Locate(view.cursorRow, view.cursorColumn + 1);
   return Next::EditLoop;
 }
 
@@ -195,11 +200,12 @@ namespace {
 
 // Joins line `upper` + 1 to line `upper` and shows the result with the
 // cursor where the lower text now starts.
-Next JoinAt(Screen& screen, Letter& letter, View& view, TypingModes& modes, int upper) {
+Next JoinAt(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+            TypingModes& modes, int upper) {
   SaveLineAndCursor(screen, letter, view);
   const int column = upper >= 1 && upper < kLineCapacity ? JoinLines(letter, upper) : -1;
   if (column < 0) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return Next::ResumeEditing;
   }
   view.currentLine = upper;
@@ -211,12 +217,14 @@ Next JoinAt(Screen& screen, Letter& letter, View& view, TypingModes& modes, int 
 
 }  // namespace
 
-Next JoinWithLineAbove(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
-  return JoinAt(screen, letter, view, modes, view.currentLine - 1);
+Next JoinWithLineAbove(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                       TypingModes& modes) {
+  return JoinAt(screen, input, clock, letter, view, modes, view.currentLine - 1);
 }
 
-Next JoinNextLine(Screen& screen, Letter& letter, View& view, TypingModes& modes) {
-  return JoinAt(screen, letter, view, modes, view.currentLine);
+Next JoinNextLine(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                  TypingModes& modes) {
+  return JoinAt(screen, input, clock, letter, view, modes, view.currentLine);
 }
 
 Next TabRight(Screen& screen, View& view, const TypingModes& modes) {
@@ -229,22 +237,22 @@ Next TabLeft(Screen& screen, Letter& letter, View& view, const TypingModes& mode
   return GoToStop(screen, view, PreviousTabStop(modes.ruler, view.cursorColumn));
 }
 
-Next EditRuler(Screen& screen, const Letter& letter, const View& view, TypingModes& modes) {
+Next EditRuler(Screen& screen, platform::Input& input, const Letter& letter, const View& view, TypingModes& modes) {
   ClearMessageLine(screen);
-  screen.host.SetCursorVisible(false);
-  screen.host.Locate(MessageRow(screen), 1);
-  screen.host.Print(modes.ruler);
-  screen.host.Locate(MessageRow(screen), 1);
-  const Answer answer = ReadInputLine(screen.host, modes.ruler);
+  screen.display.SetCursorVisible(false);
+  screen.display.Locate(MessageRow(screen), 1);
+  screen.display.Print(modes.ruler);
+  screen.display.Locate(MessageRow(screen), 1);
+  const Answer answer = ReadInputLine(screen, input, modes.ruler);
   if (!answer.cancelled()) modes.ruler = answer.text;
   RedrawTextArea(screen, letter, view);
   return Next::ResumeEditing;
 }
 
-Next ToggleWrap(Screen& screen, const View& view, TypingModes& modes) {
-  screen.host.Locate(screen.savedCursorRow, screen.savedCursorColumn);
+Next ToggleWrap(Screen& screen, platform::Input& input, const View& view, TypingModes& modes) {
+  screen.display.Locate(screen.savedCursorRow, screen.savedCursorColumn);
   modes.wrapOn = !modes.wrapOn;
-  RefreshStatusLine(screen, view, modes);
+  RefreshStatusLine(screen, input, view, modes);
   return Next::EditLoop;
 }
 

@@ -6,12 +6,12 @@
 
 namespace quarlo {
 
-Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, FileFacts& file,
-                   History& history, HistoryMove move) {
+Next MoveInHistory(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                   TypingModes& modes, FileFacts& file, History& history, HistoryMove move) {
   StoreEditLine(letter, view);
   const std::optional<Restored> restored = move == HistoryMove::Undo ? history.Undo(letter) : history.Redo(letter);
   if (!restored) {
-    ReportBoundary(screen, view, modes);
+    ReportBoundary(screen, input, clock, view, modes);
     return Next::EditLoop;
   }
   file = restored->file;

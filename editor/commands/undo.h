@@ -14,7 +14,7 @@ enum class HistoryMove { Undo, Redo };
 // it, brings its first changed line into view and puts the cursor where the
 // step began (undo) or ended (redo). Nothing to take back or do again: the
 // boundary warning.
-Next MoveInHistory(Screen& screen, Letter& letter, View& view, TypingModes& modes, FileFacts& file,
-                   History& history, HistoryMove move);
+Next MoveInHistory(Screen& screen, platform::Input& input, platform::Clock& clock, Letter& letter, View& view,
+                   TypingModes& modes, FileFacts& file, History& history, HistoryMove move);
 
 }  // namespace quarlo

@@ -11,8 +11,8 @@ namespace {
 // Where only a key means something, a paste is refused with the error tone
 // (its text is never taken as keys: "y" in a paste answers no question) and
 // a mouse report passes unseen.
-bool IsKey(platform::Platform& host, const platform::InputEvent& event) {
-  if (event.kind == platform::InputEvent::Kind::kPaste) ErrorTone(host);
+bool IsKey(Screen& screen, const platform::InputEvent& event) {
+  if (event.kind == platform::InputEvent::Kind::kPaste) ErrorTone(screen);
   return event.kind == platform::InputEvent::Kind::kKey;
 }
 
@@ -24,12 +24,12 @@ struct Field {
 };
 
 // Types text into the field as keys would be typed, from the field's cursor.
-void TypeIntoField(platform::Platform& host, Field& field, const std::string& typed) {
+void TypeIntoField(platform::Display& display, Field& field, const std::string& typed) {
   for (const char ch : typed) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 254) continue;
-    if (host.CursorColumn() >= 79) return;  // the field ends at column 78
-    host.Print(std::string(1, ch));
+    if (display.CursorColumn() >= 79) return;  // the field ends at column 78
+    display.Print(std::string(1, ch));
     if (field.cursor < field.text.size()) field.text[field.cursor] = ch;
     else field.text += ch;
     ++field.cursor;
@@ -38,58 +38,61 @@ void TypeIntoField(platform::Platform& host, Field& field, const std::string& ty
 
 // Moves the cursor one character left (-1) or right (+1) within what has
 // been typed; at either end the error tone sounds instead.
-void MoveInField(platform::Platform& host, Field& field, int step) {
+void MoveInField(Screen& screen, Field& field, int step) {
   if (step < 0 ? field.cursor == 0 : field.cursor == field.text.size()) {
-    ErrorTone(host);
+    ErrorTone(screen);
     return;
   }
   field.cursor = static_cast<std::size_t>(static_cast<int>(field.cursor) + step);
-  host.Locate(host.CursorRow(), host.CursorColumn() + step);
+  screen.display.Locate(screen.display.CursorRow(), screen.display.CursorColumn() + step);
 }
 
 }  // namespace
 
-Key WaitKey(platform::Platform& host) {
+Key WaitKey(Screen& screen, platform::Input& input) {
   for (;;) {
-    const platform::InputEvent event = host.WaitEvent();
-    if (IsKey(host, event)) return Key::FromBytes(event.key);
+    const platform::InputEvent event = input.WaitEvent();
+    if (IsKey(screen, event)) return Key::FromBytes(event.key);
   }
 }
 
-Key WaitKeyUpper(platform::Platform& host) { return WaitKey(host).withBit5Cleared(); }
+Key WaitKeyUpper(Screen& screen, platform::Input& input) { return WaitKey(screen, input).withBit5Cleared(); }
 
-bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others, QuestionShown shown) {
+bool AskYesNo(Screen& screen, platform::Input& input, const std::string& question, OtherKeys others,
+              QuestionShown shown) {
   for (;;) {
     if (shown == QuestionShown::AsPrompt) {
       BeginMessageLine(screen);
-      screen.host.Print(question);
+      screen.display.Print(question);
     } else {
       ShowMessage(screen, question);
     }
-    const Key answer = WaitKeyUpper(screen.host);
+    const Key answer = WaitKeyUpper(screen, input);
     if (answer == key::Char('Y')) return true;
     if (answer == key::Char('N') || answer == key::kEsc || others == OtherKeys::MeanNo) return false;
   }
 }
 
-Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype, OfferedText offered) {
+Answer ReadInputLine(Screen& screen, platform::Input& input, const std::optional<std::string>& overtype,
+                     OfferedText offered) {
+  platform::Display& display = screen.display;
   Field field;
-  host.SetCursorShape(1, 30);
-  host.SetCursorVisible(true);
+  display.SetCursorShape(1, 30);
+  display.SetCursorVisible(true);
   if (overtype) field.text = FixedWidth(*overtype);
-  const int row = host.CursorRow(), column = host.CursorColumn();
+  const int row = display.CursorRow(), column = display.CursorColumn();
   // An offered answer goes as a whole when typing starts instead.
   bool untouched = overtype && offered == OfferedText::ReplacedByTyping;
   const auto typingStarts = [&] {
     if (!untouched) return;
     untouched = false;
-    host.Print(std::string(static_cast<std::size_t>(std::max(0, 79 - column)), ' '));
-    host.Locate(row, column);
+    display.Print(std::string(static_cast<std::size_t>(std::max(0, 79 - column)), ' '));
+    display.Locate(row, column);
     field = Field{};
   };
   const Key left = key::Plain(platform::scan::kLeft), right = key::Plain(platform::scan::kRight);
   for (;;) {
-    const std::optional<platform::InputEvent> event = host.PollEvent();
+    const std::optional<platform::InputEvent> event = input.PollEvent();
     // A notice is dropped: shown now it would write over the question.
     if (!event || event->kind == platform::InputEvent::Kind::kMouse ||
         event->kind == platform::InputEvent::Kind::kNotice)
@@ -100,29 +103,31 @@ Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>&
       std::string line = event->text.substr(0, event->text.find('\n'));
       std::replace(line.begin(), line.end(), '\t', ' ');
       typingStarts();
-      TypeIntoField(host, field, line);
+      TypeIntoField(display, field, line);
       continue;
     }
     const Key k = Key::FromBytes(event->key);
     if (k == key::kEnter || k == key::kEsc) return {TrimTrailingBlanks(field.text), k};
     if (k == key::kBackspace || k == left || k == right) untouched = false;
-    if (k == key::kBackspace || k == left) MoveInField(host, field, -1);
-    else if (k == right) MoveInField(host, field, +1);
+    if (k == key::kBackspace || k == left)
+      MoveInField(screen, field, -1);
+    else if (k == right)
+      MoveInField(screen, field, +1);
     else if (k.isCharacter()) {
       if (k.character() >= 32) typingStarts();
-      TypeIntoField(host, field, k.Bytes());
+      TypeIntoField(display, field, k.Bytes());
     }
   }
 }
 
-Answer AskAtCursor(Screen& screen, const std::string& prompt) {
-  screen.host.Print(prompt);
-  return ReadInputLine(screen.host);
+Answer AskAtCursor(Screen& screen, platform::Input& input, const std::string& prompt) {
+  screen.display.Print(prompt);
+  return ReadInputLine(screen, input);
 }
 
-Answer AskOnMessageLine(Screen& screen, const std::string& prompt) {
+Answer AskOnMessageLine(Screen& screen, platform::Input& input, const std::string& prompt) {
   BeginMessageLine(screen);
-  return AskAtCursor(screen, prompt);
+  return AskAtCursor(screen, input, prompt);
 }
 
 }  // namespace quarlo

@@ -23,18 +23,18 @@ struct Answer {
 // tab ruler), or replaced as a whole by the first character typed (a name
 // used before); Enter takes it as it stands, the arrows edit it.
 enum class OfferedText { TypedOver, ReplacedByTyping };
-Answer ReadInputLine(platform::Platform& host, const std::optional<std::string>& overtype = std::nullopt,
+Answer ReadInputLine(Screen& screen, platform::Input& input, const std::optional<std::string>& overtype = std::nullopt,
                      OfferedText offered = OfferedText::TypedOver);
 // A prompt printed at the cursor, then its answer read right after it.
-Answer AskAtCursor(Screen& screen, const std::string& prompt);
+Answer AskAtCursor(Screen& screen, platform::Input& input, const std::string& prompt);
 // The same from column 1 of the message line.
-Answer AskOnMessageLine(Screen& screen, const std::string& prompt);
+Answer AskOnMessageLine(Screen& screen, platform::Input& input, const std::string& prompt);
 
 // One key.
-Key WaitKey(platform::Platform& host);
+Key WaitKey(Screen& screen, platform::Input& input);
 // One key read as a one-key question reads it: its character with bit 5
 // cleared (upper case for letters); an extended key reads as character 0.
-Key WaitKeyUpper(platform::Platform& host);
+Key WaitKeyUpper(Screen& screen, platform::Input& input);
 
 // What a key other than Y, N and Esc does to a yes/no question: the
 // question is asked again until Y, N or Esc, or the key means no.
@@ -44,7 +44,7 @@ enum class OtherKeys { AskAgain, MeanNo };
 enum class QuestionShown { AsMessage, AsPrompt };
 // A question on the message line answered with one key: true for Y (either
 // case); N and Esc are no, and so is any other key where it means no.
-bool AskYesNo(Screen& screen, const std::string& question, OtherKeys others = OtherKeys::AskAgain,
-              QuestionShown shown = QuestionShown::AsMessage);
+bool AskYesNo(Screen& screen, platform::Input& input, const std::string& question,
+              OtherKeys others = OtherKeys::AskAgain, QuestionShown shown = QuestionShown::AsMessage);
 
 }  // namespace quarlo

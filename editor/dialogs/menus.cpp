@@ -146,7 +146,7 @@ void OpenMenu(Screen& screen, int menu, const std::string& menu5Line) {
   OpenWindow(screen, MenuWindow(menu));
   if (menu == 5) {
     BeginMessageLine(screen);
-    screen.host.Print(menu5Line);
+    screen.display.Print(menu5Line);
   }
 }
 
@@ -155,14 +155,14 @@ void CloseMenu(Screen& screen, int menu) {
   CloseWindow(screen, kMenuBarWindow);
 }
 
-MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& table,
+MenuChoice ChooseFromMenu(Screen& screen, platform::Input& input, MenuState& menus, const MenuTable& table,
                           const std::string& menu5Line) {
   MenuPosition& at = menus.current;
   at = menus.remembered;
   OpenMenu(screen, at.menu, menu5Line);
   PaintItem(screen, at, kHighlightOn);
   for (;;) {
-    const std::optional<platform::InputEvent> event = screen.host.PollEvent();
+    const std::optional<platform::InputEvent> event = input.PollEvent();
     if (!event) continue;
     std::optional<MenuChoice> choice;
     switch (event->kind) {

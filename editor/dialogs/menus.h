@@ -54,7 +54,7 @@ struct MenuChoice {
 
 // Menu mode: the bar and the pull-down at the remembered position until an
 // item is chosen or Esc. menu5Line is drawn when menu 5 opens (its widths).
-MenuChoice ChooseFromMenu(Screen& screen, MenuState& menus, const MenuTable& table,
+MenuChoice ChooseFromMenu(Screen& screen, platform::Input& input, MenuState& menus, const MenuTable& table,
                           const std::string& menu5Line);
 void OpenMenu(Screen& screen, int menu, const std::string& menu5Line);
 void CloseMenu(Screen& screen, int menu);

@@ -9,13 +9,13 @@ namespace {
 const std::string kHelpFileName = "QUARLO.DOC";
 }
 
-std::string HelpFileName(platform::Platform& host, const std::string& helpDirectory) {
+std::string HelpFileName(platform::Files& files, const std::string& helpDirectory) {
   // The first that exists; with none, the open makes an empty one where the
   // path file says.
   const std::string places[] = {helpDirectory + kHelpFileName, kHelpFileName,
-                                host.ProgramDataDirectory() + kHelpFileName};
+                                files.ProgramDataDirectory() + kHelpFileName};
   for (const std::string& name : places)
-    if (host.FileExists(name)) return name;
+    if (files.FileExists(name)) return name;
   return places[0];
 }
 

@@ -232,12 +232,12 @@ std::string LetterFileBytes(const Letter& letter, int first, int last, const Fil
   return bytes;
 }
 
-void WriteLetterFile(platform::Platform& host, const std::string& path, const Letter& letter, int first,
-                     int last, const FileFormat& format, const RecordProgress& progress) {
+void WriteLetterFile(platform::Files& files, const std::string& path, const Letter& letter, int first, int last,
+                     const FileFormat& format, const RecordProgress& progress) {
   WithStep(FailureStep::WriteLetterFile, [&] {
     // The host writes a new file beside the old one and puts it in place on
     // Commit; a failure before that leaves the old letter as it was.
-    auto file = host.OpenForWriting(path);
+    auto file = files.OpenForWriting(path);
     const std::string start = StartBytes(format);
     if (!start.empty()) file->Write(start.data(), start.size());
     for (int i = first; i <= last; ++i) {

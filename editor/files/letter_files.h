@@ -63,8 +63,8 @@ std::string LetterFileBytes(const Letter& letter, int first, int last, const Fil
 // Writes lines first..last to path; the old file is replaced only once the
 // new one is complete. progress gets each line number written. A failure is
 // the failure of WriteLetterFile.
-void WriteLetterFile(platform::Platform& host, const std::string& path, const Letter& letter, int first,
-                     int last, const FileFormat& format, const RecordProgress& progress);
+void WriteLetterFile(platform::Files& files, const std::string& path, const Letter& letter, int first, int last,
+                     const FileFormat& format, const RecordProgress& progress);
 
 // The rows of a file listing: names in columns of 16 characters, a long
 // name taking as many columns as it needs.

@@ -44,10 +44,10 @@ Sender ParseSender(std::string_view text) {
   return sender;
 }
 
-std::optional<Sender> ReadSender(platform::Platform& host) {
-  const std::string path = host.UserFilePath("sender");
+std::optional<Sender> ReadSender(platform::UserFiles& files) {
+  const std::string path = files.UserFilePath("sender");
   if (path.empty()) return std::nullopt;
-  const std::optional<std::string> bytes = host.ReadHostFile(path, kSenderFileByteLimit);
+  const std::optional<std::string> bytes = files.ReadHostFile(path, kSenderFileByteLimit);
   if (!bytes) return std::nullopt;
   return ParseSender(*bytes);
 }

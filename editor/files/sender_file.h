@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -34,6 +34,6 @@ struct Sender {
 Sender ParseSender(std::string_view text);
 
 // The user's sender file, when there is one.
-std::optional<Sender> ReadSender(platform::Platform& host);
+std::optional<Sender> ReadSender(platform::UserFiles& files);
 
 }  // namespace quarlo

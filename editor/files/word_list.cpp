@@ -40,19 +40,19 @@ std::string WordListBytes(const std::vector<std::string>& words) {
   return bytes;
 }
 
-std::vector<std::string> ReadWordList(platform::Platform& host) {
-  const std::string path = host.UserFilePath(kWordListName);
+std::vector<std::string> ReadWordList(platform::UserFiles& files) {
+  const std::string path = files.UserFilePath(kWordListName);
   if (path.empty()) return {};
-  std::string bytes = host.ReadHostFile(path, kWordListMaxBytes + 1).value_or("");
+  std::string bytes = files.ReadHostFile(path, kWordListMaxBytes + 1).value_or("");
   // Of a list too large to read whole, the line cut at the limit is left out too.
   if (bytes.size() > kWordListMaxBytes) bytes.erase(bytes.rfind('\n', kWordListMaxBytes - 1) + 1);
   return ParseWordList(bytes);
 }
 
-std::uint64_t AddToWordList(platform::Platform& host, const std::string& word) {
-  const std::vector<std::string> words = ReadWordList(host);
+std::uint64_t AddToWordList(platform::UserFiles& files, const std::string& word) {
+  const std::vector<std::string> words = ReadWordList(files);
   if (std::find(words.begin(), words.end(), word) != words.end()) return 0;
-  return host.AppendLineToHostFile(host.UserFilePath(kWordListName), word);
+  return files.AppendLineToHostFile(files.UserFilePath(kWordListName), word);
 }
 
 std::string WordListInUseNote(std::uint64_t listBytes) {

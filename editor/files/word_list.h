@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -26,11 +26,11 @@ std::string WordListBytes(const std::vector<std::string>& words);
 
 // The user's word list as it is on disk (none: empty); of a list over
 // kWordListMaxBytes, the words of its first kWordListMaxBytes.
-std::vector<std::string> ReadWordList(platform::Platform& host);
+std::vector<std::string> ReadWordList(platform::UserFiles& files);
 // Adds a word to the list on disk unless it holds it already (another QUARLO
 // may have added words since this one started): one line appended. Returns
 // the list's size after it, 0 when nothing was added. Throws HostError.
-std::uint64_t AddToWordList(platform::Platform& host, const std::string& word);
+std::uint64_t AddToWordList(platform::UserFiles& files, const std::string& word);
 // For row 25: how much of a list of that size is in use, "" when all of it.
 std::string WordListInUseNote(std::uint64_t listBytes);
 

@@ -13,13 +13,14 @@ const std::string kIllegalCharMessage = "*** ILLEGAL CHARACTER ***";
 // one and two ticks, on average a little over a tenth of a second.
 constexpr double kWarningPause = 0.1;
 
-void Warn(Screen& screen, const View& view, TypingModes& modes, const std::string& message) {
+void Warn(Screen& screen, platform::Input& input, platform::Clock& clock, const View& view, TypingModes& modes,
+          const std::string& message) {
   ClearMessageLine(screen);
   ShowMessage(screen, message);
   ErrorTone(screen);
-  screen.host.Pause(kWarningPause);
-  screen.host.DiscardPendingKeys();
-  RefreshStatusLine(screen, view, modes);
+  clock.Pause(kWarningPause);
+  input.DiscardPendingKeys();
+  RefreshStatusLine(screen, input, view, modes);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void PutText(Screen& screen, std::string_view text, int row, int column, int att
     for (std::size_t i = 0; i < n; ++i)
       cells[i] = {static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attribute)};
     if (row >= 1) {
-      screen.host.PutCells(row, column, std::span(cells.data(), n));
+      screen.display.PutCells(row, column, std::span(cells.data(), n));
       if (row == 1 && column <= kOverlayColumn && column + static_cast<int>(n) > kOverlayColumn)
         screen.shown.lineNumbers = false;
       if (row >= messageRow && n > 0) screen.shown.statusLine = false;
@@ -55,7 +56,7 @@ void PaintAttribute(Screen& screen, int row, int column, int count, int attribut
 std::vector<platform::Cell> CellsIn(const Screen& screen, platform::Band band) {
   std::vector<platform::Cell> cells;
   for (int r = band.top; r <= band.bottom; ++r)
-    for (int c = band.left; c <= band.right; ++c) cells.push_back(screen.host.CellAt(r, c));
+    for (int c = band.left; c <= band.right; ++c) cells.push_back(screen.display.CellAt(r, c));
   return cells;
 }
 
@@ -64,28 +65,28 @@ void PutCellsIn(Screen& screen, platform::Band band, std::span<const platform::C
   if (width <= 0) return;
   for (int r = band.top; r <= band.bottom && !cells.empty(); ++r) {
     const std::size_t n = std::min(cells.size(), static_cast<std::size_t>(width));
-    screen.host.PutCells(r, band.left, cells.first(n));
+    screen.display.PutCells(r, band.left, cells.first(n));
     cells = cells.subspan(n);
   }
 }
 
 void MakeTextColoursCurrent(Screen& screen) {
-  screen.host.SetColours(screen.palette.TextForeground(), screen.palette.TextBackground(),
-                         screen.palette.current.border);
+  screen.display.SetColours(screen.palette.TextForeground(), screen.palette.TextBackground(),
+                            screen.palette.current.border);
 }
 
 void MakeMessageColoursCurrent(Screen& screen) {
   const int message = screen.palette.current.message;
-  screen.host.SetColours(message % 16, message / 16, screen.palette.current.border);
+  screen.display.SetColours(message % 16, message / 16, screen.palette.current.border);
 }
 
 void PlaceEditingCursor(Screen& screen, int row, int column) {
-  screen.host.Locate(row, column);
-  screen.host.SetCursorShape(0, 7);
-  screen.host.SetCursorVisible(true);
+  screen.display.Locate(row, column);
+  screen.display.SetCursorShape(0, 7);
+  screen.display.SetCursorVisible(true);
 }
 
-int MessageRow(const Screen& screen) { return screen.host.ScreenRows(); }
+int MessageRow(const Screen& screen) { return screen.display.ScreenRows(); }
 
 int TextRows(const Screen& screen) { return MessageRow(screen) - 1; }
 int BottomLine(const Screen& screen, const View& view) { return view.topLine + TextRows(screen) - 1; }
@@ -95,9 +96,9 @@ bool Shows(const Screen& screen, const View& view, int line) {
 }
 
 void CursorToMessageLine(Screen& screen) {
-  screen.host.Locate(MessageRow(screen), 1);
-  screen.host.SetCursorShape(0, 13);
-  screen.host.SetCursorVisible(true);
+  screen.display.Locate(MessageRow(screen), 1);
+  screen.display.SetCursorShape(0, 13);
+  screen.display.SetCursorVisible(true);
 }
 
 void BeginMessageLine(Screen& screen) {
@@ -106,9 +107,9 @@ void BeginMessageLine(Screen& screen) {
   CursorToMessageLine(screen);
 }
 
-void ErrorTone(Screen& screen) { ErrorTone(screen.host); }
-void ErrorTone(platform::Platform& host) { host.Tone(3000, 0.1); }
-void MarginTone(Screen& screen) { screen.host.Tone(5000, 0.5); }
+void ErrorTone(Screen& screen) { ErrorTone(screen.display); }
+void ErrorTone(platform::Display& display) { display.Tone(3000, 0.1); }
+void MarginTone(Screen& screen) { screen.display.Tone(5000, 0.5); }
 
 void WriteLineOnRow(Screen& screen, std::string_view line, int row) {
   PutText(screen, line, row, 1, screen.palette.TextAttribute());
@@ -120,9 +121,9 @@ void WriteLetterRow(Screen& screen, const Letter& letter, int n, int row) {
 }
 
 void RedrawTextArea(Screen& screen, const Letter& letter, const View& view) {
-  screen.host.SetCursorVisible(false);
+  screen.display.SetCursorVisible(false);
   for (int i = view.topLine; i <= BottomLine(screen, view); ++i) WriteLetterRow(screen, letter, i, view.RowOf(i));
-  screen.host.SetCursorVisible(true);
+  screen.display.SetCursorVisible(true);
 }
 
 void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, int n) {
@@ -131,8 +132,8 @@ void ShowLineIfVisible(Screen& screen, const Letter& letter, const View& view, i
 }
 
 void ScrollTextArea(Screen& screen, Scroll direction, int startRow) {
-  screen.host.ScrollBand({startRow + 1, 1, MessageRow(screen) - 1, platform::kScreenColumns}, direction, 1,
-                         screen.palette.TextAttribute());
+  screen.display.ScrollBand({startRow + 1, 1, MessageRow(screen) - 1, platform::kScreenColumns}, direction, 1,
+                            screen.palette.TextAttribute());
   if (direction == Scroll::Down && startRow == 0) screen.shown.lineNumbers = false;  // row 1 is blank now
 }
 
@@ -187,11 +188,10 @@ std::string StatusText(const Screen& screen, const View& view) {
   return text;
 }
 
-void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes) {
-  platform::Platform& host = screen.host;
-  const int savedRow = host.CursorRow();
-  const int savedColumn = host.CursorColumn();
-  const int flags = host.KeyboardFlags();
+void RefreshStatusLine(Screen& screen, platform::Input& input, const View& view, TypingModes& modes) {
+  const int savedRow = screen.display.CursorRow();
+  const int savedColumn = screen.display.CursorColumn();
+  const int flags = input.KeyboardFlags();
   screen.shown.keyboardFlags = flags;
   screen.noteUntilKey = false;
   CursorToMessageLine(screen);
@@ -237,21 +237,23 @@ void ShowNoteUntilKey(Screen& screen, const std::string& text) {
   screen.noteUntilKey = true;
 }
 
-void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes) {
+void EndNoteAtKey(Screen& screen, platform::Input& input, const View& view, TypingModes& modes) {
   if (!screen.noteUntilKey) return;
   screen.noteUntilKey = false;
-  RefreshStatusLine(screen, view, modes);
+  RefreshStatusLine(screen, input, view, modes);
 }
 
 void ShowPasteLeftOut(Screen& screen, std::size_t leftOut) {
   ShowNoteUntilKey(screen, "Paste too large: " + std::to_string(leftOut) + " characters left out");
 }
 
-void ReportBoundary(Screen& screen, const View& view, TypingModes& modes) {
-  Warn(screen, view, modes, kBoundaryMessage);
+void ReportBoundary(Screen& screen, platform::Input& input, platform::Clock& clock, const View& view,
+                    TypingModes& modes) {
+  Warn(screen, input, clock, view, modes, kBoundaryMessage);
 }
-void ReportIllegalCharacter(Screen& screen, const View& view, TypingModes& modes) {
-  Warn(screen, view, modes, kIllegalCharMessage);
+void ReportIllegalCharacter(Screen& screen, platform::Input& input, platform::Clock& clock, const View& view,
+                            TypingModes& modes) {
+  Warn(screen, input, clock, view, modes, kIllegalCharMessage);
 }
 
 }  // namespace quarlo

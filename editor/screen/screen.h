@@ -13,7 +13,9 @@
 #include "editor/screen/palette.h"
 #include "editor/screen/view.h"
 #include "editor/text/letter.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/input.h"
 
 namespace quarlo {
 
@@ -39,12 +41,13 @@ struct Overlays {
 };
 
 struct Screen {
-  explicit Screen(platform::Platform& host)
-      : host(host), palette(WithColourSet(ParsePalette(kInitialColourSettings), 1)) {}
+  explicit Screen(platform::Display& display)
+      : display(display), palette(WithColourSet(ParsePalette(kInitialColourSettings), 1)) {}
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  platform::Platform& host;
+  // The host's display alone: what takes the screen can draw, nothing more.
+  platform::Display& display;
   Palette palette;
   Overlays shown;
   // The window images read from the window file, and the save slots of the
@@ -84,7 +87,7 @@ void CursorToMessageLine(Screen& screen);
 // every prompt and message starts, so no tail of an older text stays.
 void BeginMessageLine(Screen& screen);
 void ErrorTone(Screen& screen);
-void ErrorTone(platform::Platform& host);
+void ErrorTone(platform::Display& display);
 void MarginTone(Screen& screen);
 
 // ---- The text area.
@@ -145,7 +148,7 @@ class LineNumbersWhileAsking {
 // The status text of columns 1..60.
 std::string StatusText(const Screen& screen, const View& view);
 // Draws the status line; the insert mode follows the keyboard status byte.
-void RefreshStatusLine(Screen& screen, const View& view, TypingModes& modes);
+void RefreshStatusLine(Screen& screen, platform::Input& input, const View& view, TypingModes& modes);
 // True while the last row shows the status line (and no prompt or message).
 bool StatusLineShown(const Screen& screen);
 // Column 61 of the status line: "*" while the letter is changed.
@@ -157,12 +160,14 @@ void ShowMessage(Screen& screen, const std::string& text);
 // brings the status line back (EndNoteAtKey).
 void ShowNoteUntilKey(Screen& screen, const std::string& text);
 // A key has come: a note still shown gives way to the status line.
-void EndNoteAtKey(Screen& screen, const View& view, TypingModes& modes);
+void EndNoteAtKey(Screen& screen, platform::Input& input, const View& view, TypingModes& modes);
 // After a paste too large for the host: "Paste too large: N characters left out".
 void ShowPasteLeftOut(Screen& screen, std::size_t leftOut);
 // The two warnings: shown with a tone for a moment, typeahead dropped, then
 // the status line again.
-void ReportBoundary(Screen& screen, const View& view, TypingModes& modes);
-void ReportIllegalCharacter(Screen& screen, const View& view, TypingModes& modes);
+void ReportBoundary(Screen& screen, platform::Input& input, platform::Clock& clock, const View& view,
+                    TypingModes& modes);
+void ReportIllegalCharacter(Screen& screen, platform::Input& input, platform::Clock& clock, const View& view,
+                            TypingModes& modes);
 
 }  // namespace quarlo

@@ -9,7 +9,7 @@
 namespace quarlo {
 
 void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int oldRows) {
-  platform::Platform& host = screen.host;
+  platform::Display& display = screen.display;
   // The overlays move with their rows (and the numbers are drawn on the rows
   // that come new), so they stay shown.
   const Overlays shown = screen.shown;
@@ -39,8 +39,8 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   });
 
   auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, textRows); };
-  const int cursorRow = host.CursorRow();
-  if (cursorRow >= oldRows || screen.openWindows.empty()) host.Locate(follow(cursorRow), host.CursorColumn());
+  const int cursorRow = display.CursorRow();
+  if (cursorRow >= oldRows || screen.openWindows.empty()) display.Locate(follow(cursorRow), display.CursorColumn());
   view.cursorRow = std::clamp(view.cursorRow - shift, 1, textRows);
   if (screen.savedCursorRow > 0) screen.savedCursorRow = follow(screen.savedCursorRow);
   if (shown.statusLine) PutText(screen, StatusText(screen, view), rows, 1, screen.palette.current.message);

@@ -68,16 +68,15 @@ void ReadWindowFile(Screen& screen, platform::File& file) {
 
 }  // namespace
 
-void LoadWindowImages(Screen& screen, const std::string& windowDirectory) {
-  platform::Platform& host = screen.host;
+void LoadWindowImages(Screen& screen, platform::Files& files, const std::string& windowDirectory) {
   // Where the path file says, else the copy shipped with the program.
   std::string name = windowDirectory + kWindowFileName;
-  if (!host.FileExists(name)) {
-    name = host.ProgramDataDirectory() + kWindowFileName;
-    if (!host.FileExists(name)) throw Failure{FailureStep::LoadWindowImages, dos_error::kFileNotFound};
+  if (!files.FileExists(name)) {
+    name = files.ProgramDataDirectory() + kWindowFileName;
+    if (!files.FileExists(name)) throw Failure{FailureStep::LoadWindowImages, dos_error::kFileNotFound};
   }
   WithStep(FailureStep::LoadWindowImages, [&] {
-    auto file = host.OpenForReading(name);
+    auto file = files.OpenForReading(name);
     ReadWindowFile(screen, *file);
   });
 }

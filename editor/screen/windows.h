@@ -8,6 +8,7 @@
 
 #include "editor/screen/screen.h"
 #include "editor/screen/window_layout.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -55,7 +56,7 @@ constexpr int HighlightLength(int window) { return kWindowTable[window - 1].colu
 // Reads QUARLO.WIN from the directory given (else the program's own copy)
 // into the window buffer. A missing or unreadable file is the failure of
 // LoadWindowImages.
-void LoadWindowImages(Screen& screen, const std::string& windowDirectory);
+void LoadWindowImages(Screen& screen, platform::Files& files, const std::string& windowDirectory);
 void OpenWindow(Screen& screen, int windowNumber);
 void CloseWindow(Screen& screen, int windowNumber);
 // Takes the open windows off, lets drawBelow draw what lies under them, and

@@ -327,12 +327,12 @@ TEST(SharedOps, RoundHalfEvenTakesHalvesToTheEvenNeighbour) {
 TEST_F(EditorTest, WaitKeyUpperClearsBit5) {
   host.Type("y\r\x1b;-");
   host.Press(F(1));
-  EXPECT_EQ(WaitKeyUpper(host), key::Char('Y'));
-  EXPECT_EQ(WaitKeyUpper(host), key::kEnter);
-  EXPECT_EQ(WaitKeyUpper(host), key::kEsc);
-  EXPECT_EQ(WaitKeyUpper(host), key::kEsc);    // ; is 3Bh
-  EXPECT_EQ(WaitKeyUpper(host), key::kEnter);  // - is 2Dh
-  EXPECT_EQ(WaitKeyUpper(host), key::Char('\0'));
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::Char('Y'));
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::kEnter);
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::kEsc);
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::kEsc);    // ; is 3Bh
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::kEnter);  // - is 2Dh
+  EXPECT_EQ(WaitKeyUpper(s.screen, host), key::Char('\0'));
 }
 
 TEST(KeyTest, ReadsTheHostsSpellingAndTellsWhatItIs) {

@@ -15,7 +15,9 @@ std::string Words(int count, const std::string& word) {
   return out;
 }
 
-Next RefillAt(Editor& s, RefillScope scope) { return Refill(s.screen, s.doc().letter, s.doc().view, s.session.modes, scope); }
+Next RefillAt(Editor& s, RefillScope scope) {
+  return Refill(s.screen, s.input, s.doc().letter, s.doc().view, s.session.modes, scope);
+}
 
 class FormatTest : public CommandTest {};
 

@@ -40,7 +40,8 @@ class HelpTest : public EditorTest {
   std::string Label() const { return host.Text(22, 68, 6); }
   int Tones() const { return static_cast<int>(host.tones.size()); }
   Next Help(HelpView view = HelpView::Pages) {
-    return ShowHelp(s.screen, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print}, view);
+    return ShowHelp(s.screen, host, host, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print},
+                    view);
   }
 };
 

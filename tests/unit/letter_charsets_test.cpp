@@ -276,7 +276,8 @@ TEST_F(LetterCharsetTest, TheStatusPageShowsTheCharacterSetAndLineEnds) {
   std::string set, ends;
   host.beforeKeyRead = [&] { set = host.Text(17, 45, 26), ends = host.Text(18, 45, 26); };
   host.Press(kEnter);
-  ShowHelp(s.screen, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print}, HelpView::Status);
+  ShowHelp(s.screen, host, host, s.suite, s.doc().letter, {s.doc().file, s.session.modes, s.session.print},
+           HelpView::Status);
   EXPECT_EQ(set, "Character set .....  UTF-8");
   EXPECT_EQ(ends, "Line ends .........  LF   ");
 }

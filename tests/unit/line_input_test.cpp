@@ -26,7 +26,7 @@ TEST_P(FieldTest, ReadsTheLine) {
   const FieldCase& c = GetParam();
   host.Locate(25, c.startColumn);
   for (const auto& k : c.keys) host.Press(k);
-  const Answer answer = ReadInputLine(host);
+  const Answer answer = ReadInputLine(s.screen, host);
   EXPECT_EQ(answer.text, c.text);
   EXPECT_EQ(answer.key.Bytes(), c.ending);
   EXPECT_EQ(host.CursorRow(), 25);
@@ -69,7 +69,7 @@ TEST_F(EditorTest, FieldEndsAtColumn78) {
   host.Locate(25, 1);
   host.Print("Go to what line number? ");
   host.Type(std::string(55, '7') + "\r");
-  EXPECT_EQ(ReadInputLine(host).text, std::string(54, '7'));  // columns 25..78; the 55th dropped silently
+  EXPECT_EQ(ReadInputLine(s.screen, host).text, std::string(54, '7'));  // columns 25..78; the 55th dropped silently
   EXPECT_EQ(host.CursorColumn(), 79);
   EXPECT_TRUE(host.tones.empty());
   EXPECT_EQ(host.Text(25, 78, 3), "7  ");
@@ -79,7 +79,7 @@ TEST_F(EditorTest, FieldEchoesInThePrintColours) {
   host.SetColours(14, 1, 1);
   host.Locate(25, 10);
   host.Type("ok\r");
-  ReadInputLine(host);
+  ReadInputLine(s.screen, host);
   EXPECT_EQ(host.Text(25, 10, 2), "ok");
   EXPECT_EQ(host.Attribute(25, 11), 30);
 }
@@ -88,7 +88,7 @@ TEST_F(EditorTest, EnterInTheMiddleLeavesTheCursorThere) {
   host.Locate(25, 1);
   host.Type("1234");
   host.Press({kLeft, kLeft, kEnter});
-  EXPECT_EQ(ReadInputLine(host).text, "1234");
+  EXPECT_EQ(ReadInputLine(s.screen, host).text, "1234");
   EXPECT_EQ(host.CursorColumn(), 3);
 }
 
@@ -97,7 +97,7 @@ TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
   for (int i = 0; i < 79; ++i) host.Press(kRight);
   host.Press(kRight);  // past the ruler's end
   host.Type("x\r");    // column 80 takes nothing
-  EXPECT_EQ(ReadInputLine(host, s.session.modes.ruler).text, s.session.modes.ruler);
+  EXPECT_EQ(ReadInputLine(s.screen, host, s.session.modes.ruler).text, s.session.modes.ruler);
   EXPECT_EQ(host.CursorColumn(), 80);
   ASSERT_EQ(host.tones.size(), 1u);
 
@@ -106,7 +106,7 @@ TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
   host.Locate(25, 1);
   for (int i = 0; i < 77; ++i) host.Press(kRight);
   host.Type("[[\r");
-  EXPECT_EQ(ReadInputLine(host, s.session.modes.ruler).text, kInitialRuler.substr(0, 77) + "[.");
+  EXPECT_EQ(ReadInputLine(s.screen, host, s.session.modes.ruler).text, kInitialRuler.substr(0, 77) + "[.");
   EXPECT_TRUE(host.tones.empty());
 }
 

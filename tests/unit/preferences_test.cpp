@@ -158,7 +158,10 @@ TEST_P(ReplaceAskTest, AsksAtEachMatchAndCountsWhatItReplaced) {
   SetLine(1, "the van has an advantage,");
   SetLine(2, "van. caravan");
   host.Type("van\rlorry\r\r\r" + c.answers);
-  Run([](Editor& e) { return ReplaceText(e.screen, e.doc().letter, e.doc().view, e.session.modes, e.session.preferences); });
+  Run([](Editor& e) {
+    return ReplaceText(e.screen, e.input, e.clock, e.doc().letter, e.doc().view, e.session.modes,
+                       e.session.preferences);
+  });
   EXPECT_EQ(LineText(1), c.line1);
   EXPECT_EQ(LineText(2), c.line2);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(25, 1, 80)), c.message);

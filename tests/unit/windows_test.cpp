@@ -39,7 +39,7 @@ class WindowsTest : public EditorTest {
   TempDir dir;
 
   void SetUp() override {
-    LoadWindowImages(s.screen, s.suite.windowDirectory);  // the shipped file
+    LoadWindowImages(s.screen, host, s.suite.windowDirectory);  // the shipped file
     // Every cell different, in character and in attribute.
     for (int r = 1; r <= platform::kMaxScreenRows; ++r)
       for (int c = 1; c <= platform::kScreenColumns; ++c) {
@@ -63,7 +63,7 @@ class WindowsTest : public EditorTest {
   Screen Rectangle(int w) const { return CellsIn(s.screen, BandOf(kWindowTable[w - 1])); }
   Failure LoadFailure() {
     try {
-      LoadWindowImages(s.screen, s.suite.windowDirectory);
+      LoadWindowImages(s.screen, host, s.suite.windowDirectory);
     } catch (const Failure& failure) {
       return failure;
     }
@@ -126,7 +126,7 @@ TEST_F(WindowsTest, LoaderTakesAtMostTheBufferAndLeavesWhatAShortFileLacks) {
     s.screen.windows.fill(0);
     const std::string data = Pattern(c.dataBytes);
     dir.Write("QUARLO.WIN", ImageFile(c.lengthField, data));
-    LoadWindowImages(s.screen, s.suite.windowDirectory);
+    LoadWindowImages(s.screen, host, s.suite.windowDirectory);
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + c.loaded, s.screen.windows.begin(),
                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
         << c.name;
@@ -136,7 +136,7 @@ TEST_F(WindowsTest, LoaderTakesAtMostTheBufferAndLeavesWhatAShortFileLacks) {
   // What the short file lacked opens as blank black cells.
   dir.Write("QUARLO.WIN", ImageFile(8800, Pattern(100)));
   s.screen.windows.fill(0);
-  LoadWindowImages(s.screen, s.suite.windowDirectory);
+  LoadWindowImages(s.screen, host, s.suite.windowDirectory);
   OpenWindow(s.screen, 10);
   EXPECT_EQ(host.Character(5, 5), 0);
   EXPECT_EQ(host.Attribute(5, 5), 0);
@@ -166,12 +166,12 @@ TEST_F(WindowsTest, ImageFileIsLookedForInThePathEntryThenWithTheProgram) {
   } cases[] = {{"WIN/", 'W'}, {"", 'C'}, {"NOWHERE/", 'S'}};
   for (const auto& c : cases) {
     s.suite.windowDirectory = c.entry;
-    LoadWindowImages(s.screen, s.suite.windowDirectory);
+    LoadWindowImages(s.screen, host, s.suite.windowDirectory);
     EXPECT_EQ(firstByte(), c.loaded) << c.entry;
   }
   std::filesystem::remove(dir.path() / "QUARLO.WIN");
   s.suite.windowDirectory = "";
-  LoadWindowImages(s.screen, s.suite.windowDirectory);
+  LoadWindowImages(s.screen, host, s.suite.windowDirectory);
   EXPECT_EQ(firstByte(), 'S');
 
   std::filesystem::remove(dir.path() / "shipped/QUARLO.WIN");
