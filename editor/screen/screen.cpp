@@ -55,6 +55,7 @@ void PaintAttribute(Screen& screen, int row, int column, int count, int attribut
 
 std::vector<platform::Cell> CellsIn(const Screen& screen, platform::Band band) {
   std::vector<platform::Cell> cells;
+  cells.reserve(static_cast<std::size_t>(std::max(0, band.bottom - band.top + 1) * std::max(0, band.right - band.left + 1)));
   for (int r = band.top; r <= band.bottom; ++r)
     for (int c = band.left; c <= band.right; ++c) cells.push_back(screen.display.CellAt(r, c));
   return cells;

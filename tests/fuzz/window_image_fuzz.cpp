@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < 2 * (platform::kScreenRows + 1) * platform::kScreenColumns; i += 2)
     cells.push_back({static_cast<std::uint8_t>(i * 7 + i / 160), static_cast<std::uint8_t>((i + 1) * 7 + (i + 1) / 160)});
   PutCellsIn(screen, whole, cells);
+  const std::vector<platform::Cell> before = CellsIn(screen, whole);  // each close comes back to it
   for (int w = 1; w <= kWindowCount; ++w) {
-    const std::vector<platform::Cell> before = CellsIn(screen, whole);
     const WindowEntry& entry = kWindowTable[w - 1];
     const auto image = screen.windows;
     OpenWindow(screen, w);
