@@ -3,7 +3,6 @@
 // rows, the print cursor and its colours, the cursor, and the bell.
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -30,6 +29,12 @@ struct Band {
 };
 enum class ScrollDirection { Up, Down };
 
+// A place on the screen, 1-based.
+struct Position {
+  int row = 1;
+  int column = 1;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -37,11 +42,6 @@ class Display {
   // The screen's height: rows 1..ScreenRows()-1 are the text area, the last
   // row the status and message row. 25 unless the host says otherwise.
   virtual int ScreenRows() const { return kScreenRows; }
-  // Told the new height (the old one is passed) when the screen's height has
-  // changed. The host calls it only from inside a key read or a pause,
-  // before it presents the cells, so the editor can draw the new rows.
-  using HeightChanged = std::function<void(int oldRows)>;
-  virtual void OnHeightChange(HeightChanged /*changed*/) {}
 
   // ---- The cells, rows and columns 1-based. The host keeps kMaxScreenRows
   // rows of 80 cells and shows the first ScreenRows(); the rows below are
@@ -68,8 +68,7 @@ class Display {
 
   // ---- The cursor.
   virtual void Locate(int row, int column) = 0;  // 1-based
-  virtual int CursorRow() const = 0;
-  virtual int CursorColumn() const = 0;
+  virtual Position Cursor() const = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   virtual void SetCursorShape(int startLine, int endLine) = 0;
   // The letter's text colours (PC colours 0-15 and 0-7), given at start and

@@ -29,8 +29,7 @@ class HostBase : public Platform {
   void SetPrintForeground(int foreground) override { foreground_ = foreground & 15; }
   void ClearScreen() override;
   void Locate(int row, int column) override;
-  int CursorRow() const override { return cursorRow_; }
-  int CursorColumn() const override { return cursorColumn_; }
+  Position Cursor() const override { return {cursorRow_, cursorColumn_}; }
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
   void SetCursorShape(int startLine, int endLine) override;
 

@@ -1,9 +1,10 @@
 #pragma once
 // What comes from the user: keys (one character, or "\0" + scan code),
-// pastes, mouse reports, and the keyboard status byte.
+// pastes, mouse reports, the keyboard status byte, and a resized terminal.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,6 +82,13 @@ class Input {
   virtual std::uint8_t KeyboardFlags() = 0;
   virtual void SetKeyboardFlags(std::uint8_t flags) = 0;
   virtual void DiscardPendingKeys() = 0;
+
+  // ---- The terminal resized by the user. Told the old height when the
+  // screen's height (Display::ScreenRows) has changed. The host calls it
+  // only from inside a key read or a pause, before it presents the cells, so
+  // the editor can draw the new rows.
+  using HeightChanged = std::function<void(int oldRows)>;
+  virtual void OnHeightChange(HeightChanged /*changed*/) {}
 };
 
 }  // namespace platform

@@ -337,7 +337,7 @@ Next MergeWithAddressList(Screen& screen, platform::Input& input, platform::Cloc
   const std::string offered = given.empty() ? state.lastList : given;
   BeginMessageLine(screen);
   screen.display.Print(kListPrompt);
-  const int row = screen.display.CursorRow(), column = screen.display.CursorColumn();
+  const auto [row, column] = screen.display.Cursor();
   screen.display.Print(offered.substr(0, static_cast<std::size_t>(std::max(0, 78 - column))));
   screen.display.Locate(row, column);
   const Answer answer = ReadInputLine(screen, input, offered, OfferedText::ReplacedByTyping);

@@ -18,8 +18,9 @@ Letter LetterWithEditLine(const Letter& letter, const View& view) {
 
 void SaveLineAndCursor(Screen& screen, Letter& letter, View& view) {
   StoreEditLine(letter, view);
-  screen.savedCursorRow = screen.display.CursorRow();
-  screen.savedCursorColumn = screen.display.CursorColumn();
+  const platform::Position cursor = screen.display.Cursor();
+  screen.savedCursorRow = cursor.row;
+  screen.savedCursorColumn = cursor.column;
 }
 
 void ResumeEditing(Screen& screen, platform::Input& input, const Letter& letter, View& view, TypingModes& modes) {

@@ -115,7 +115,7 @@ namespace {
 // scrolling display goes on.
 template <class Ask>
 auto AskDuringRun(Screen& screen, Ask ask) {
-  const int row = screen.display.CursorRow(), column = screen.display.CursorColumn();
+  const auto [row, column] = screen.display.Cursor();
   const auto answer = ask();
   screen.display.Locate(row, column);
   return answer;

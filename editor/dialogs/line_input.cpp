@@ -28,7 +28,7 @@ void TypeIntoField(platform::Display& display, Field& field, const std::string& 
   for (const char ch : typed) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c > 254) continue;
-    if (display.CursorColumn() >= 79) return;  // the field ends at column 78
+    if (display.Cursor().column >= 79) return;  // the field ends at column 78
     display.Print(std::string(1, ch));
     if (field.cursor < field.text.size()) field.text[field.cursor] = ch;
     else field.text += ch;
@@ -44,7 +44,8 @@ void MoveInField(Screen& screen, Field& field, int step) {
     return;
   }
   field.cursor = static_cast<std::size_t>(static_cast<int>(field.cursor) + step);
-  screen.display.Locate(screen.display.CursorRow(), screen.display.CursorColumn() + step);
+  const platform::Position cursor = screen.display.Cursor();
+  screen.display.Locate(cursor.row, cursor.column + step);
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ Answer ReadInputLine(Screen& screen, platform::Input& input, const std::optional
   display.SetCursorShape(1, 30);
   display.SetCursorVisible(true);
   if (overtype) field.text = FixedWidth(*overtype);
-  const int row = display.CursorRow(), column = display.CursorColumn();
+  const platform::Position start = display.Cursor();
+  const int row = start.row, column = start.column;
   // An offered answer goes as a whole when typing starts instead.
   bool untouched = overtype && offered == OfferedText::ReplacedByTyping;
   const auto typingStarts = [&] {

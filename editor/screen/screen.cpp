@@ -190,8 +190,7 @@ std::string StatusText(const Screen& screen, const View& view) {
 }
 
 void RefreshStatusLine(Screen& screen, platform::Input& input, const View& view, TypingModes& modes) {
-  const int savedRow = screen.display.CursorRow();
-  const int savedColumn = screen.display.CursorColumn();
+  const platform::Position saved = screen.display.Cursor();
   const int flags = input.KeyboardFlags();
   screen.shown.keyboardFlags = flags;
   screen.noteUntilKey = false;
@@ -210,7 +209,7 @@ void RefreshStatusLine(Screen& screen, platform::Input& input, const View& view,
   ShowChangedMark(screen, screen.shown.changedMark);
   screen.shown.statusLine = true;
   MakeTextColoursCurrent(screen);
-  PlaceEditingCursor(screen, savedRow, savedColumn);
+  PlaceEditingCursor(screen, saved.row, saved.column);
 }
 
 bool StatusLineShown(const Screen& screen) { return screen.shown.statusLine; }

@@ -39,8 +39,8 @@ void FollowScreenHeight(Screen& screen, const Letter& letter, View& view, int ol
   });
 
   auto follow = [&](int row) { return row >= oldRows ? rows : std::clamp(row - shift, 1, textRows); };
-  const int cursorRow = display.CursorRow();
-  if (cursorRow >= oldRows || screen.openWindows.empty()) display.Locate(follow(cursorRow), display.CursorColumn());
+  const platform::Position cursor = display.Cursor();
+  if (cursor.row >= oldRows || screen.openWindows.empty()) display.Locate(follow(cursor.row), cursor.column);
   view.cursorRow = std::clamp(view.cursorRow - shift, 1, textRows);
   if (screen.savedCursorRow > 0) screen.savedCursorRow = follow(screen.savedCursorRow);
   if (shown.statusLine) PutText(screen, StatusText(screen, view), rows, 1, screen.palette.current.message);

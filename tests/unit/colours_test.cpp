@@ -74,8 +74,8 @@ TEST_F(EditorTest, AltCFiveChoosesWhiteOnBlue) {
   EXPECT_EQ(host.Attribute(21, 17), 31);
   EXPECT_EQ(host.Attribute(25, 1), 30);  // the status line in the message colours
   EXPECT_EQ(s.screen.palette.current.highlight, 113);
-  EXPECT_EQ(host.CursorRow(), 1);
-  EXPECT_EQ(host.CursorColumn(), 1);
+  EXPECT_EQ(host.Cursor().row, 1);
+  EXPECT_EQ(host.Cursor().column, 1);
 }
 
 TEST_F(EditorTest, OtherKeysAtTheColourQuestionKeepTheColours) {
@@ -109,8 +109,8 @@ TEST_F(EditorTest, LineNumbersOverlayColumn8) {
     EXPECT_EQ(host.Text(c.row, 8, 3), c.number) << c.top << "/" << c.row;
     EXPECT_EQ(host.Attribute(c.row, 8), s.screen.palette.current.highlight);
     EXPECT_EQ(host.Attribute(c.row, 10), s.screen.palette.current.highlight);
-    EXPECT_EQ(host.CursorRow(), 25);
-    EXPECT_EQ(host.CursorColumn(), 1);
+    EXPECT_EQ(host.Cursor().row, 25);
+    EXPECT_EQ(host.Cursor().column, 1);
   }
 }
 
@@ -161,13 +161,13 @@ TEST_F(CursorTest, AltYShowsAndRemovesTheNumbersAndKeepsTheCursor) {
   EditAt(3, 5);
   Keys({Alt('Y')});
   EXPECT_EQ(host.Text(3, 8, 3), "3  ");
-  EXPECT_EQ(host.CursorRow(), 3);
-  EXPECT_EQ(host.CursorColumn(), 6);
+  EXPECT_EQ(host.Cursor().row, 3);
+  EXPECT_EQ(host.Cursor().column, 6);
   EXPECT_EQ(host.cursorEndLine(), 7);
   EXPECT_EQ(StatusRow().substr(0, 6), "<Esc>=");
   Keys({Alt('Y')});
   EXPECT_EQ(host.Text(3, 8, 3), "   ");
-  EXPECT_EQ(host.CursorColumn(), 6);
+  EXPECT_EQ(host.Cursor().column, 6);
   Keys({"x"});  // typing goes on in the text colours where the cursor was
   EXPECT_EQ(host.Character(3, 6), 'x');
   EXPECT_EQ(host.Attribute(3, 6), 7);
@@ -178,8 +178,8 @@ TEST_F(CursorTest, AltXShowsTheRulerUntilTheNextStatusRefresh) {
   Keys({Alt('X')});
   EXPECT_EQ(host.Text(25, 1, 80), kInitialRuler + " ");
   EXPECT_EQ(host.Attribute(25, 40), s.screen.palette.current.message);
-  EXPECT_EQ(host.CursorRow(), 2);
-  EXPECT_EQ(host.CursorColumn(), 5);
+  EXPECT_EQ(host.Cursor().row, 2);
+  EXPECT_EQ(host.Cursor().column, 5);
   Keys({"Q"});
   EXPECT_EQ(host.Attribute(2, 5), 7);
   EXPECT_EQ(host.Text(25, 1, 10), kInitialRuler.substr(0, 10));

@@ -51,8 +51,8 @@ TEST_P(MoveTest, MovesTheCursorAndTheWindow) {
   EXPECT_EQ(s.doc().view.topLine, c.top);
   EXPECT_EQ(BottomLine(s.screen, s.doc().view), c.top + 23);
   EXPECT_EQ(s.doc().view.cursorColumn, c.column);
-  EXPECT_EQ(host.CursorRow(), c.line - c.top + 1);
-  EXPECT_EQ(host.CursorColumn(), c.column + 1);
+  EXPECT_EQ(host.Cursor().row, c.line - c.top + 1);
+  EXPECT_EQ(host.Cursor().column, c.column + 1);
   EXPECT_EQ(!host.tones.empty() && host.tones[0].frequency == 3000, c.boundary);
   EXPECT_EQ(StatusRow().substr(0, 45), "<Esc>=Main Menu....<F1>=Help Window....Line#=");
 }
@@ -79,7 +79,7 @@ TEST_F(EditorTest, DownOnRow24ScrollsByOneAndShowsTheNewLine) {
   EXPECT_EQ(s.doc().view.currentLine, 25);
   EXPECT_EQ(s.doc().view.topLine, 2);
   EXPECT_EQ(host.Text(24, 1, 16), "line twenty-five");
-  EXPECT_EQ(host.CursorRow(), 24);
+  EXPECT_EQ(host.Cursor().row, 24);
 }
 
 TEST_F(EditorTest, RightPast79FlashesTheBoundary) {
@@ -98,7 +98,7 @@ TEST_F(EditorTest, EndGoesAfterTheLastNonBlank) {
   SetLine(1, "Dear Sir,");
   Keys({kEnd});
   EXPECT_EQ(s.doc().view.cursorColumn, 9);
-  EXPECT_EQ(host.CursorColumn(), 10);
+  EXPECT_EQ(host.Cursor().column, 10);
 }
 
 TEST_F(EditorTest, BoundaryWarningShowsPausesDiscardsAndRestores) {
@@ -139,7 +139,7 @@ TEST_F(EditorTest, GoToLineMovesTheWindowOnlyWhenNeeded) {
   Continue(Next::EditLoop);
   EXPECT_EQ(s.doc().view.currentLine, 300);
   EXPECT_EQ(s.doc().view.topLine, 289);
-  EXPECT_EQ(host.CursorRow(), 12);
+  EXPECT_EQ(host.Cursor().row, 12);
   host.Press(Alt('G'));
   host.Type("295\r");
   Continue(Next::EditLoop);
@@ -214,7 +214,7 @@ TEST_F(EditorTest, CtrlPgDnOnRow24WritesTheBlankLineWithoutScrolling) {
   EXPECT_EQ(LineText(312), "line 311");  // the old line 312 is gone
   EXPECT_EQ(host.Text(24, 1, 7), "       ");
   EXPECT_EQ(host.Text(23, 1, 7), "line 23");
-  EXPECT_EQ(host.CursorRow(), 24);
+  EXPECT_EQ(host.Cursor().row, 24);
 }
 
 TEST_F(EditorTest, CtrlPgDnInTheMiddleScrollsTheRowsBelowDown) {

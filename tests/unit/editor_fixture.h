@@ -75,8 +75,8 @@ class EditorOn : public Base {
   }
   std::string LineText(int n) const { return TrimTrailingBlanks(s.doc().letter[n]); }
   std::string StatusRow() const { return host.Text(host.ScreenRows(), 1, 60); }
-  int CursorScreenRow() const { return host.CursorRow(); }
-  int CursorScreenColumn() const { return host.CursorColumn(); }
+  int CursorScreenRow() const { return host.Cursor().row; }
+  int CursorScreenColumn() const { return host.Cursor().column; }
 };
 
 // On the DOS screen's 25 rows.

@@ -95,8 +95,8 @@ TEST_F(FormatTest, F2MovesToTheNextParagraphSoRepeatedF2FormatsInTurn) {
   Keys({F(2)});
   EXPECT_EQ(s.doc().view.currentLine, 3);  // the blank line moved up: the next paragraph starts on 3
   EXPECT_EQ(s.doc().view.cursorColumn, 0);
-  EXPECT_EQ(host.CursorRow(), 3);
-  EXPECT_EQ(host.CursorColumn(), 1);
+  EXPECT_EQ(host.Cursor().row, 3);
+  EXPECT_EQ(host.Cursor().column, 1);
   Keys({F(2)});
   EXPECT_EQ(LetterText(6), (std::vector<std::string>{"one two", "", "three four", "", "five", ""}));
   EXPECT_EQ(s.doc().view.currentLine, 5);
@@ -192,7 +192,7 @@ TEST_F(FormatTest, ViewMovesWhenTheCursorLineReachesTheLastRows) {
     EXPECT_EQ(LineText(c.paragraphStart), "one two");
     EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
     EXPECT_EQ(s.doc().view.topLine, c.top) << c.paragraphStart;
-    EXPECT_EQ(host.CursorRow(), c.cursorLine - c.top + 1);
+    EXPECT_EQ(host.Cursor().row, c.cursorLine - c.top + 1);
   }
 }
 
@@ -239,7 +239,7 @@ TEST_F(FormatTest, LineNumberPromptFormatsTheNamedParagraph) {
   host.beforeKeyRead = [&] {
     if (!prompt.empty()) return;
     prompt = host.Row(25);
-    fieldColumn = host.CursorColumn();
+    fieldColumn = host.Cursor().column;
     overlay = host.Text(1, 8, 3);
     overlayAttribute = host.Attribute(1, 8);
   };
@@ -315,7 +315,7 @@ TEST_F(FormatTest, AFailedRefillLeavesTheLetterCursorAndScreenAsTheyWere) {
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_EQ(s.doc().view.currentLine, 3);
     EXPECT_EQ(s.doc().view.topLine, 1);
-    EXPECT_EQ(host.CursorRow(), 3);
+    EXPECT_EQ(host.Cursor().row, 3);
     EXPECT_EQ(host.Attribute(1, 8), s.screen.palette.TextAttribute());  // no overlay
     EXPECT_EQ(host.Text(1, 1, 79), s.doc().letter[1]);
   }

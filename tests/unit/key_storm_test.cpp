@@ -62,8 +62,8 @@ std::string CheckInvariants(const Editor& s, const platform::ScriptedPlatform& h
       why << "line " << i << " holds a control character; ";
       break;
     }
-  if (host.CursorRow() != s.doc().view.currentLine - s.doc().view.topLine + 1 || host.CursorColumn() != s.doc().view.cursorColumn + 1)
-    why << "screen cursor " << host.CursorRow() << "," << host.CursorColumn() << " vs state "
+  if (host.Cursor().row != s.doc().view.currentLine - s.doc().view.topLine + 1 || host.Cursor().column != s.doc().view.cursorColumn + 1)
+    why << "screen cursor " << host.Cursor().row << "," << host.Cursor().column << " vs state "
         << s.doc().view.currentLine - s.doc().view.topLine + 1 << "," << s.doc().view.cursorColumn + 1 << "; ";
   return why.str();
 }

@@ -29,8 +29,8 @@ TEST_P(FieldTest, ReadsTheLine) {
   const Answer answer = ReadInputLine(s.screen, host);
   EXPECT_EQ(answer.text, c.text);
   EXPECT_EQ(answer.key.Bytes(), c.ending);
-  EXPECT_EQ(host.CursorRow(), 25);
-  EXPECT_EQ(host.CursorColumn(), c.cursorColumn);
+  EXPECT_EQ(host.Cursor().row, 25);
+  EXPECT_EQ(host.Cursor().column, c.cursorColumn);
   EXPECT_EQ(static_cast<int>(host.tones.size()), c.errorTones);
   for (const auto& t : host.tones) EXPECT_EQ(t.frequency, 3000);
   EXPECT_TRUE(host.cursorVisible());
@@ -70,7 +70,7 @@ TEST_F(EditorTest, FieldEndsAtColumn78) {
   host.Print("Go to what line number? ");
   host.Type(std::string(55, '7') + "\r");
   EXPECT_EQ(ReadInputLine(s.screen, host).text, std::string(54, '7'));  // columns 25..78; the 55th dropped silently
-  EXPECT_EQ(host.CursorColumn(), 79);
+  EXPECT_EQ(host.Cursor().column, 79);
   EXPECT_TRUE(host.tones.empty());
   EXPECT_EQ(host.Text(25, 78, 3), "7  ");
 }
@@ -89,7 +89,7 @@ TEST_F(EditorTest, EnterInTheMiddleLeavesTheCursorThere) {
   host.Type("1234");
   host.Press({kLeft, kLeft, kEnter});
   EXPECT_EQ(ReadInputLine(s.screen, host).text, "1234");
-  EXPECT_EQ(host.CursorColumn(), 3);
+  EXPECT_EQ(host.Cursor().column, 3);
 }
 
 TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
@@ -98,7 +98,7 @@ TEST_F(EditorTest, RulerModeStartsWithTheRuler) {
   host.Press(kRight);  // past the ruler's end
   host.Type("x\r");    // column 80 takes nothing
   EXPECT_EQ(ReadInputLine(s.screen, host, s.session.modes.ruler).text, s.session.modes.ruler);
-  EXPECT_EQ(host.CursorColumn(), 80);
+  EXPECT_EQ(host.Cursor().column, 80);
   ASSERT_EQ(host.tones.size(), 1u);
 
   // Position 78 is the last that can be typed over.

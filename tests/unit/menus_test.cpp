@@ -55,8 +55,8 @@ TEST_F(MenuTest, StartUpEndsInMenuOneAtItemOne) {
     atStart = Highlighted(1, 1);
     item1 = host.Text(7, 3, 13);
     bar = host.Text(1, 2, 6);
-    cursorRow = host.CursorRow();
-    cursorColumn = host.CursorColumn();
+    cursorRow = host.Cursor().row;
+    cursorColumn = host.Cursor().column;
   };
   host.Press(kEsc);
   Start();
@@ -69,8 +69,8 @@ TEST_F(MenuTest, StartUpEndsInMenuOneAtItemOne) {
   EXPECT_EQ(host.Text(1, 1, 80), std::string(80, ' '));
   EXPECT_EQ(host.Attribute(1, 1), s.screen.palette.TextAttribute());
   EXPECT_NE(StatusRow().find("Line#=1  (1-24)"), std::string::npos);
-  EXPECT_EQ(host.CursorRow(), 1);
-  EXPECT_EQ(host.CursorColumn(), 1);
+  EXPECT_EQ(host.Cursor().row, 1);
+  EXPECT_EQ(host.Cursor().column, 1);
 }
 
 struct KeyCase {
@@ -87,7 +87,7 @@ TEST_P(MenuKeyTest, MovesTheHighlight) {
   EXPECT_TRUE(Highlighted(GetParam().menu, GetParam().item));
   EXPECT_TRUE(host.tones.empty());
   // Nothing was chosen: the menu still waits.
-  EXPECT_EQ(host.CursorRow(), 25);
+  EXPECT_EQ(host.Cursor().row, 25);
 }
 
 const std::string kF1 = F(1);
@@ -116,8 +116,8 @@ TEST_F(MenuTest, EscReturnsToTheLetterAndTheNextVisitStartsWhereItWasLeft) {
   StartEditing();
   SetLine(3, "third");
   Keys({kDown, kDown, kRight, kEsc, F(4), kDown, kDown, kEsc});
-  EXPECT_EQ(host.CursorRow(), 3);
-  EXPECT_EQ(host.CursorColumn(), 2);
+  EXPECT_EQ(host.Cursor().row, 3);
+  EXPECT_EQ(host.Cursor().column, 2);
   EXPECT_EQ(host.Text(3, 1, 5), "third");
   EXPECT_EQ(host.Attribute(7, 5), s.screen.palette.TextAttribute());  // no window left behind
   EXPECT_EQ(LineText(3), "third");

@@ -132,8 +132,8 @@ TEST_F(PasteMouseTest, AClickPutsTheCursorOnTheCellAndStoresTheLine) {
   EXPECT_EQ(LineText(1), "typed");  // stored as a vertical move stores it
   EXPECT_EQ(s.doc().view.currentLine, 5);
   EXPECT_EQ(s.doc().view.cursorColumn, 11);
-  EXPECT_EQ(host.CursorRow(), 5);
-  EXPECT_EQ(host.CursorColumn(), 12);
+  EXPECT_EQ(host.Cursor().row, 5);
+  EXPECT_EQ(host.Cursor().column, 12);
   EXPECT_EQ(StatusRow().substr(39, 8), "Line#=5 ");
 }
 

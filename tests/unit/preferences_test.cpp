@@ -49,8 +49,8 @@ TEST_P(ModernKeysTest, EditsAsTheKeysSettingSays) {
   }
   EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
   EXPECT_EQ(s.doc().view.cursorColumn, c.cursorColumn);
-  EXPECT_EQ(host.CursorRow(), c.cursorLine);
-  EXPECT_EQ(host.CursorColumn(), c.cursorColumn + 1);
+  EXPECT_EQ(host.Cursor().row, c.cursorLine);
+  EXPECT_EQ(host.Cursor().column, c.cursorColumn + 1);
   EXPECT_EQ(!host.tones.empty(), c.boundary);
 }
 

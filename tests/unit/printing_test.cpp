@@ -537,7 +537,7 @@ std::string Picture(const platform::ScriptedPlatform& host) {
     for (int column = 1; column <= 80; ++column) picture << host.Attribute(row, column) << ",";
     picture << "\n";
   }
-  picture << "cursor " << host.CursorRow() << "," << host.CursorColumn();
+  picture << "cursor " << host.Cursor().row << "," << host.Cursor().column;
   return picture.str();
 }
 
@@ -553,7 +553,7 @@ TEST_F(PrintingTest, WhileThePdfIsMadeRow25SaysWhichPageAndAfterwardsTheScreenIs
   std::vector<std::pair<int, int>> cursors;
   host.whileRendering = [&] {
     rows.push_back(host.Row(25));
-    cursors.emplace_back(host.CursorRow(), host.CursorColumn());
+    cursors.emplace_back(host.Cursor().row, host.Cursor().column);
   };
   host.Press(kEnter);
   EXPECT_EQ(Run(MenuCommand(2, 'P')), Next::EditLoop);

@@ -143,7 +143,7 @@ TEST_P(TextAreaHeight, LineNumbersCoverEveryTextRowAndNotTheLastRow) {
 TEST_P(TextAreaHeight, PromptsAndWarningsUseTheLastRow) {
   std::string prompt;
   host.beforeKeyRead = [&] {
-    if (prompt.empty() && host.CursorRow() == h().rows) prompt = LastRow();
+    if (prompt.empty() && host.Cursor().row == h().rows) prompt = LastRow();
   };
   host.Press({kCtrlG, kEsc});
   Continue(Next::EditLoop);
@@ -284,7 +284,7 @@ TEST_F(ResizingFrom25, AtAPromptTheFieldMovesToTheLastRow) {
   host.beforeKeyRead = [&] {
     if (!field.empty() || host.ScreenRows() != 40) return;
     field = host.Row(40);
-    cursorRow = host.CursorRow();
+    cursorRow = host.Cursor().row;
   };
   host.Type("3\r");
   Continue(Next::EditLoop);

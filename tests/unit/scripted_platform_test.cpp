@@ -101,7 +101,7 @@ TEST(HostBase, PrintUsesThePrintColoursAndAdvances) {
   host.Locate(25, 1);
   host.Print("Hi");
   EXPECT_EQ(host.Attribute(25, 1), 0x1E);
-  EXPECT_EQ(host.CursorColumn(), 3);
+  EXPECT_EQ(host.Cursor().column, 3);
 }
 
 TEST(ScriptedHost, TypedAheadKeysComeFirstAndDiscardDropsAndCountsOnlyThem) {

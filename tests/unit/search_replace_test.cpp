@@ -49,8 +49,8 @@ TEST_P(FindNextTest, JumpsToEachOccurrenceAfterTheCursorInTurn) {
     Keys({F(10)});
     ASSERT_EQ(s.doc().view.currentLine, p.line);
     ASSERT_EQ(s.doc().view.cursorColumn, p.column);
-    EXPECT_EQ(host.CursorRow(), p.line - s.doc().view.topLine + 1);
-    EXPECT_EQ(host.CursorColumn(), p.column + 1);
+    EXPECT_EQ(host.Cursor().row, p.line - s.doc().view.topLine + 1);
+    EXPECT_EQ(host.Cursor().column, p.column + 1);
     const int row = p.line - s.doc().view.topLine + 1;
     const int length = static_cast<int>(c.phrase.size());
     // The occurrence is highlighted, the cell after it is not.
@@ -61,8 +61,8 @@ TEST_P(FindNextTest, JumpsToEachOccurrenceAfterTheCursorInTurn) {
   EXPECT_EQ(host.Text(25, 1, 22), "Search word not found ");
   EXPECT_EQ(s.doc().view.currentLine, last.line);
   EXPECT_EQ(s.doc().view.cursorColumn, last.column);
-  EXPECT_EQ(host.CursorRow(), last.line - s.doc().view.topLine + 1);
-  EXPECT_EQ(host.CursorColumn(), last.column + 1);
+  EXPECT_EQ(host.Cursor().row, last.line - s.doc().view.topLine + 1);
+  EXPECT_EQ(host.Cursor().column, last.column + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ TEST_F(SearchTest, FoundOffTheScreenMovesTheView) {
     EXPECT_EQ(s.doc().view.topLine, c.top) << c.line;
     EXPECT_EQ(host.Text(c.line - c.top + 1, 3, 6), "needle");
     EXPECT_EQ(HighlightMap(c.line - c.top + 1, 2, 8), ".HHHHHH.") << c.line;
-    EXPECT_EQ(host.CursorColumn(), 3);
+    EXPECT_EQ(host.Cursor().column, 3);
   }
 }
 

@@ -60,8 +60,8 @@ TEST_F(SpellingTest, EachUnknownWordIsShownAndAskedAbout) {
     const int column = asked.size() == 1 ? 1 : 6;
     const int length = asked.size() == 1 ? 4 : 5;
     EXPECT_EQ(HighlightMap(1, column, length + 1), std::string(length, 'H') + ".");
-    EXPECT_EQ(host.CursorRow(), 1);
-    EXPECT_EQ(host.CursorColumn(), column);
+    EXPECT_EQ(host.Cursor().row, 1);
+    EXPECT_EQ(host.Cursor().column, column);
     EXPECT_EQ(host.Attribute(25, 1), s.screen.palette.current.message);
   };
   CheckWith({"1", "1"});
@@ -188,7 +188,7 @@ TEST_F(SpellingTest, EscStopsWithTheCursorOnTheWord) {
   EXPECT_EQ(LetterText(2), (std::vector<std::string>{"a lettr", "Thsi"}));
   EXPECT_EQ(s.doc().view.currentLine, 1);
   EXPECT_EQ(s.doc().view.cursorColumn, 2);
-  EXPECT_EQ(host.CursorColumn(), 3);
+  EXPECT_EQ(host.Cursor().column, 3);
   EXPECT_TRUE(StatusRow().starts_with("<Esc>=Main Menu")) << StatusRow();
   EXPECT_EQ(HighlightMap(1, 3, 6), "HHHHH.");  // it stays marked, as F10's match does
 }
@@ -226,7 +226,7 @@ TEST_F(SpellingTest, ABreakOnTheBottomRowKeepsTheCursorInView) {
   EXPECT_EQ(LineText(25), "letter");
   EXPECT_EQ(s.doc().view.currentLine, 25);
   EXPECT_TRUE(Shows(s.screen, s.doc().view, 25));
-  EXPECT_EQ(host.CursorRow(), s.doc().view.RowOf(25));
+  EXPECT_EQ(host.Cursor().row, s.doc().view.RowOf(25));
   EXPECT_EQ(TrimTrailingBlanks(host.Row(s.doc().view.RowOf(25))), "letter");
 }
 

@@ -53,8 +53,8 @@ TEST_P(TypingTest, ChangesTheLinesAndMovesTheCursor) {
   }
   EXPECT_EQ(s.doc().view.currentLine, c.cursorLine);
   EXPECT_EQ(s.doc().view.cursorColumn, c.cursorColumn);
-  EXPECT_EQ(host.CursorRow(), c.cursorLine - s.doc().view.topLine + 1);
-  EXPECT_EQ(host.CursorColumn(), c.cursorColumn + 1);
+  EXPECT_EQ(host.Cursor().row, c.cursorLine - s.doc().view.topLine + 1);
+  EXPECT_EQ(host.Cursor().column, c.cursorColumn + 1);
   std::vector<int> tones;
   for (const auto& t : host.tones) tones.push_back(t.frequency);
   EXPECT_EQ(tones, c.tones);
@@ -153,7 +153,7 @@ TEST_F(EditorTest, WrapOnRow24ScrollsFirst) {
   EXPECT_EQ(s.doc().view.currentLine, 25);
   EXPECT_EQ(TrimTrailingBlanks(host.Text(23, 1, 79)), Rep(66, 'a'));
   EXPECT_EQ(TrimTrailingBlanks(host.Text(24, 1, 79)), "bcde");
-  EXPECT_EQ(host.CursorRow(), 24);
+  EXPECT_EQ(host.Cursor().row, 24);
 }
 
 TEST_F(EditorTest, InsertSplitOnRow24KeepsTheNewLineBelowTheWindow) {
@@ -210,7 +210,7 @@ TEST_F(EditorTest, EditRulerMovesTheStops) {
   StartEditing();
   std::string shown;
   host.beforeKeyRead = [&] {
-    if (shown.empty() && host.CursorRow() == 25) shown = host.Text(25, 1, 79);
+    if (shown.empty() && host.Cursor().row == 25) shown = host.Text(25, 1, 79);
   };
   // Over the first stop with a dot, a new stop at position 5.
   host.Press(Alt('T'));

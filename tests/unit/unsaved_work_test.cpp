@@ -144,7 +144,7 @@ TEST_F(UnsavedWorkTest, TheMarkIsNeverLeftOverAMessage) {
 TEST_F(UnsavedWorkTest, ExitAsksDifferentlyForAChangedLetterAndEscIsNo) {
   std::string question;
   host.beforeKeyRead = [&] {
-    if (question.empty() && host.CursorRow() == 25) question = TrimTrailingBlanks(host.Row(25));
+    if (question.empty() && host.Cursor().row == 25) question = TrimTrailingBlanks(host.Row(25));
   };
   Keys({Alt('E'), "n"});
   EXPECT_EQ(question.substr(0, 35), "Are you SURE you want to Exit (Y/N)");
