@@ -177,7 +177,7 @@ Started RunStartUp(Editor& e, const std::string& letterName) {
 platform::RecoveryOutcome KeepChangedLetter(Editor& e) {
   const Letter letter = LetterWithEditLine(e.doc().letter, e.doc().view);
   if (!LetterChanged(e.doc().file, letter)) return {};
-  return WriteRecoveryFile(e.host, letter, e.doc().file, e.suite.letterDirectory);
+  return WriteRecoveryFile(e.files, letter, e.doc().file, e.suite.letterDirectory);
 }
 
 void EndJournalAfterHangUp(Editor& e, const platform::RecoveryOutcome& kept) {

@@ -18,6 +18,7 @@
 #include "editor/files/suite_files.h"
 #include "editor/screen/screen.h"
 #include "editor/screen/screen_height.h"
+#include "platform/platform.h"
 
 namespace quarlo {
 

@@ -8,7 +8,7 @@
 namespace quarlo {
 
 Started StartUp(Editor& e, const std::string& letterName) {
-  const ParsedSettings settings = ReadSettingsFile(e.host);
+  const ParsedSettings settings = ReadSettingsFile(e.userFiles);
   e.screen.display.SetColours(pc_colour::kWhite, pc_colour::kBlack, pc_colour::kBlack);
   e.screen.display.ClearScreen();
   e.screen.display.Print("QUARLO letter editor");
@@ -17,8 +17,8 @@ Started StartUp(Editor& e, const std::string& letterName) {
   e.session.modes = TypingModes{};
   e.session.modes.wrapOn = e.session.preferences.wrap;
   e.session.menu = MenuState{};
-  e.suite = LoadSuiteConfig(e.host);
-  e.spelling.personalWords = ReadWordList(e.host);
+  e.suite = LoadSuiteConfig(e.files);
+  e.spelling.personalWords = ReadWordList(e.userFiles);
   try {
     LoadWindowImages(e.screen, e.files, e.suite.windowDirectory);
   } catch (const Failure& failure) {
@@ -32,7 +32,7 @@ Started StartUp(Editor& e, const std::string& letterName) {
   MakeTextColoursCurrent(e.screen);
   e.screen.display.UseTextColours(e.screen.palette.TextForeground(), e.screen.palette.TextBackground());
   e.session.startLetter = letterName;
-  e.session.charset = ReadCharsetSetting(e.host);
+  e.session.charset = ReadCharsetSetting(e.programs);
   const Next next = FreshLetter(e.screen, e.input, e.files, e.journalStore, e.doc(), e.session, e.suite, e.journal);
   if (e.session.preferences.lineNumbers) ShowLineNumbers(e.screen, e.doc().view);
   // A line of the settings file that could not be used is said once, after
@@ -41,7 +41,7 @@ Started StartUp(Editor& e, const std::string& letterName) {
     std::string report = SettingsProblemText(settings.problems.front());
     if (settings.problems.size() > 1) report += " (+" + std::to_string(settings.problems.size() - 1) + " more)";
     ShowMessage(e.screen, report);
-  } else if (TakeFirstStartLine(e.host, settings)) {
+  } else if (TakeFirstStartLine(e.userFiles, settings)) {
     ShowMessage(e.screen, kFirstStartText);
   }
   return {next, std::nullopt};

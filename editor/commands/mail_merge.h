@@ -11,6 +11,7 @@
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
 #include "editor/text/print_layout.h"
+#include "platform/printers.h"
 
 namespace quarlo {
 

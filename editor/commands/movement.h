@@ -6,7 +6,7 @@
 
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
-#include "platform/platform.h"
+#include "platform/input.h"
 
 namespace quarlo {
 

@@ -11,6 +11,8 @@
 #include "editor/text/flow.h"
 #include "editor/text/print_layout.h"
 #include "platform/print/page_layout.h"
+#include "platform/printers.h"
+#include "platform/programs.h"
 
 namespace quarlo {
 

@@ -10,6 +10,7 @@
 #include "editor/screen/screen.h"
 #include "editor/text/flow.h"
 #include "editor/text/history.h"
+#include "platform/spelling.h"
 
 namespace quarlo {
 

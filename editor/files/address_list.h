@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/files/record_reader.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 

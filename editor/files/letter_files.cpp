@@ -154,7 +154,9 @@ Charset CharsetNamed(std::string value) {
   return Charset::Auto;
 }
 
-Charset ReadCharsetSetting(platform::Platform& host) { return CharsetNamed(host.Setting("QUARLO_CHARSET").value_or("")); }
+Charset ReadCharsetSetting(platform::Programs& programs) {
+  return CharsetNamed(programs.Setting("QUARLO_CHARSET").value_or(""));
+}
 
 FileFormat NewLetterFormat(Charset charset) {
   if (charset == Charset::Utf8) return {Encoding::Utf8, LineEnds::Lf, false};

@@ -12,7 +12,8 @@
 #include "editor/files/suite_files.h"
 #include "editor/text/file_facts.h"
 #include "editor/text/letter.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/programs.h"
 
 namespace quarlo {
 
@@ -24,7 +25,7 @@ constexpr int kLoadLimit = kLineCapacity - 1;  // a load fills lines 1..311
 enum class Charset { Auto, Utf8, Cp437 };
 // "auto", "utf-8" (or "utf8"), "cp437", in any case; unset or anything else
 // is Auto.
-Charset ReadCharsetSetting(platform::Platform& host);
+Charset ReadCharsetSetting(platform::Programs& programs);
 // The character set a setting's value names (auto, utf-8, cp437; anything else: auto).
 Charset CharsetNamed(std::string value);
 // How a new letter is written under the setting.

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 

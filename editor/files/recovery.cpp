@@ -73,11 +73,11 @@ KeptLetter ReadKeptLetter(const std::string& bytes, Charset charset) {
   return kept;
 }
 
-platform::RecoveryOutcome WriteRecoveryFile(platform::Platform& host, const Letter& letter, const FileFacts& file,
+platform::RecoveryOutcome WriteRecoveryFile(platform::Files& files, const Letter& letter, const FileFacts& file,
                                             const std::string& letterDirectory) {
   if (LastUsedLine(letter) == 0) return {};
   const RecoveryNote note{file.name, file.identity ? file.identity->path : "", file.format};
-  return host.KeepRecoveryFile(letterDirectory, RecoveryFileBytes(letter, note));
+  return files.KeepRecoveryFile(letterDirectory, RecoveryFileBytes(letter, note));
 }
 
 }  // namespace quarlo

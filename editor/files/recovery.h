@@ -14,7 +14,7 @@
 #include "editor/files/letter_files.h"
 #include "editor/files/record_reader.h"
 #include "editor/text/letter.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -49,7 +49,7 @@ KeptLetter ReadKeptLetter(const std::string& bytes, Charset charset);
 // Writes the letter, when it holds text, to a new recovery file with the
 // note of its file. Returns where it went or why it could not be written;
 // both are empty when the letter was blank.
-platform::RecoveryOutcome WriteRecoveryFile(platform::Platform& host, const Letter& letter, const FileFacts& file,
+platform::RecoveryOutcome WriteRecoveryFile(platform::Files& files, const Letter& letter, const FileFacts& file,
                                             const std::string& letterDirectory);
 
 }  // namespace quarlo

@@ -156,27 +156,27 @@ ParsedSettings ParseSettings(std::string_view bytes) {
   return parsed;
 }
 
-ParsedSettings ReadSettingsFile(platform::Platform& host) {
-  const std::string path = host.UserFilePath(kSettingsFileName);
+ParsedSettings ReadSettingsFile(platform::UserFiles& userFiles) {
+  const std::string path = userFiles.UserFilePath(kSettingsFileName);
   if (path.empty()) return {};
   // One byte over the limit tells a file that is too large from one that fits.
-  const std::optional<std::string> bytes = host.ReadHostFile(path, kSettingsFileMaxBytes + 1);
+  const std::optional<std::string> bytes = userFiles.ReadHostFile(path, kSettingsFileMaxBytes + 1);
   if (!bytes) return {};
   ParsedSettings parsed = ParseSettings(*bytes);
   parsed.fileFound = true;
   return parsed;
 }
 
-bool TakeFirstStartLine(platform::Platform& host, const ParsedSettings& settings) {
+bool TakeFirstStartLine(platform::UserFiles& userFiles, const ParsedSettings& settings) {
   if (settings.fileFound) return false;
-  const std::string path = host.StateFilePath(kFirstStartCountName);
+  const std::string path = userFiles.StateFilePath(kFirstStartCountName);
   if (path.empty()) return false;
-  const std::string text = host.ReadHostFile(path, 16).value_or("0");
+  const std::string text = userFiles.ReadHostFile(path, 16).value_or("0");
   int shown = 0;
   std::from_chars(text.data(), text.data() + text.size(), shown);
   if (shown >= kFirstStartShowings) return false;
   try {
-    host.WriteHostFile(path, std::to_string(shown + 1) + "\n");
+    userFiles.WriteHostFile(path, std::to_string(shown + 1) + "\n");
   } catch (const platform::HostError&) {
     return false;  // a count that cannot be kept would show the line at every start
   }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -58,7 +58,7 @@ struct ParsedSettings {
 ParsedSettings ParseSettings(std::string_view bytes);
 
 // The user's settings file as it is on disk (missing: no values, no problems).
-ParsedSettings ReadSettingsFile(platform::Platform& host);
+ParsedSettings ReadSettingsFile(platform::UserFiles& userFiles);
 
 // The first-start line: due while there is no settings file, five times at
 // most; each showing is counted in the state directory's file.
@@ -66,7 +66,7 @@ inline const std::string kFirstStartText = "New here? F1 P sets keys, charset an
 inline const std::string kFirstStartCountName = "first-start";
 constexpr int kFirstStartShowings = 5;
 // True when the line is due now; counts this showing.
-bool TakeFirstStartLine(platform::Platform& host, const ParsedSettings& settings);
+bool TakeFirstStartLine(platform::UserFiles& userFiles, const ParsedSettings& settings);
 
 // `quarlo.conf line 4: unknown setting "wrapp"`, the row-25 report.
 std::string SettingsProblemText(const SettingsProblem& problem);

@@ -176,11 +176,11 @@ std::unique_ptr<platform::File> SuiteTextFile(std::unique_ptr<platform::File> fi
 }
 
 // Reads one suite file; a failure anywhere gives the file's fallbacks.
-void ReadSuiteFile(platform::Platform& host, SuiteFiles& files, FailureStep step, const std::string& name,
+void ReadSuiteFile(platform::Files& disk, SuiteFiles& files, FailureStep step, const std::string& name,
                    SuiteCharsets charsets, void (*reader)(SuiteFiles&, SuiteText&)) {
   try {
     WithStep(step, [&] {
-      auto file = SuiteTextFile(host.OpenForReading(name), charsets);
+      auto file = SuiteTextFile(disk.OpenForReading(name), charsets);
       SuiteText text(*file);
       reader(files, text);
     });
@@ -191,14 +191,13 @@ void ReadSuiteFile(platform::Platform& host, SuiteFiles& files, FailureStep step
 
 }  // namespace
 
-SuiteFiles ReadSuiteFiles(platform::Platform& host) {
+SuiteFiles ReadSuiteFiles(platform::Files& disk) {
   SuiteFiles files;
-  ReadSuiteFile(host, files, FailureStep::ReadPathFile, "ORDEFILE.DAT", SuiteCharsets::Utf8OrCp437,
-                ReadPathEntries);
-  ReadSuiteFile(host, files, FailureStep::ReadControlFile, files.paths[1] + "ORDECNTR.DAT", SuiteCharsets::Cp437,
+  ReadSuiteFile(disk, files, FailureStep::ReadPathFile, "ORDEFILE.DAT", SuiteCharsets::Utf8OrCp437, ReadPathEntries);
+  ReadSuiteFile(disk, files, FailureStep::ReadControlFile, files.paths[1] + "ORDECNTR.DAT", SuiteCharsets::Cp437,
                 ReadControlStrings);
-  ReadSuiteFile(host, files, FailureStep::ReadSettingsFile, files.paths[1] + "ORDESET.DAT",
-                SuiteCharsets::Utf8OrCp437, ReadLetterSettings);
+  ReadSuiteFile(disk, files, FailureStep::ReadSettingsFile, files.paths[1] + "ORDESET.DAT", SuiteCharsets::Utf8OrCp437,
+                ReadLetterSettings);
   return files;
 }
 

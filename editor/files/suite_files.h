@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/text/print_layout.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 
@@ -34,8 +34,8 @@ struct SuiteConfig {
 };
 
 // Reads the three files, each with its fallbacks where it fails.
-SuiteFiles ReadSuiteFiles(platform::Platform& host);
+SuiteFiles ReadSuiteFiles(platform::Files& disk);
 SuiteConfig ConfigFrom(const SuiteFiles& files);
-inline SuiteConfig LoadSuiteConfig(platform::Platform& host) { return ConfigFrom(ReadSuiteFiles(host)); }
+inline SuiteConfig LoadSuiteConfig(platform::Files& disk) { return ConfigFrom(ReadSuiteFiles(disk)); }
 
 }  // namespace quarlo

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/text/letter.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace quarlo {
 

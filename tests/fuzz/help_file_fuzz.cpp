@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Editor e(host);
   const StatusFigures figures{e.doc().file, e.session.modes, e.session.print};
   host.Type("0123456789+++---x\x1b");
-  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.doc().letter, figures, HelpView::Pages); });
+  fuzz::RunCommand(
+      [&] { return ShowHelp(e.screen, e.input, e.files, e.suite, e.doc().letter, figures, HelpView::Pages); });
   host.Type("\r");
-  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.doc().letter, figures, HelpView::Summary); });
+  fuzz::RunCommand(
+      [&] { return ShowHelp(e.screen, e.input, e.files, e.suite, e.doc().letter, figures, HelpView::Summary); });
   host.Type("\r");
-  fuzz::RunCommand([&] { return ShowHelp(e.screen, e.suite, e.doc().letter, figures, HelpView::Status); });
+  fuzz::RunCommand(
+      [&] { return ShowHelp(e.screen, e.input, e.files, e.suite, e.doc().letter, figures, HelpView::Status); });
   return 0;
 }

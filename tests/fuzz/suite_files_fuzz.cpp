@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e.doc().letter.SetLine(1, "Dear Sir,");
   host.Type("\r");
   for (int i = 0; i < 16; ++i) host.Press(platform::key::kEnter);
-  fuzz::RunCommand([&] { return Print(e.screen, e.doc().letter, e.doc().view, e.session.modes, e.suite, "FUZZ.LTR", PrintSource::FormLetter); });
+  fuzz::RunCommand([&] {
+    return Print(e.screen, e.input, e.clock, e.files, e.userFiles, e.printers, e.programs, e.doc().letter, e.doc().view,
+                 e.session.modes, e.suite, "FUZZ.LTR", PrintSource::FormLetter);
+  });
   return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.dataDirectory = fuzz::WorkDirectory().string() + "/";
   Screen screen(host);
   fuzz::RunCommand([&] {
-    LoadWindowImages(screen, "");
+    LoadWindowImages(screen, host, "");
     return Next::RunMenu;
   });
   // The DOS screen and a row below it, every cell different.

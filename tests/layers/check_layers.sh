@@ -3,7 +3,10 @@
 # it, so no two folders include each other, directly or through others; nor
 # do two files of one folder (through their headers). And
 # nothing under editor/ but main() includes a host header (curses or POSIX):
-# the editor reaches the machine only through platform/platform.h.
+# the editor reaches the machine only through the host's parts in platform/.
+# The whole host (platform/platform.h) is for editor/app alone; what draws
+# and asks (editor/screen, editor/dialogs) sees no printer, dictionary,
+# program or journal store.
 #
 #   check_layers.sh SOURCE_DIR
 set -u
@@ -73,5 +76,16 @@ while IFS= read -r hit; do
 done < <(grep -rnE "#include <${host_headers}>" editor --include='*.h' --include='*.cpp' | grep -v "^$main_file:" |
          cut -d: -f1,3-)
 
-[ $status -eq 0 ] && echo "layers: ${layers[*]} (lowest first), no include loop within a folder; no host header under editor/ but in $main_file"
+while IFS= read -r hit; do
+  echo "${hit%%:*}: includes the whole host (platform/platform.h) outside editor/app"
+  status=1
+done < <(grep -rnE '#include "platform/platform\.h"' editor --include='*.h' --include='*.cpp' | grep -v '^editor/app/')
+
+while IFS= read -r hit; do
+  echo "${hit%%:*}: draws or asks, yet includes ${hit#*:#include }"
+  status=1
+done < <(grep -rnoE '#include "platform/(printers|spelling|programs|journal_store)\.h"' editor/screen editor/dialogs \
+           --include='*.h' --include='*.cpp' | cut -d: -f1,3-)
+
+[ $status -eq 0 ] && echo "layers: ${layers[*]} (lowest first), no include loop within a folder; no host header under editor/ but in $main_file; the whole host only in editor/app"
 exit $status
