@@ -83,7 +83,7 @@ tm send-keys F4 S PLAIN.TXT Enter
 sleep 0.3
 t0=$(now)
 tm send-keys Enter
-wait_for "Line#="
+wait_for "Printed"
 plain_s=$(seconds "$t0" "$(now)")
 plain_kb=$(peak_kb)
 
