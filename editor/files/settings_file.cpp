@@ -4,16 +4,14 @@
 #include <cctype>
 #include <charconv>
 
+#include "editor/text/words.h"
+
 namespace quarlo {
 namespace {
 
 const std::vector<std::string_view> kOnOff = {"off", "on"};
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return TrimBlanks(text, " \t\r"); }
 
 std::string Lower(std::string_view text) {
   std::string lower(text);

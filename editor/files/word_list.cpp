@@ -8,12 +8,6 @@
 namespace quarlo {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 bool IsWord(const std::string& word) {
   return !word.empty() && word.size() <= kWordMaxBytes && IsUtf8(word) &&
          std::none_of(word.begin(), word.end(), [](unsigned char c) { return c < 32 || c == 127; });
@@ -27,7 +21,7 @@ std::vector<std::string> ParseWordList(const std::string& bytes) {
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
-    const std::string word = Trimmed(bytes.substr(start, end - start));
+    const std::string word(TrimBlanks(std::string_view(bytes).substr(start, end - start), " \t\r"));
     if (IsWord(word) && seen.insert(word).second) words.push_back(word);
     start = end + 1;
   }

@@ -4,6 +4,7 @@
 
 #include "editor/text/letter.h"
 #include "editor/text/replace.h"
+#include "editor/text/words.h"
 #include "platform/cp437.h"
 
 namespace quarlo {
@@ -54,12 +55,6 @@ std::string Joined(std::initializer_list<std::string> parts, const char* separat
 bool IsUnitedStates(const std::string& country) {
   const std::string key = FieldKey(country);
   return key == "us" || key == "usa" || key == "unitedstates" || key == "unitedstatesofamerica";
-}
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // How a language writes a date; the month names in UTF-8.
@@ -145,7 +140,7 @@ std::string OneLine(std::string_view value) {
     }
     out += c == '\t' ? ' ' : c;
   }
-  return Trimmed(out);
+  return std::string(TrimBlanks(out));
 }
 
 std::vector<std::string> CustomerBlock(const AddressFields& fields, const std::vector<std::string>& values,

@@ -31,5 +31,7 @@ std::string Cp437ToUtf8(const std::string& text);
 std::optional<std::string> Utf8ToCp437(const std::string& utf8);
 // True when the bytes are well-formed UTF-8.
 bool IsUtf8(const std::string& bytes);
+// The text without any of the blank characters at either end.
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " ");
 
 }  // namespace quarlo
