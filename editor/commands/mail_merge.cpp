@@ -353,10 +353,7 @@ Next MergeWithAddressList(Screen& screen, platform::Input& input, platform::Cloc
   if (summary.count == 0) return Report(screen, input, letter, view, modes, "The address list holds no address");
   SenderFill sender = FillFromSender(programs, clock, userFiles);
   if (!sender.problem.empty()) return Report(screen, input, letter, view, modes, sender.problem);
-  if (!sender.fill.date) {
-    const platform::LocalDate today = clock.Today();
-    sender.fill.date = LongDate({today.year, today.month, today.day}, TimeLocale(programs));
-  }
+  if (!sender.fill.date) sender.fill.date = LongDateToday(programs, clock);
   const Merge merge{letter, suite, std::move(sender), FindAddressFields(summary.names), MergeFields(summary.names),
                     summary.names, modes.wrapWidth};
 

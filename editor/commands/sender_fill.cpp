@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 
 namespace quarlo {
+namespace {
 
 // The locale whose dates the letters use, as the C library picks it.
 std::string TimeLocale(platform::Programs& programs) {
@@ -15,6 +16,13 @@ std::string TimeLocale(platform::Programs& programs) {
     if (value && !value->empty()) return *value;
   }
   return "";
+}
+
+}  // namespace
+
+std::string LongDateToday(platform::Programs& programs, platform::Clock& clock) {
+  const platform::LocalDate today = clock.Today();
+  return LongDate({today.year, today.month, today.day}, TimeLocale(programs));
 }
 
 SenderFill FillFromSender(platform::Programs& programs, platform::Clock& clock, platform::UserFiles& userFiles) {
@@ -30,10 +38,7 @@ SenderFill FillFromSender(platform::Programs& programs, platform::Clock& clock, 
     out.problem = sender->problem;
     return out;
   }
-  if (!out.fill.date) {
-    const platform::LocalDate today = clock.Today();
-    out.fill.date = LongDate({today.year, today.month, today.day}, locale);
-  }
+  if (!out.fill.date) out.fill.date = LongDateToday(programs, clock);
   out.fill.sender = sender->lines;
   out.fill.signature = sender->signature;
   out.fill.enclosures = sender->enclosures;

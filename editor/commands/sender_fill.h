@@ -21,7 +21,8 @@ struct SenderFill {
 };
 SenderFill FillFromSender(platform::Programs& programs, platform::Clock& clock, platform::UserFiles& userFiles);
 
-// The locale whose dates the letters use, as the C library picks it.
-std::string TimeLocale(platform::Programs& programs);
+// Today in the long form of the LC_TIME locale: the date a merge prints
+// when the sender file gives none.
+std::string LongDateToday(platform::Programs& programs, platform::Clock& clock);
 
 }  // namespace quarlo
