@@ -62,6 +62,11 @@ std::string SettingLine(std::string_view name, const std::string& value) {
   return std::string(name) + (value.empty() || value[0] != '#' ? " = " : " =") + value;
 }
 
+// The value a setting has where nothing sets it.
+std::string SettingDefault(const SettingRow& row) {
+  return row.kind == SettingKind::Choice ? std::string(row.choices.front()) : std::string(row.defaultValue);
+}
+
 }  // namespace
 
 const std::vector<SettingRow>& SettingRows() {
@@ -222,12 +227,8 @@ std::string SettingInForce(const SettingRow& row, const ParsedSettings& file,
   if (environmentValue && !environmentValue->empty())
     if (CheckedValue checked = CheckSettingValue(row, *environmentValue); checked.value) return *checked.value;
   if (const auto found = file.values.find(std::string(row.name)); found != file.values.end()) return found->second;
-  return row.kind == SettingKind::Choice ? std::string(row.choices.front()) : std::string(row.defaultValue);
+  return SettingDefault(row);
 }
-
-}  // namespace quarlo
-
-namespace quarlo {
 
 std::vector<std::pair<std::string, std::string>> EnvironmentFromFile(
     const ParsedSettings& file, const std::map<std::string, std::string>& environment) {
@@ -247,8 +248,7 @@ Preferences PreferencesFrom(const std::map<std::string, std::string>& inForce) {
   const auto value = [&](const char* name) {
     const auto found = inForce.find(name);
     if (found != inForce.end()) return found->second;
-    const SettingRow& row = *FindSetting(name);
-    return row.kind == SettingKind::Choice ? std::string(row.choices.front()) : std::string(row.defaultValue);
+    return SettingDefault(*FindSetting(name));
   };
   const auto number = [&](const char* name) { return std::stoi(value(name)); };
   Preferences p;
