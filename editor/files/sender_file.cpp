@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "editor/text/merge_fill.h"
+#include "editor/text/words.h"
 #include "platform/cp437.h"
 
 namespace quarlo {
@@ -22,11 +23,10 @@ Sender ParseSender(std::string_view text) {
   Sender sender;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   const std::string cp437 = platform::cp437::Utf8ToCp437(text).text;
-  std::string_view rest = cp437;
-  for (int number = 1; !rest.empty(); ++number) {
-    const std::size_t end = rest.find('\n');
-    std::string line = OneLine(rest.substr(0, end));
-    rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
+  int number = 0;
+  for (std::string_view raw : SplitLines(cp437)) {
+    ++number;
+    std::string line = OneLine(raw);
     if (line.empty() || line[0] == '#') continue;
     if (auto v = KeyValue(line, "signature")) {
       sender.signature = *v;

@@ -41,17 +41,6 @@ SplitLine Split(std::string_view line) {
   return {Trimmed(text.substr(0, equals)), Trimmed(text.substr(equals + 1)), true};
 }
 
-std::vector<std::string_view> Lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool Printable(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; });
 }
@@ -136,7 +125,7 @@ ParsedSettings ParseSettings(std::string_view bytes) {
     return parsed;
   }
   int number = 0;
-  for (std::string_view line : Lines(bytes)) {
+  for (std::string_view line : SplitLines(bytes)) {
     ++number;
     const SplitLine split = Split(line);
     if (split.name.empty() && !split.assignment) continue;  // blank or a comment
@@ -192,7 +181,7 @@ std::string SettingsProblemText(const SettingsProblem& problem) {
 }
 
 std::string UpdateSettings(std::string_view bytes, const std::map<std::string, std::string>& values) {
-  const std::vector<std::string_view> lines = Lines(bytes);
+  const std::vector<std::string_view> lines = SplitLines(bytes);
   // The last line that sets a name is the one in force, so that one changes.
   std::map<std::string, std::size_t> lastLine;
   for (std::size_t at = 0; at < lines.size(); ++at) {

@@ -18,12 +18,9 @@ bool IsWord(const std::string& word) {
 std::vector<std::string> ParseWordList(const std::string& bytes) {
   std::vector<std::string> words;
   std::unordered_set<std::string> seen;
-  for (std::size_t start = 0; start < bytes.size();) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string word(TrimBlanks(std::string_view(bytes).substr(start, end - start), " \t\r"));
+  for (std::string_view line : SplitLines(bytes)) {
+    const std::string word(TrimBlanks(line, " \t\r"));
     if (IsWord(word) && seen.insert(word).second) words.push_back(word);
-    start = end + 1;
   }
   return words;
 }
