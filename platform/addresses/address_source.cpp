@@ -7,17 +7,12 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string PercentDecoded(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
 // Takes query= (to the end) and table= (to the next "&") out of the
@@ -29,13 +24,13 @@ std::variant<Source, std::string> SplitParameters(Source source, const std::stri
   std::string kept;
   while (!rest.empty()) {
     if (StartsWith(rest, "query=")) {
-      source.query = PercentDecoded(rest.substr(6));
+      source.query = HexEscapesTaken(rest.substr(6), '%');
       break;
     }
     const std::size_t amp = rest.find('&');
     const std::string parameter = rest.substr(0, amp);
     if (StartsWith(parameter, "table=")) {
-      source.table = PercentDecoded(parameter.substr(6));
+      source.table = HexEscapesTaken(parameter.substr(6), '%');
     } else if (!parameter.empty()) {
       kept += (kept.empty() ? "?" : "&") + parameter;
     }
@@ -54,11 +49,17 @@ std::variant<Source, std::string> SplitParameters(Source source, const std::stri
 
 }  // namespace
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+std::string HexEscapesTaken(std::string_view text, char mark) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == mark && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 std::variant<Source, std::string> ParseSource(const std::string& text, const std::string& home) {

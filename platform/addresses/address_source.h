@@ -4,6 +4,7 @@
 // query or the table to read.
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform::addresses {
@@ -30,8 +31,9 @@ std::variant<Source, std::string> ParseSource(const std::string& text, const std
 // and a "password=" parameter dropped. Other text comes back as it is.
 std::string WithoutPassword(const std::string& text);
 
-// The value of a hexadecimal digit, or -1 (for %XX and quoted-printable =XX).
-int HexDigit(char c);
+// The text with each `mark` and two hexadecimal digits taken as that byte
+// (%XX in a URI, quoted-printable =XX); any other `mark` stays as it is.
+std::string HexEscapesTaken(std::string_view text, char mark);
 
 // A table name as an SQL identifier in double quotes (a quote in it
 // doubled); "schema.table" becomes two, each quoted.

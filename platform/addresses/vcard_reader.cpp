@@ -100,20 +100,6 @@ std::optional<ContentLine> Parse(std::string_view line, long number) {
   return content;
 }
 
-// Quoted-printable: =XX is a byte; anything else stays as it is.
-std::string QuotedPrintable(std::string_view value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
-      i += 2;
-    } else {
-      out += value[i];
-    }
-  }
-  return out;
-}
-
 // A structured value's components, split at unescaped semicolons, each
 // with its escapes taken; line breaks in a component become ", ".
 std::vector<std::string> Components(std::string_view value) {
@@ -233,7 +219,7 @@ class CardReader {
   std::optional<ListError> Value(const ContentLine& content, std::string& value) const {
     value = content.value;
     if (HasParam(content, "QUOTED-PRINTABLE") || ParamValue(content, "ENCODING") == "QUOTED-PRINTABLE")
-      value = QuotedPrintable(value);
+      value = HexEscapesTaken(value, '=');
     std::string charset = ParamValue(content, "CHARSET");
     if (charset.empty() && !IsUtf8(value)) charset = otherCharset_.empty() ? kDefaultListCharset : otherCharset_;
     if (charset.empty() || charset == "UTF-8") {
