@@ -57,23 +57,20 @@ UniqueFd Opened(const char* path, int flags) { return UniqueFd(open(path, flags 
 
 std::unique_ptr<File> OpenAddressReader(const std::string& program, const std::string& source,
                                         const std::string& charset, StopAsked stopAsked) {
-  int in[2], out[2];
-  if (pipe2(in, O_CLOEXEC) != 0) Fail(dos_error::kDeviceFault);
-  UniqueFd inRead(in[0]), inWrite(in[1]);
-  if (pipe2(out, O_CLOEXEC) != 0) Fail(dos_error::kDeviceFault);
-  UniqueFd outRead(out[0]), outWrite(out[1]);
+  std::optional<Pipe> in = OpenPipe(), out = OpenPipe();
+  if (!in || !out) Fail(dos_error::kDeviceFault);
   UniqueFd errors = Opened("/dev/null", O_WRONLY);
   if (!errors) Fail(dos_error::kDeviceFault);
   const printer::Spawned child = printer::SpawnFilter(
-      program, {program, "--charset", charset.empty() ? std::string("WINDOWS-1252") : charset}, inRead.get(),
-      outWrite.get(), errors.get(), true);
+      program, {program, "--charset", charset.empty() ? std::string("WINDOWS-1252") : charset},
+      in->readEnd.get(), out->writeEnd.get(), errors.get(), true);
   if (child.error != 0) Fail(dos_error::kDeviceFault);
-  inRead = UniqueFd();
-  outWrite = UniqueFd();
-  auto reader = std::make_unique<ReaderProcess>(std::move(outRead), child.pid, std::move(stopAsked));
+  in->readEnd = UniqueFd();
+  out->writeEnd = UniqueFd();
+  auto reader = std::make_unique<ReaderProcess>(std::move(out->readEnd), child.pid, std::move(stopAsked));
   // One line, far less than a pipe holds: the write cannot wait.
   const std::string line = source.substr(0, source.find('\n')) + "\n";
-  if (WriteAll(inWrite.get(), line) != 0) Fail(dos_error::kDeviceFault);
+  if (WriteAll(in->writeEnd.get(), line) != 0) Fail(dos_error::kDeviceFault);
   return reader;
 }
 

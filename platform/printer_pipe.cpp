@@ -32,16 +32,6 @@ constexpr std::size_t kMostErrorText = 80;
 
 void MakeNonBlocking(const UniqueFd& fd) { fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) | O_NONBLOCK); }
 
-// A pipe: [0] to read, [1] to write; both closed on exec.
-struct Pipe {
-  UniqueFd end[2];
-};
-Pipe MakePipe() {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) Fail(dos_error::kDeviceFault);
-  return {{UniqueFd(fds[0]), UniqueFd(fds[1])}};
-}
-
 // One print run: the descriptor the bytes go to and, for a command, the
 // command and the read end of its standard error.
 class WatchedRun final : public File {
@@ -234,14 +224,16 @@ std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked) {
 }
 
 std::unique_ptr<File> OpenCommand(const std::string& command, StopAsked stopAsked) {
-  Pipe input = MakePipe(), errors = MakePipe();
+  std::optional<Pipe> input = OpenPipe(), errors = OpenPipe();
+  if (!input || !errors) Fail(dos_error::kDeviceFault);
   // Only our ends wait for nothing; the command's ends behave as usual.
-  MakeNonBlocking(input.end[1]);
-  MakeNonBlocking(errors.end[0]);
+  MakeNonBlocking(input->writeEnd);
+  MakeNonBlocking(errors->readEnd);
   // A group of its own, so that stopping the run ends everything it started.
-  const Spawned child = SpawnFilter("/bin/sh", {"sh", "-c", command}, input.end[0].get(), -1, errors.end[1].get(), true);
+  const Spawned child =
+      SpawnFilter("/bin/sh", {"sh", "-c", command}, input->readEnd.get(), -1, errors->writeEnd.get(), true);
   if (child.error != 0) Fail(dos_error::kDeviceFault);
-  return std::make_unique<WatchedRun>(std::move(input.end[1]), child.pid, std::move(errors.end[0]),
+  return std::make_unique<WatchedRun>(std::move(input->writeEnd), child.pid, std::move(errors->readEnd),
                                       std::move(stopAsked));
 }
 

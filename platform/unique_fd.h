@@ -1,10 +1,13 @@
 #pragma once
-// An open file descriptor, closed when it goes; and a whole write to one.
+// An open file descriptor, closed when it goes; a pipe of two; and a whole
+// write to one.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -32,6 +35,19 @@ class UniqueFd {
  private:
   int fd_;
 };
+
+// A pipe's two ends, both closed on exec.
+struct Pipe {
+  UniqueFd readEnd;
+  UniqueFd writeEnd;
+};
+// A new pipe, its ends with `flags` too (O_NONBLOCK); nothing, with errno
+// set, when it cannot be made.
+inline std::optional<Pipe> OpenPipe(int flags = 0) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | flags) != 0) return std::nullopt;
+  return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
 
 // Every byte to fd, again after a signal; 0 or the errno of the write that
 // failed. Only write(2) is called, so a signal handler may use it too.

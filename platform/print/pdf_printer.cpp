@@ -68,21 +68,20 @@ struct FilterResult {
 FilterResult RunFilter(const std::string& program, const std::vector<std::string>& argv,
                        const std::string& input, const StopAsked& stopAsked,
                        const ProgressShown& progressShown = nullptr) {
-  int in[2], out[2], err[2], said[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return {errno, 0, "", ""};
-  UniqueFd inRead(in[0]), inWrite(in[1]);
-  if (pipe2(out, O_CLOEXEC) != 0) return {errno, 0, "", ""};
-  UniqueFd outRead(out[0]), outWrite(out[1]);
-  if (pipe2(err, O_CLOEXEC) != 0) return {errno, 0, "", ""};
-  UniqueFd errRead(err[0]), errWrite(err[1]);
-  UniqueFd progressRead, progressWrite;
-  if (progressShown) {
-    if (pipe2(said, O_CLOEXEC) != 0) return {errno, 0, "", ""};
-    progressRead = UniqueFd(said[0]);
-    progressWrite = UniqueFd(said[1]);
-  }
+  std::optional<Pipe> in = OpenPipe();
+  if (!in) return {errno, 0, "", ""};
+  std::optional<Pipe> out = OpenPipe();
+  if (!out) return {errno, 0, "", ""};
+  std::optional<Pipe> err = OpenPipe();
+  if (!err) return {errno, 0, "", ""};
+  std::optional<Pipe> said = progressShown ? OpenPipe() : std::optional<Pipe>(std::in_place);
+  if (!said) return {errno, 0, "", ""};
+  UniqueFd inRead = std::move(in->readEnd), inWrite = std::move(in->writeEnd);
+  UniqueFd outRead = std::move(out->readEnd), outWrite = std::move(out->writeEnd);
+  UniqueFd errRead = std::move(err->readEnd), errWrite = std::move(err->writeEnd);
+  UniqueFd progressRead = std::move(said->readEnd), progressWrite = std::move(said->writeEnd);
   const printer::Spawned child = printer::SpawnFilter(program, argv, inRead.get(), outWrite.get(), errWrite.get(),
-                                                      true, progressShown ? progressWrite.get() : -1);
+                                                      true, progressWrite.get());
   inRead.Close();
   outWrite.Close();
   errWrite.Close();

@@ -55,19 +55,18 @@ std::string AdviceFor(const std::string& answer) {
 
 std::optional<Query> Query::Start(const char* tmuxVariable) {
   if (tmuxVariable == nullptr || *tmuxVariable == '\0') return std::nullopt;
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return std::nullopt;
-  UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+  std::optional<Pipe> answer = OpenPipe(O_NONBLOCK);
+  if (!answer) return std::nullopt;
   // The client must not read the keyboard or write over the screen.
   UniqueFd nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
   if (!nothing) return std::nullopt;
   // The write end is blocking in the client, as a program expects.
-  fcntl(writeEnd.get(), F_SETFL, 0);
+  fcntl(answer->writeEnd.get(), F_SETFL, 0);
   // A group of its own, so that ending it ends whatever it started.
   const printer::Spawned spawned = printer::SpawnFilter("tmux", {"tmux", "display", "-p", kQuestion},
-                                                        nothing.get(), writeEnd.get(), nothing.get(), true);
+                                                        nothing.get(), answer->writeEnd.get(), nothing.get(), true);
   if (spawned.error != 0) return std::nullopt;
-  return Query(spawned.pid, std::move(readEnd), Clock::now() + kDeadline);
+  return Query(spawned.pid, std::move(answer->readEnd), Clock::now() + kDeadline);
 }
 
 Query::Query(Query&& other) noexcept
