@@ -396,10 +396,7 @@ Next MergeWithAddressList(Screen& screen, platform::Input& input, platform::Cloc
         .Print(source, *range, summary.count);
   });
   RedrawTextArea(screen, letter, view);
-  ResumeEditing(screen, input, letter, view, modes);
-  ShowNoteUntilKey(screen, ShortenMiddle(outcome, 79));
-  MakeTextColoursCurrent(screen);
-  return Next::EditLoop;
+  return ResumeEditingWithNote(screen, input, letter, view, modes, ShortenMiddle(outcome, 79));
 }
 
 }  // namespace quarlo

@@ -30,6 +30,14 @@ void ResumeEditing(Screen& screen, platform::Input& input, const Letter& letter,
   PlaceEditingCursor(screen, view.cursorRow, view.cursorColumn + 1);
 }
 
+Next ResumeEditingWithNote(Screen& screen, platform::Input& input, const Letter& letter, View& view,
+                           TypingModes& modes, const std::string& note) {
+  ResumeEditing(screen, input, letter, view, modes);
+  ShowNoteUntilKey(screen, note);
+  MakeTextColoursCurrent(screen);
+  return Next::EditLoop;
+}
+
 Next CursorLeft(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes) {
   if (view.cursorColumn == 0) {
     ReportBoundary(screen, input, clock, view, modes);

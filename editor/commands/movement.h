@@ -27,6 +27,9 @@ Letter LetterWithEditLine(const Letter& letter, const View& view);
 void SaveLineAndCursor(Screen& screen, Letter& letter, View& view);
 // Reloads the cursor's line, redraws the status line, places the cursor.
 void ResumeEditing(Screen& screen, platform::Input& input, const Letter& letter, View& view, TypingModes& modes);
+// The same with a note on the last row until the next key; editing goes on.
+Next ResumeEditingWithNote(Screen& screen, platform::Input& input, const Letter& letter, View& view,
+                           TypingModes& modes, const std::string& note);
 
 Next CursorLeft(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes);
 Next CursorRight(Screen& screen, platform::Input& input, platform::Clock& clock, View& view, TypingModes& modes);

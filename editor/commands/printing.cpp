@@ -396,10 +396,7 @@ Next Print(Screen& screen, platform::Input& input, platform::Clock& clock, platf
   });
   }
   // Where the run went, until the next key.
-  ResumeEditing(screen, input, letter, view, modes);
-  ShowNoteUntilKey(screen, RunMessage(report));
-  MakeTextColoursCurrent(screen);
-  return Next::EditLoop;
+  return ResumeEditingWithNote(screen, input, letter, view, modes, RunMessage(report));
 }
 
 Next AskPageLength(Screen& screen, platform::Input& input, PrintSettings& print) {

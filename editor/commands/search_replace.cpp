@@ -167,10 +167,7 @@ Next ReplaceText(Screen& screen, platform::Input& input, platform::Clock& clock,
   }
   if (done.refused) throw Failure{FailureStep::ReplaceText, dos_error::kSubscriptOutOfRange};
   // The count stays on row 25 until the next key.
-  ResumeEditing(screen, input, letter, view, modes);
-  ShowNoteUntilKey(screen, std::to_string(done.replaced) + " replaced");
-  MakeTextColoursCurrent(screen);
-  return Next::EditLoop;
+  return ResumeEditingWithNote(screen, input, letter, view, modes, std::to_string(done.replaced) + " replaced");
 }
 
 }  // namespace quarlo
