@@ -1,13 +1,13 @@
 #include "editor/files/letter_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "editor/files/host_steps.h"
 #include "editor/files/record_reader.h"
+#include "editor/text/words.h"
 #include "platform/cp437.h"
 
 namespace quarlo {
@@ -147,10 +147,9 @@ std::string StartBytes(const FileFormat& format) {
 }  // namespace
 
 Charset CharsetNamed(std::string value) {
-  std::transform(value.begin(), value.end(), value.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = Lowercase(value);
   for (const auto& row : kCharsetSettings)
-    if (value == row.value) return row.charset;
+    if (lower == row.value) return row.charset;
   return Charset::Auto;
 }
 

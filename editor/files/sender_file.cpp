@@ -1,7 +1,5 @@
 #include "editor/files/sender_file.h"
 
-#include <cctype>
-
 #include "editor/text/merge_fill.h"
 #include "editor/text/words.h"
 #include "platform/cp437.h"
@@ -11,9 +9,8 @@ namespace {
 
 // The value after "Key:" when the line starts so (any case).
 std::optional<std::string> KeyValue(const std::string& line, std::string_view key) {
-  if (line.size() <= key.size() || line[key.size()] != ':') return std::nullopt;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(line[i])) != key[i]) return std::nullopt;
+  if (line.size() <= key.size() || line[key.size()] != ':' || Lowercase(line.substr(0, key.size())) != key)
+    return std::nullopt;
   return OneLine(std::string_view(line).substr(key.size() + 1));
 }
 

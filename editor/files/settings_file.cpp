@@ -1,7 +1,6 @@
 #include "editor/files/settings_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "editor/text/words.h"
@@ -12,13 +11,6 @@ namespace {
 const std::vector<std::string_view> kOnOff = {"off", "on"};
 
 std::string_view Trimmed(std::string_view text) { return TrimBlanks(text, " \t\r"); }
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // A line split into its setting and the rest; a comment starts at "#" that
 // begins the line or follows a blank, so a value may hold "#" (a printer
@@ -82,7 +74,7 @@ const std::vector<SettingRow>& SettingRows() {
 }
 
 const SettingRow* FindSetting(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = Lowercase(name);
   for (const SettingRow& row : SettingRows())
     if (row.name == lower) return &row;
   return nullptr;
@@ -92,7 +84,7 @@ CheckedValue CheckSettingValue(const SettingRow& row, std::string_view text) {
   text = Trimmed(text);
   switch (row.kind) {
     case SettingKind::Choice: {
-      std::string lower = Lower(text);
+      std::string lower = Lowercase(text);
       if (lower == "yes" || lower == "true" || lower == "1") lower = "on";
       if (lower == "no" || lower == "false" || lower == "0") lower = "off";
       for (std::string_view choice : row.choices)

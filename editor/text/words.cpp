@@ -1,6 +1,7 @@
 #include "editor/text/words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -76,6 +77,13 @@ std::string_view TrimBlanks(std::string_view text, std::string_view blanks) {
   const std::size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {

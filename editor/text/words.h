@@ -33,6 +33,8 @@ std::optional<std::string> Utf8ToCp437(const std::string& utf8);
 bool IsUtf8(const std::string& bytes);
 // The text without any of the blank characters at either end.
 std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " ");
+// The text with its letters in lower case, byte by byte (std::tolower).
+std::string Lowercase(std::string_view text);
 // The lines of a text, split at each LF (a CR before it stays); an LF at the
 // end starts no line.
 std::vector<std::string_view> SplitLines(std::string_view text);
