@@ -78,15 +78,19 @@ std::optional<std::string> RecordReader::Next(std::size_t maxLength) {
   std::string out;
   bytes_.TakeText(out, maxLength);
   const int c = Peek();
+  if (c == '\r' || c == '\n') Get();
+  else if (c >= 0) continued_ = true;  // cut at maxLength
+  EndRecord(c);
+  return out;
+}
+
+void RecordReader::EndRecord(int c) {
   cr_ = c == '\r';
   lf_ = c == '\n';
-  if (c == '\r' || c == '\n') {
+  if (cr_ && Peek() == '\n') {
     Get();
-    if (c == '\r' && Peek() == '\n') lf_ = Get() == '\n';
-  } else if (c >= 0) {
-    continued_ = true;  // cut at maxLength
+    lf_ = true;
   }
-  return out;
 }
 
 void RecordReader::SkipRest() {
@@ -94,11 +98,8 @@ void RecordReader::SkipRest() {
   continued_ = false;
   for (;;) {
     const int c = Get();
-    cr_ = c == '\r';
-    lf_ = c == '\n';
-    if (c < 0 || c == '\n') return;
-    if (c == '\r') {
-      if (Peek() == '\n') lf_ = Get() == '\n';
+    if (c < 0 || c == '\r' || c == '\n') {
+      EndRecord(c);
       return;
     }
   }

@@ -79,6 +79,10 @@ class RecordReader {
   bool bytesAfterEndMark() const { return bytes_.bytesAfterEndMark(); }
 
  private:
+  // Notes what ended a record: c, the byte just taken (a CR takes the LF
+  // after it), or another byte or none when the record was cut or the file
+  // ended.
+  void EndRecord(int c);
   int Peek() { return bytes_.Peek(); }
   int Get() { return bytes_.Get(); }
   TextBytes bytes_;
