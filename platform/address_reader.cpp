@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,10 +20,7 @@ class ReaderProcess final : public File {
       : out_(std::move(out)), child_(child), stopAsked_(std::move(stopAsked)) {}
   ~ReaderProcess() override {
     out_ = UniqueFd();
-    if (child_ > 0) {
-      kill(-child_, SIGKILL);
-      printer::WaitForChild(child_);
-    }
+    if (child_ > 0) printer::EndGroup(child_);
   }
 
   std::size_t Read(void* buffer, std::size_t n) override {

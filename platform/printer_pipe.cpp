@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "platform/dos_files.h"
 #include "platform/file_names.h"
@@ -145,9 +146,7 @@ class WatchedRun final : public File {
 
   void KillCommand() {
     if (child_ <= 0) return;
-    kill(-child_, SIGKILL);
-    WaitForChild(child_);
-    child_ = -1;
+    EndGroup(std::exchange(child_, -1));
   }
 
   UniqueFd out_;
@@ -210,6 +209,11 @@ int WaitForChild(pid_t pid) {
     if (waitpid(pid, &status, 0) == pid) return status;
     if (errno != EINTR) return -1;
   }
+}
+
+void EndGroup(pid_t pid) {
+  kill(-pid, SIGKILL);
+  WaitForChild(pid);
 }
 
 std::unique_ptr<File> OpenDevice(const std::string& path, StopAsked stopAsked) {

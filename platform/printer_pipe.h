@@ -45,4 +45,8 @@ Spawned SpawnFilter(const std::string& program, const std::vector<std::string>& 
 // status (as waitpid gives it), or -1 when there is no such child.
 int WaitForChild(pid_t pid);
 
+// Kills a program started in a process group of its own, and all it started,
+// and waits for it to end.
+void EndGroup(pid_t pid);
+
 }  // namespace platform::printer

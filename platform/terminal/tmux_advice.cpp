@@ -1,7 +1,6 @@
 #include "platform/terminal/tmux_advice.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,8 +88,7 @@ Query::~Query() { End(); }
 void Query::End() {
   answer_.Close();
   if (child_ < 0) return;
-  kill(-child_, SIGKILL);
-  printer::WaitForChild(std::exchange(child_, -1));
+  printer::EndGroup(std::exchange(child_, -1));
 }
 
 int Query::MillisecondsLeft() const {
