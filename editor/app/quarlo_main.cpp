@@ -21,8 +21,10 @@ namespace {
 void ExportFileSettings() {
   const std::string dir = platform::host::ConfigDirectory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (dir.empty()) return;
+  // One byte past the limit, so that a file too large is left out whole, as
+  // the editor's own reading of it says on row 25, never cut after 64 KB.
   const std::optional<std::string> bytes =
-      platform::dos_files::ReadHostFile(dir + "/" + quarlo::kSettingsFileName, quarlo::kSettingsFileMaxBytes);
+      platform::dos_files::ReadHostFile(dir + "/" + quarlo::kSettingsFileName, quarlo::kSettingsFileMaxBytes + 1);
   if (!bytes) return;
   std::map<std::string, std::string> environment;
   for (const quarlo::SettingRow& row : quarlo::SettingRows())
